@@ -1,0 +1,78 @@
+#pragma once
+// The one console, keyboard and file layer of each program. The programs
+// call these operations by name; every failure throws RunError.
+#include <cstdint>
+
+#include "console/display.h"
+#include "console/file_table.h"
+#include "console/key_source.h"
+#include "console/process_services.h"
+#include "console/screen.h"
+#include "console/text.h"
+
+namespace kx {
+
+class Console {
+public:
+    Console(KeySource& keys, Display& display, ProcessServices& processes);
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+
+    // Screen.
+    void initConsole();
+    void clearScreen();
+    void setColor(int text, int background, int border, Where where = Where::current());
+    void locate(int row, int column, Where where = Where::current());
+    void printText(const Text& text);
+    void printLine(const Text& text);
+    void newLine();
+    void printNumber(int value);
+    void beep();
+
+    // Keyboard.
+    Text readKeyNoWait();
+    Text inputText(const Text& prompt, bool questionMark);
+    std::int16_t inputNumber(const Text& prompt, bool questionMark, Where where = Where::current());
+
+    // Files.
+    void openInput(const Text& name, int number, Where where = Where::current());
+    void openOutput(const Text& name, int number, Where where = Where::current());
+    std::int16_t readNumberItem(int number, Where where = Where::current());
+    Text readTextItem(int number, Where where = Where::current());
+    Text readWholeLine(int number, Where where = Where::current());
+    Text readLongLine(int number, std::size_t pieceLimit, Where where = Where::current());
+    bool atEndOfFile(int number, Where where = Where::current());
+    std::uint64_t unreadBytes(int number, Where where = Where::current());
+    void writeNumber(int number, int value, Where where = Where::current());
+    void writeText(int number, const Text& text, Where where = Where::current());
+    void writeLineEnd(int number, Where where = Where::current());
+    void closeAllFiles(Where where = Where::current());
+    void deleteFiles(const Text& pattern, Where where = Where::current());
+
+    // Program control.
+    [[noreturn]] void transferToModule(const Text& moduleName, Where where = Where::current());
+    void runChildCommand(const Text& command, Where where = Where::current());
+    [[noreturn]] void endProgram();
+    [[noreturn]] void errorStop(int code, Where where = Where::current());
+
+    // Used by the program host only.
+    void printErrorReport(const RunError& error);  // new line, "Error n  at pgm-ctr: m "
+    void finish();                                 // beep done, files committed, display flushed
+    void abandonFiles() noexcept;                  // after an error: no partial output survives
+    void flush();
+
+private:
+    void checkBreak();          // acts on a pending Ctrl+Break
+    Text waitForKey();          // line entry: waits, acting on a break at once
+    Text readEntryLine(const Text& prompt, bool questionMark);
+
+    Screen screen_;
+    KeySource& keys_;
+    Display& display_;
+    ProcessServices& processes_;
+    FileTable files_;
+    std::uint64_t idleRevision_ = ~std::uint64_t{0};
+};
+
+}  // namespace kx

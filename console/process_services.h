@@ -1,0 +1,18 @@
+#pragma once
+// Leaving the program for another one: transfer (exec) and child commands.
+#include "console/text.h"
+
+namespace kx {
+
+class ProcessServices {
+public:
+    virtual ~ProcessServices() = default;
+    // Replaces this program with the named module file; returns only by
+    // throwing (RunError 53 when the module is missing).
+    [[noreturn]] virtual void transfer(const Text& moduleName, Where where) = 0;
+    // Runs the command interpreter, interactively for an empty command, and
+    // waits for it. The display has been flushed before; the caller invalidates after.
+    virtual void runChild(const Text& command, Where where) = 0;
+};
+
+}  // namespace kx

@@ -1,0 +1,66 @@
+#pragma once
+// The 25 x 80 cell model and its print rules. Pure: no terminal, no I/O.
+#include <array>
+#include <cstdint>
+
+#include "console/text.h"
+
+namespace kx {
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLUMNS = 80;
+
+struct ColorAttribute {
+    std::uint8_t text = 7;  // 0..15
+    std::uint8_t back = 0;  // 0..7
+    bool blink = false;
+    friend bool operator==(const ColorAttribute&, const ColorAttribute&) = default;
+};
+
+struct ScreenCell {
+    std::uint8_t code = 32;  // code page 437
+    ColorAttribute attribute;
+    friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
+};
+
+class Screen {
+public:
+    // Rows and columns are 1-based.
+    const ScreenCell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+    ColorAttribute currentAttribute() const { return attribute_; }
+    int borderColor() const { return border_; }
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    bool wrapPending() const { return wrapPending_; }
+
+    // Bumped whenever a cell, the cursor or the border actually changes.
+    std::uint64_t revision() const { return revision_; }
+
+    void clear();
+    void setAttribute(ColorAttribute attribute, int border);
+    void locate(int row, int column);  // callers validate the range
+    void print(const Text& text);      // the print rules: fit rule, controls, wrap, scroll
+    void newLine();
+
+    // Beeps asked for by code 7 since the last call.
+    int takeBeeps();
+
+private:
+    void putChar(std::uint8_t code, bool last);
+    void control(std::uint8_t code, bool last);
+    void lineFeed();
+    void scrollUp();
+    void setCursor(int row, int column);
+    void writeCell(ScreenCell cell);
+
+    std::array<std::array<ScreenCell, SCREEN_COLUMNS>, SCREEN_ROWS> cells_{};
+    ColorAttribute attribute_{};
+    int border_ = 0;
+    int row_ = 1;
+    int column_ = 1;
+    bool wrapPending_ = false;
+    int beeps_ = 0;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace kx

@@ -1,0 +1,25 @@
+#pragma once
+// Texts are 8-bit strings of at most MAX_TEXT characters; the text functions
+// the programs rely on, with their error codes.
+#include <cstdint>
+#include <string>
+
+#include "console/run_error.h"
+
+namespace kx {
+
+using Text = std::string;
+
+constexpr std::size_t MAX_TEXT = 32767;
+
+int textLength(const Text& s);
+int charCode(const Text& s, Where where = Where::current());                 // error 5 when empty
+Text charText(int code, Where where = Where::current());                      // error 5 outside 0..255
+Text leftPart(const Text& s, int n, Where where = Where::current());          // error 5 when n < 0
+Text rightPart(const Text& s, int n, Where where = Where::current());         // error 5 when n < 0
+Text repeatChar(int n, const Text& s, Where where = Where::current());        // error 5: n < 0 or s empty
+int findText(const Text& s, const Text& t);                                   // 1-based, 0 if none
+int compareText(const Text& a, const Text& b);                                // <0, 0, >0 by codes
+Text joinText(const Text& a, const Text& b, Where where = Where::current());  // error 15 past MAX_TEXT
+
+}  // namespace kx

@@ -1,0 +1,4 @@
+#include "options/options_program.h"
+#include "console/terminal_host.h"
+
+int main() { return kx::runOnTerminal(kx::runOptionsProgram); }
