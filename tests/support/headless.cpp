@@ -50,7 +50,7 @@ void FakeProcesses::runChild(const Text& command, Where) {
 }
 
 RunOutcome runHeadless(Rig& rig, const std::function<void(Console&)>& program) {
-    RunOutcome outcome{RunOutcome::Ended};
+    RunOutcome outcome{RunOutcome::Ended, 0, {}};
     auto guarded = [&](Console& console) {
         try {
             program(console);
