@@ -1,0 +1,105 @@
+# Helpers for end-to-end tests: run the real programs in an 80x25 tmux pane.
+# Source it, then: kx_setup; kx_start kovex; kx_wait_for "KOVEX"; kx_keys C-q; ...
+set -euo pipefail
+
+KX_BIN=$(cd "${1:?usage: test.sh BINDIR}" && pwd)
+KX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+KX_SOCKET="kx-e2e-$$"
+KX_PANE="kx"
+KX_DIR=""
+
+kx_tmux() { tmux -L "$KX_SOCKET" "$@"; }
+
+kx_cleanup() {
+  kx_tmux kill-server 2>/dev/null || true
+  [ -n "$KX_DIR" ] && rm -rf "$KX_DIR"
+}
+trap kx_cleanup EXIT
+
+kx_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  kx_screen >&2 || true
+  exit 1
+}
+
+# A fresh demo folder with the default settings file; becomes the current directory.
+kx_setup() {
+  KX_DIR=$(mktemp -d /tmp/kx-e2e-XXXXXX)
+  cp "$KX_ROOT/demo/Kx.Set" "$KX_DIR/Kx.Set"
+  cd "$KX_DIR"
+}
+
+# Starts an interactive shell in the pane, in the test folder, with the
+# suite's programs first on PATH. Programs are then run with kx_run.
+kx_start_shell() {
+  kx_tmux -f /dev/null new-session -d -x 80 -y 25 -s "$KX_PANE" -c "$KX_DIR" \
+    "env -i HOME=\"$KX_DIR\" PATH=\"$KX_BIN:/usr/bin:/bin\" TERM=screen LANG=C.UTF-8 ${KX_ENV:-} PS1='$ ' bash --norc --noprofile"
+  kx_tmux set-option -t "$KX_PANE" remain-on-exit on >/dev/null
+  kx_wait_for '\$'
+}
+
+# Runs a command line in the pane's shell; a marker line with its exit status follows.
+kx_run() {
+  kx_tmux send-keys -t "$KX_PANE" "$*; echo \"[exit \$?]\"" Enter
+}
+
+kx_keys() { kx_tmux send-keys -t "$KX_PANE" "$@"; }
+kx_literal() { kx_tmux send-keys -t "$KX_PANE" -l "$@"; }
+
+kx_screen() { kx_tmux capture-pane -p -t "$KX_PANE"; }
+kx_capture() { kx_tmux capture-pane -p -e -t "$KX_PANE"; }
+
+# Row N as 80 characters / as 80 colour codes ("E1": text 14 on background 1).
+kx_row() { kx_capture | /usr/bin/python3 "$KX_ROOT/tests/e2e/screen.py" text "$1"; }
+kx_row_colors() { kx_capture | /usr/bin/python3 "$KX_ROOT/tests/e2e/screen.py" colors "$1"; }
+
+# Waits until the screen matches the extended regular expression.
+kx_wait_for() {
+  local pattern=$1 timeout=${2:-10} waited=0
+  until kx_screen | grep -Eq -- "$pattern"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -lt $((timeout * 10)) ] || kx_fail "timed out waiting for /$pattern/"
+  done
+}
+
+# Waits until the screen stops changing (no output for a few polls).
+kx_settle() {
+  local last="" now
+  for _ in $(seq 1 50); do
+    now=$(kx_capture)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.1
+  done
+}
+
+kx_expect_row() {
+  local row=$1 expected=$2 actual
+  actual=$(kx_row "$row")
+  [ "$actual" = "$expected" ] || kx_fail "row $row: expected [$expected] got [$actual]"
+}
+
+kx_expect_row_colors() {
+  local row=$1 expected=$2 actual
+  actual=$(kx_row_colors "$row")
+  [ "$actual" = "$expected" ] || kx_fail "row $row colours: expected [$expected] got [$actual]"
+}
+
+# N copies of a string.
+kx_repeat() { local s=$1 n=$2 out=""; for _ in $(seq 1 "$n"); do out+=$s; done; printf '%s' "$out"; }
+
+# The pane's terminal modes, as stty -g sees them.
+kx_stty() {
+  kx_run "stty -g > \"$KX_DIR/stty.out\""
+  local waited=0
+  until [ -s "$KX_DIR/stty.out" ]; do sleep 0.1; waited=$((waited + 1)); [ $waited -lt 50 ] || kx_fail "stty gave nothing"; done
+  cat "$KX_DIR/stty.out"; rm -f "$KX_DIR/stty.out"
+}
+
+kx_pass() { echo "PASS: $(basename "$0")"; }
+
+# Records every byte the pane's programs write, for bell and volume checks.
+kx_record_output() { kx_tmux pipe-pane -o -t "$KX_PANE" "cat >> '$KX_DIR/output.bytes'"; }
+kx_output_bells() { tr -cd '\a' < "$KX_DIR/output.bytes" | wc -c; }

@@ -1,0 +1,24 @@
+# A missing, short or malformed settings file ends kovex with its error report,
+# readable after the program ends, and the terminal in its old modes.
+source "$(dirname "$0")/lib.sh"
+kx_setup
+cp Kx.Set good.set
+kx_start_shell
+before=$(kx_stty)
+
+check() {  # check CODE: kovex ends with error CODE
+  kx_run "clear; kovex"
+  kx_wait_for "^Error $1 +at pgm-ctr: [0-9]+ *$"
+  kx_wait_for '^\[exit 1\]'
+  [ "$(kx_stty)" = "$before" ] || kx_fail "terminal modes changed after error $1"
+}
+
+rm Kx.Set
+check 53
+head -c -10 good.set > Kx.Set   # the last line loses its line end
+check 62
+head -n 19 good.set > Kx.Set
+check 62
+sed '2s/.*/ 16 \r/' good.set > Kx.Set
+check 5
+kx_pass

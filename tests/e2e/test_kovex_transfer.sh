@@ -1,0 +1,28 @@
+# Transfers: a present module replaces kovex; a missing one is error 53.
+source "$(dirname "$0")/lib.sh"
+kx_setup
+printf '#!/bin/sh\necho "format module started"\n' > FRMKX.TBC
+chmod +x FRMKX.TBC
+kx_start_shell
+
+kx_run kovex
+kx_wait_for "Press Control Key"
+kx_keys C-f
+kx_wait_for "format module started"
+kx_wait_for '^\[exit 0\]'
+
+# RANK's module is missing: the error report stays on the screen.
+kx_run kovex
+kx_wait_for "Press Control Key"
+kx_keys C-r
+kx_wait_for "^Error 53  at pgm-ctr: [0-9]+ *$"
+kx_wait_for '^\[exit 1\]'
+
+# SEARCH clears the screen in menu colours before its (missing) transfer.
+kx_run kovex
+kx_wait_for "Press Control Key"
+kx_keys C-s
+kx_wait_for "^Error 53  at pgm-ctr:"
+kx_screen | grep -q "FORMAT" && kx_fail "SEARCH did not clear the screen"
+kx_expect_row_colors 5 "$(kx_repeat F1 80)"
+kx_pass
