@@ -33,25 +33,31 @@ public:
     int cursorColumn() const { return column_; }
     bool wrapPending() const { return wrapPending_; }
 
-    // Bumped whenever a cell, the cursor or the border actually changes.
+    // Bumped whenever a cell's code or attribute, or the border, actually
+    // changes; rewriting identical cells and moving the cursor leave it alone.
     std::uint64_t revision() const { return revision_; }
 
     void clear();
     void setAttribute(ColorAttribute attribute, int border);
     void locate(int row, int column);  // callers validate the range
     void print(const Text& text);      // the print rules: fit rule, controls, wrap, scroll
+    void printWithoutFit(const Text& text);  // the same without the fit rule
     void newLine();
 
     // Beeps asked for by code 7 since the last call.
     int takeBeeps();
 
 private:
+    void output(const Text& text);
     void putChar(std::uint8_t code, bool last);
-    void control(std::uint8_t code, bool last);
+    void tab(bool last);
+    void writeChar(std::uint8_t code, bool last);
     void lineFeed();
+    void cursorRight();
+    void cursorLeft();
     void scrollUp();
     void setCursor(int row, int column);
-    void writeCell(ScreenCell cell);
+    void setCell(ScreenCell& cell, ScreenCell value);
 
     std::array<std::array<ScreenCell, SCREEN_COLUMNS>, SCREEN_ROWS> cells_{};
     ColorAttribute attribute_{};

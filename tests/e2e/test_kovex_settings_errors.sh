@@ -15,7 +15,7 @@ check() {  # check CODE: kovex ends with error CODE
 
 rm Kx.Set
 check 53
-head -c -10 good.set > Kx.Set   # the last line loses its line end
+head -c -2 good.set > Kx.Set   # the last line loses its line end
 check 62
 head -n 19 good.set > Kx.Set
 check 62
