@@ -63,16 +63,27 @@ public:
     void flush();
 
 private:
+    // What a flush shows: cells and border (by revision) and the cursor.
+    struct ShownState {
+        std::uint64_t revision = ~std::uint64_t{0};
+        int row = 0;
+        int column = 0;
+        friend bool operator==(const ShownState&, const ShownState&) = default;
+    };
+
     void checkBreak();          // acts on a pending Ctrl+Break
     Text waitForKey();          // line entry: waits, acting on a break at once
     Text readEntryLine(const Text& prompt, bool questionMark);
+    void eraseLast(Text& line);
+    void show(const Text& text, bool fit);  // print rules, beeps passed on
+    ShownState shownState() const;
 
     Screen screen_;
     KeySource& keys_;
     Display& display_;
     ProcessServices& processes_;
     FileTable files_;
-    std::uint64_t idleRevision_ = ~std::uint64_t{0};
+    ShownState lastIdle_;  // at the last poll that found no key
 };
 
 }  // namespace kx

@@ -1,0 +1,195 @@
+// The Console's screen, keyboard and program-control operations; the file
+// operations live in console_files.cpp.
+#include "console/console.h"
+
+#include <exception>
+
+#include "console/number_text.h"
+
+namespace kx {
+
+namespace {
+
+constexpr std::size_t MAX_ENTRY = 255;
+
+const Text ENTER = "\r";
+const Text BACKSPACE = "\b";
+const Text ESCAPE = "\x1b";
+const Text LEFT_KEY{'\0', 'K'};
+const Text ERASE_ECHO = "\x1d \x1d";  // cursor left, blank, cursor left
+
+// Where a typed item starts: after blanks, tabs and LF characters.
+std::size_t itemStart(const Text& line) {
+    const auto start = line.find_first_not_of(" \t\n");
+    return start == Text::npos ? line.size() : start;
+}
+
+// A quoted item runs to the next quote or the end; any other to the first comma.
+Text textItem(const Text& line) {
+    const std::size_t start = itemStart(line);
+    if (start < line.size() && line[start] == '"') {
+        const auto close = line.find('"', start + 1);
+        return line.substr(start + 1, close == Text::npos ? Text::npos : close - start - 1);
+    }
+    const auto comma = line.find(',', start);
+    return line.substr(start, comma == Text::npos ? Text::npos : comma - start);
+}
+
+}  // namespace
+
+Console::Console(KeySource& keys, Display& display, ProcessServices& processes)
+    : keys_(keys), display_(display), processes_(processes) {}
+
+// ---- Screen.
+
+void Console::initConsole() {
+    screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
+    screen_.locate(screen_.cursorRow(), screen_.cursorColumn());
+}
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::setColor(int text, int background, int border, Where where) {
+    if (text < 0 || text > 31 || background < 0 || background > 15 || border < 0 || border > 15)
+        raiseError(ILLEGAL_FUNCTION_CALL, where);
+    const ColorAttribute attribute{static_cast<std::uint8_t>(text % 16), static_cast<std::uint8_t>(background % 8),
+                                   text >= 16};
+    screen_.setAttribute(attribute, border);
+}
+
+void Console::locate(int row, int column, Where where) {
+    if (row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS)
+        raiseError(ILLEGAL_FUNCTION_CALL, where);
+    screen_.locate(row, column);
+}
+
+void Console::printText(const Text& text) {
+    checkBreak();
+    show(text, true);
+}
+
+void Console::printLine(const Text& text) {
+    printText(text);
+    newLine();
+}
+
+void Console::newLine() { screen_.newLine(); }
+
+void Console::printNumber(int value) { printText(printedNumber(value)); }
+
+void Console::beep() { display_.beep(); }
+
+void Console::show(const Text& text, bool fit) {
+    if (fit)
+        screen_.print(text);
+    else
+        screen_.printWithoutFit(text);
+    for (int beeps = screen_.takeBeeps(); beeps > 0; --beeps) display_.beep();
+}
+
+// ---- Keyboard.
+
+// Waits for a key only when the last pass left the shown screen as it was, so
+// a loop that redraws the same prompts sleeps instead of spinning.
+Text Console::readKeyNoWait() {
+    auto key = keys_.poll(0);
+    if (!key) {
+        flush();
+        const ShownState shown = shownState();
+        const bool changed = shown != lastIdle_;
+        lastIdle_ = shown;
+        key = keys_.poll(changed ? 0 : -1);
+        if (!key) return {};
+    }
+    checkBreak();
+    return *key;
+}
+
+Text Console::inputText(const Text& prompt, bool questionMark) {
+    return textItem(readEntryLine(prompt, questionMark));
+}
+
+std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where where) {
+    const Text line = readEntryLine(prompt, questionMark);
+    return toInt16(convertNumber(line.substr(itemStart(line))), where);
+}
+
+Text Console::readEntryLine(const Text& prompt, bool questionMark) {
+    show(questionMark ? prompt + "? " : prompt, false);
+    Text line;
+    for (Text key = waitForKey(); key != ENTER; key = waitForKey()) {
+        if (key == BACKSPACE || key == LEFT_KEY) {
+            eraseLast(line);
+        } else if (key == ESCAPE) {
+            while (!line.empty()) eraseLast(line);
+        } else if (!key.empty() && line.size() < MAX_ENTRY) {
+            const Text typed(1, key.size() > 1 ? '\0' : key.front());
+            line += typed;
+            show(typed, true);
+        }
+    }
+    screen_.newLine();
+    return line;
+}
+
+void Console::eraseLast(Text& line) {
+    if (line.empty()) return;
+    line.pop_back();
+    show(ERASE_ECHO, false);
+}
+
+Text Console::waitForKey() {
+    for (;;) {
+        checkBreak();
+        flush();
+        if (auto key = keys_.poll(-1)) {
+            checkBreak();
+            return *key;
+        }
+    }
+}
+
+void Console::checkBreak() {
+    if (!keys_.takeBreak()) return;
+    keys_.discardWaiting();
+    endProgram();
+}
+
+Console::ShownState Console::shownState() const {
+    return ShownState{screen_.revision(), screen_.cursorRow(), screen_.cursorColumn()};
+}
+
+// ---- Program control.
+
+void Console::transferToModule(const Text& moduleName, Where where) {
+    flush();
+    processes_.transfer(moduleName, where);
+    std::terminate();  // transfer only returns by throwing
+}
+
+void Console::runChildCommand(const Text& command, Where where) {
+    flush();
+    processes_.runChild(command, where);
+    display_.invalidate();
+}
+
+void Console::endProgram() { throw ProgramEnd{}; }
+
+void Console::errorStop(int code, Where where) { raiseError(code, where); }
+
+// ---- Host support.
+
+void Console::printErrorReport(const RunError& error) {
+    screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
+    screen_.newLine();
+    show("Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location), false);
+}
+
+void Console::finish() {
+    closeAllFiles();
+    flush();
+}
+
+void Console::flush() { display_.flush(screen_); }
+
+}  // namespace kx

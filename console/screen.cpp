@@ -1,0 +1,160 @@
+#include "console/screen.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int LAST_SCROLL_ROW = 24;  // row 25 never scrolls
+constexpr int TAB_WIDTH = 8;
+
+constexpr std::uint8_t BLANK = 32;
+constexpr std::uint8_t BELL = 7;
+constexpr std::uint8_t TAB = 9;
+constexpr std::uint8_t LINE_FEED = 10;
+constexpr std::uint8_t HOME = 11;
+constexpr std::uint8_t FORM_FEED = 12;
+constexpr std::uint8_t CARRIAGE_RETURN = 13;
+constexpr std::uint8_t CURSOR_RIGHT = 28;
+constexpr std::uint8_t CURSOR_LEFT = 29;
+constexpr std::uint8_t CURSOR_UP = 30;
+constexpr std::uint8_t CURSOR_DOWN = 31;
+
+}  // namespace
+
+void Screen::clear() {
+    const ScreenCell blank{BLANK, attribute_};
+    for (auto& row : cells_)
+        for (auto& cell : row) setCell(cell, blank);
+    setCursor(1, 1);
+    wrapPending_ = false;
+}
+
+void Screen::setAttribute(ColorAttribute attribute, int border) {
+    attribute_ = attribute;
+    if (border_ != border) {
+        border_ = border;
+        ++revision_;
+    }
+}
+
+void Screen::locate(int row, int column) {
+    setCursor(row, column);
+    wrapPending_ = false;
+}
+
+void Screen::print(const Text& text) {
+    if (text.empty()) return;
+    const auto length = static_cast<int>(text.size());
+    if (!wrapPending_ && length <= SCREEN_COLUMNS && column_ + length - 1 > SCREEN_COLUMNS) lineFeed();
+    output(text);
+}
+
+void Screen::printWithoutFit(const Text& text) {
+    if (!text.empty()) output(text);
+}
+
+void Screen::newLine() { output(Text(1, static_cast<char>(CARRIAGE_RETURN))); }
+
+int Screen::takeBeeps() {
+    const int beeps = beeps_;
+    beeps_ = 0;
+    return beeps;
+}
+
+// Does the held-back wrap, then each character in turn.
+void Screen::output(const Text& text) {
+    if (wrapPending_) {
+        wrapPending_ = false;
+        scrollUp();
+        setCursor(LAST_SCROLL_ROW, 1);
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        putChar(static_cast<std::uint8_t>(text[i]), i + 1 == text.size());
+}
+
+void Screen::putChar(std::uint8_t code, bool last) {
+    switch (code) {
+    case BELL: ++beeps_; break;
+    case TAB: tab(last); break;
+    case LINE_FEED:
+    case CARRIAGE_RETURN: lineFeed(); break;
+    case HOME: setCursor(1, 1); break;
+    case FORM_FEED: clear(); break;
+    case CURSOR_RIGHT: cursorRight(); break;
+    case CURSOR_LEFT: cursorLeft(); break;
+    case CURSOR_UP:
+        if (row_ > 1) setCursor(row_ - 1, column_);
+        break;
+    case CURSOR_DOWN:
+        if (row_ < LAST_SCROLL_ROW) setCursor(row_ + 1, column_);
+        break;
+    default: writeChar(code, last);
+    }
+}
+
+// Blanks up to the next of the columns 9, 17, ..., 81; only the last can wrap.
+void Screen::tab(bool last) {
+    const int stop = (column_ - 1) / TAB_WIDTH * TAB_WIDTH + TAB_WIDTH + 1;
+    for (int column = column_; column < stop; ++column) writeChar(BLANK, last && column + 1 == stop);
+}
+
+// Writes at the cursor and steps right; past column 80 it wraps, holding the
+// wrap back when the last character of an output lands on row 24 or 25.
+void Screen::writeChar(std::uint8_t code, bool last) {
+    setCell(cells_[row_ - 1][column_ - 1], ScreenCell{code, attribute_});
+    if (column_ < SCREEN_COLUMNS) {
+        setCursor(row_, column_ + 1);
+    } else if (row_ < LAST_SCROLL_ROW) {
+        setCursor(row_ + 1, 1);
+    } else if (last) {
+        wrapPending_ = true;
+    } else {
+        scrollUp();
+        setCursor(LAST_SCROLL_ROW, 1);
+    }
+}
+
+void Screen::lineFeed() {
+    if (row_ < LAST_SCROLL_ROW) {
+        setCursor(row_ + 1, 1);
+    } else {
+        scrollUp();
+        setCursor(LAST_SCROLL_ROW, 1);
+    }
+}
+
+void Screen::cursorRight() {
+    if (column_ < SCREEN_COLUMNS)
+        setCursor(row_, column_ + 1);
+    else if (row_ < LAST_SCROLL_ROW)
+        setCursor(row_ + 1, 1);
+}
+
+void Screen::cursorLeft() {
+    if (column_ > 1)
+        setCursor(row_, column_ - 1);
+    else if (row_ > 1)
+        setCursor(row_ - 1, SCREEN_COLUMNS);
+}
+
+// Rows 2..24 move up to 1..23; row 24 becomes blanks in the current attribute.
+void Screen::scrollUp() {
+    for (int row = 0; row + 1 < LAST_SCROLL_ROW; ++row)
+        for (int column = 0; column < SCREEN_COLUMNS; ++column)
+            setCell(cells_[row][column], cells_[row + 1][column]);
+    const ScreenCell blank{BLANK, attribute_};
+    for (auto& cell : cells_[LAST_SCROLL_ROW - 1]) setCell(cell, blank);
+}
+
+void Screen::setCursor(int row, int column) {
+    row_ = row;
+    column_ = column;
+}
+
+void Screen::setCell(ScreenCell& cell, ScreenCell value) {
+    if (cell == value) return;
+    cell = value;
+    ++revision_;
+}
+
+}  // namespace kx
