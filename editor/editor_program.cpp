@@ -1,0 +1,33 @@
+#include "editor/editor_program.h"
+
+#include "commandbar/command_bar.h"
+#include "editor/edit_menu.h"
+#include "editor/editing_screen.h"
+#include "editor/file_loading.h"
+#include "editor/name_entry.h"
+#include "settings/color_roles.h"
+
+namespace kx {
+
+void runEditorProgram(Console& console) {
+    console.initConsole();
+    const Settings settings = loadSettings(console);
+    setMenuColors(console, settings);
+    EditorState state;
+    EditorContext ed{console, settings, state};
+    const CommandHost host{settings, false, [&state] {
+                               state.nameEntry.clear();
+                               state.nameKeyCode = 0;
+                           }};
+    runFromRestartPoint([&] {
+        runEditMenu(ed, host);
+        enterFileName(ed);
+        if (state.menuChoice == "1")
+            takeFirstLine(ed);
+        else
+            loadFile(ed);
+        runEditingScreen(ed);
+    });
+}
+
+}  // namespace kx

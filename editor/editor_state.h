@@ -1,0 +1,49 @@
+#pragma once
+// The whole state of one editor run: the line buffer and where the user is in it,
+// the file, the pending insertion, the last search, and the key-by-key entry.
+#include <vector>
+
+#include "console/text.h"
+
+namespace kx {
+
+constexpr int MAX_LINES = 2000;        // a file with more lines is a long file
+constexpr int BUFFER_CAPACITY = 2001;  // the most lines loading stores
+constexpr int TEXT_ROWS = 16;          // lines shown, screen rows 2..17
+constexpr int PAGE_STEP = 15;          // lines moved by PAGE UP and PAGE DOWN
+
+inline const Text INSERT_PENDING = "RR";
+inline const Text FOUND = "yes";
+inline const Text NOT_FOUND = "no";
+
+struct EditorState {
+    // Slots 1..lineCount hold the text; slot 0 is never part of it.
+    std::vector<Text> lineBuffer = std::vector<Text>(BUFFER_CAPACITY + 1);
+    int lineCount = 0;
+    int currentLine = 0;
+    int topLine = 0;
+    int longFile = 0;
+    Text fileName;
+    Text menuChoice;
+    Text insertPending;
+    Text searchTerm;
+    Text searchResult;
+
+    // The key-by-key entry shared by the file-name entry and the dialogues.
+    Text nameEntry;
+    int nameKeyCode = 0;
+
+    // Set while an insertion pass holds an opened slot after the current line.
+    bool insertSlotOpen = false;
+
+    Text& line(int i) { return lineBuffer[static_cast<std::size_t>(i)]; }
+    const Text& line(int i) const { return lineBuffer[static_cast<std::size_t>(i)]; }
+
+    // One more line; the lines after `after` move down one slot, and the slot
+    // after it keeps a copy of line `after` until it is filled.
+    void openSlotAfter(int after);
+    // Line `i` goes; the lines after it move up one slot.
+    void removeLine(int i);
+};
+
+}  // namespace kx

@@ -1,0 +1,12 @@
+#pragma once
+// Loading an existing file into the line buffer.
+#include "editor/editor_context.h"
+
+namespace kx {
+
+// Reads `fileName` whole lines at a time, at most BUFFER_CAPACITY of them. A file
+// the buffer cannot hold faithfully (more than MAX_LINES lines, a line over the
+// text limit, a Ctrl+Z before the last byte) is a long file and is never written.
+void loadFile(EditorContext& ed);
+
+}  // namespace kx

@@ -1,0 +1,71 @@
+#include "editor/key_dispatch.h"
+
+#include <array>
+
+#include "editor/editor_keys.h"
+#include "editor/insertion.h"
+#include "editor/line_edits.h"
+#include "editor/navigation.h"
+#include "editor/redraw.h"
+#include "editor/save.h"
+#include "editor/search.h"
+
+namespace kx {
+namespace {
+
+using Operation = void (*)(EditorContext&);
+
+struct ExtendedKeyAction {
+    char scanCode;
+    Operation operation;
+};
+
+void beepIf(EditorContext& ed, bool hitEdge) {
+    if (hitEdge) ed.console.beep();
+}
+
+const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
+    {'P', [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
+    {'H', [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
+    {'K', searchUp},
+    {'M', searchDown},
+    {'R', insertOneLine},
+    {'S', deleteLine},
+    {'G', [](EditorContext& ed) { moveToTop(ed.state); }},
+    {'O', [](EditorContext& ed) { moveToEnd(ed.state); }},
+    {'I', [](EditorContext& ed) { pageUp(ed.state); }},
+    {'Q', [](EditorContext& ed) { pageDown(ed.state); }},
+}};
+
+Text waitForKey(Console& c) {
+    Text key;
+    while (key.empty()) key = c.readKeyNoWait();
+    return key;
+}
+
+// Runs the operation `key` names; false when it names none.
+bool dispatch(EditorContext& ed, const Text& key) {
+    const int code = edkey::codeOf(key);
+    if (code == edkey::BACKSPACE) {
+        replaceLine(ed);
+        return true;
+    }
+    if (code == edkey::ESCAPE) saveAndQuit(ed);
+    if (!edkey::isExtended(key)) return false;
+    for (const auto& action : EXTENDED_KEY_ACTIONS) {
+        if (key[1] == action.scanCode) {
+            action.operation(ed);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void runKeyLoop(EditorContext& ed) {
+    do printHelpRows(ed);
+    while (!dispatch(ed, waitForKey(ed.console)));
+}
+
+}  // namespace kx

@@ -1,0 +1,39 @@
+#include "editor/name_entry.h"
+
+#include "commandbar/command_bar.h"
+#include "editor/editor_keys.h"
+#include "editor/entry_key.h"
+#include "editor/editor_texts.h"
+#include "settings/color_roles.h"
+
+namespace kx {
+
+void enterFileName(EditorContext& ed) {
+    Console& c = ed.console;
+    EditorState& s = ed.state;
+    clearWorkArea(c, ed.settings);
+    s.nameKeyCode = 0;
+    while (s.nameKeyCode != edkey::ENTER) {
+        setPromptColors(c, ed.settings);
+        c.locate(4, 10);
+        c.printLine(edtext::NAME_PROMPT);
+        takeEntryKey(s, c.readKeyNoWait());
+        setMenuColors(c, ed.settings);
+        c.locate(5, 10);
+        c.printText(s.nameEntry);
+        c.printLine(Text(18, ' '));
+    }
+    s.fileName = leftPart(s.nameEntry, textLength(s.nameEntry) - 1);
+    s.nameEntry.clear();
+}
+
+void takeFirstLine(EditorContext& ed) {
+    EditorState& s = ed.state;
+    setMenuColors(ed.console, ed.settings);
+    ed.console.locate(10, 1);
+    s.line(1) = ed.console.inputText(edtext::FIRST_LINE_PROMPT, true);
+    s.insertPending = INSERT_PENDING;
+    s.lineCount = 1;
+}
+
+}  // namespace kx

@@ -1,0 +1,14 @@
+#pragma once
+// The file-name entry after the EDIT MENU choice, and the first line of a new file.
+#include "editor/editor_context.h"
+
+namespace kx {
+
+// Reads the name key by key until Enter and sets `fileName`. Every one-character
+// key but Backspace and Enter, Escape and Control letters included, joins the name.
+void enterFileName(EditorContext& ed);
+
+// A new file: its first line becomes line 1, with insertion pending after it.
+void takeFirstLine(EditorContext& ed);
+
+}  // namespace kx

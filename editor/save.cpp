@@ -1,0 +1,47 @@
+#include "editor/save.h"
+
+#include "editor/editor_texts.h"
+
+namespace kx {
+namespace {
+
+constexpr int OUTPUT_FILE = 5;
+
+void closeOpenSlot(EditorState& s) {
+    if (!s.insertSlotOpen) return;
+    s.insertSlotOpen = false;
+    if (s.nameEntry.empty())
+        s.removeLine(s.currentLine + 1);
+    else
+        s.line(s.currentLine + 1) = s.nameEntry;
+}
+
+}  // namespace
+
+void writeBuffer(Console& console, const EditorState& s, const Text& name) {
+    console.openOutput(name, OUTPUT_FILE);
+    for (int i = 1; i <= s.lineCount; ++i) {
+        const Text& line = s.line(i);
+        if (line != " ") console.writeText(OUTPUT_FILE, line);
+        console.writeLineEnd(OUTPUT_FILE);
+    }
+    console.closeAllFiles();
+}
+
+void saveAndQuit(EditorContext& ed) {
+    Console& c = ed.console;
+    EditorState& s = ed.state;
+    c.clearScreen();
+    if (s.longFile != 1) writeBuffer(c, s, s.fileName);
+    c.clearScreen();
+    c.endProgram();
+}
+
+void saveOnHangUp(EditorContext& ed) {
+    EditorState& s = ed.state;
+    if (s.longFile == 1) return;
+    closeOpenSlot(s);
+    writeBuffer(ed.console, s, s.fileName + edtext::SAVE_SUFFIX);
+}
+
+}  // namespace kx
