@@ -1,0 +1,37 @@
+// The file operations of the console, kept in its file table.
+#include "console/console.h"
+#include "console/number_text.h"
+
+namespace kx {
+
+void Console::openInput(const Text& name, int number, Where where) { files_.openInput(name, number, where); }
+
+void Console::openOutput(const Text& name, int number, Where where) { files_.openOutput(name, number, where); }
+
+std::int16_t Console::readNumberItem(int number, Where where) { return files_.readNumberItem(number, where); }
+
+Text Console::readTextItem(int number, Where where) { return files_.readTextItem(number, where); }
+
+Text Console::readWholeLine(int number, Where where) { return files_.readWholeLine(number, where); }
+
+Text Console::readLongLine(int number, std::size_t pieceLimit, Where where) {
+    return files_.readWholeLine(number, where, pieceLimit);
+}
+
+bool Console::atEndOfFile(int number, Where where) { return files_.atEndOfFile(number, where); }
+
+std::uint64_t Console::unreadBytes(int number, Where where) { return files_.unreadBytes(number, where); }
+
+void Console::writeNumber(int number, int value, Where where) { files_.writeText(number, printedNumber(value), where); }
+
+void Console::writeText(int number, const Text& text, Where where) { files_.writeText(number, text, where); }
+
+void Console::writeLineEnd(int number, Where where) { files_.writeLineEnd(number, where); }
+
+void Console::closeAllFiles(Where where) { files_.closeAll(where); }
+
+void Console::deleteFiles(const Text& pattern, Where where) { files_.deleteFiles(pattern, where); }
+
+void Console::abandonFiles() noexcept { files_.abandonAll(); }
+
+}  // namespace kx
