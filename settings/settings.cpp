@@ -1,0 +1,60 @@
+#include "settings/settings.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int SETTINGS_FILE = 1;
+
+// The seven colour numbers, in file order.
+template <class S>
+auto colorFields(S& s) {
+    return std::array{&s.menuTextColor,       &s.menuBackColor,       &s.promptTextColor, &s.promptBackColor,
+                      &s.controlKeyTextColor, &s.controlKeyBackColor, &s.borderColor};
+}
+
+// The thirteen texts, in file order: six prompt/path pairs, then the editor command.
+template <class S>
+auto textFields(S& s) {
+    std::array<decltype(&s.editorCommand), 13> fields{};
+    for (std::size_t i = 0; i < s.supplementalPaths.size(); ++i) {
+        fields[2 * i] = &s.supplementalPaths[i].prompt;
+        fields[2 * i + 1] = &s.supplementalPaths[i].path;
+    }
+    fields[12] = &s.editorCommand;
+    return fields;
+}
+
+}  // namespace
+
+Settings loadSettings(Console& console) {
+    Settings settings;
+    console.openInput(SETTINGS_READ_NAME, SETTINGS_FILE);
+    for (auto* color : colorFields(settings)) *color = console.readNumberItem(SETTINGS_FILE);
+    for (auto* text : textFields(settings)) *text = console.readTextItem(SETTINGS_FILE);
+    console.closeAllFiles();
+    return settings;
+}
+
+void saveSettings(Console& console, const Settings& settings) {
+    console.openOutput(SETTINGS_WRITE_NAME, SETTINGS_FILE);
+    for (auto* color : colorFields(settings)) {
+        console.writeNumber(SETTINGS_FILE, *color);
+        console.writeLineEnd(SETTINGS_FILE);
+    }
+    for (auto* text : textFields(settings)) {
+        console.writeText(SETTINGS_FILE, settingsTextForm(*text));
+        console.writeLineEnd(SETTINGS_FILE);
+    }
+    console.closeAllFiles();
+}
+
+// Quotes let the reader take a comma or a leading blank as part of the text;
+// a quoted form cannot hold a double quote, so such a text stays as it is.
+Text settingsTextForm(const Text& text) {
+    bool needsQuotes = text.find(',') != Text::npos || (!text.empty() && text.front() == ' ');
+    bool canQuote = text.find('"') == Text::npos;
+    return needsQuotes && canQuote ? "\"" + text + "\"" : text;
+}
+
+}  // namespace kx
