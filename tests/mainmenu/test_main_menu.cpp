@@ -89,11 +89,13 @@ TEST_F(MainMenuTest, BreakEndsWhenTheNextKeyIsTakenLeavingTheTitle) {
     run();
     const std::string title = screenText(screen());
     Rig again;
+    // The break comes while the title waits after "a"; "b" is the next key taken.
+    again.keys.add("a");
+    again.keys.add("b");
     again.keys.add(BREAK);
-    again.keys.add("x");
     RunOutcome outcome = runHeadless(again, runMainMenu);
     EXPECT_EQ(outcome.kind, RunOutcome::Ended);
-    EXPECT_EQ(again.display.beeps, 0);
+    EXPECT_EQ(again.display.beeps, 1) << "the key taken after the break is not handled";
     EXPECT_EQ(screenText(again.console.screen()), title);
 }
 
