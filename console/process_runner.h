@@ -1,0 +1,35 @@
+#pragma once
+// The real ProcessServices: transfer replaces this process (exec), a child
+// command runs under the command interpreter and is waited for.
+#include <functional>
+#include <string>
+
+#include "console/process_services.h"
+
+namespace kx {
+
+// What the terminal does around leaving this program: `leave` shows the
+// screen and hands the shell's modes back, `back` takes raw mode again.
+struct TerminalHandover {
+    std::function<void()> leave;
+    std::function<void()> back;
+};
+
+class ProcessRunner : public ProcessServices {
+public:
+    // `programDir` is where the suite's programs are (first on a child's PATH).
+    ProcessRunner(TerminalHandover handover, std::string programDir);
+
+    [[noreturn]] void transfer(const Text& moduleName, Where where) override;
+    // Returns once the child has ended; its exit status is not reported.
+    void runChild(const Text& command, Where where) override;
+
+private:
+    // Forks and execs; the exec's errno, or 0 once the child runs and ended.
+    int forkExecWait(const std::string& program, const std::vector<std::string>& arguments);
+
+    TerminalHandover handover_;
+    std::string programDir_;
+};
+
+}  // namespace kx

@@ -1,0 +1,85 @@
+#include "console/terminal_host.h"
+
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "console/process_lookup.h"
+#include "console/process_runner.h"
+#include "console/program_host.h"
+#include "console/terminal_device.h"
+#include "console/terminal_key_decoder.h"
+#include "console/terminal_key_reader.h"
+#include "console/terminal_modes.h"
+#include "console/terminal_renderer.h"
+#include "console/terminal_signals.h"
+
+namespace kx {
+namespace {
+
+int noTerminal(const char* why) {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string name = error ? "kovex" : self.filename().string();
+    std::fprintf(stderr, "%s: needs a terminal to run on (%s)\n", name.c_str(), why);
+    return 1;
+}
+
+// Owns the terminal descriptor; closes it after everything that used it.
+struct TerminalFd {
+    int fd;
+    ~TerminalFd() { ::close(fd); }
+};
+
+// The run itself; returns the status and the signal that took the terminal, if any.
+int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSignal) {
+    TerminalModes modes(fd);
+    TerminalSignals signals;
+    TerminalRenderer renderer(fd, traitsFromEnvironment());
+    TerminalKeyReader keys(fd, signals, escDelayMs(std::getenv("ESCDELAY")), [&] { renderer.repaint(); });
+    Console* running = nullptr;
+    TerminalHandover handover{
+        [&] {
+            if (running) renderer.flush(running->screen());
+            renderer.resetAttribute();
+            modes.restoreShell();
+        },
+        [&] { modes.enterRaw(); },
+    };
+    ProcessRunner processes(std::move(handover), programDirectory());
+    Console console(keys, renderer, processes);
+    running = &console;
+    modes.enterRaw();
+    int status = hostProgram(console, program);
+    renderer.handBackToShell();
+    modes.restoreShell();
+    lostSignal = signals.lostSignal();
+    return status;
+}
+
+}  // namespace
+
+int runOnTerminal(const std::function<void(Console&)>& program) {
+    std::setlocale(LC_ALL, "");
+    TerminalFd terminal{openControllingTerminal()};
+    if (terminal.fd < 0) return noTerminal("cannot open /dev/tty");
+    int lostSignal = 0;
+    int status;
+    try {
+        status = runProgram(terminal.fd, program, lostSignal);
+    } catch (const std::system_error& error) {
+        return noTerminal(error.what());
+    }
+    if (lostSignal) {
+        std::signal(lostSignal, SIG_DFL);
+        std::raise(lostSignal);
+    }
+    return status;
+}
+
+}  // namespace kx

@@ -1,0 +1,30 @@
+#pragma once
+// The terminal's modes: the shell's, saved at start and restored on every way
+// out, and the raw mode the programs read keys in.
+#include <termios.h>
+
+namespace kx {
+
+// Raw mode from the shell's modes: no echo, no line editing, no signals from
+// keys (ISIG), no flow control (IXON), no CR to LF (ICRNL); bytes as they come.
+termios rawModesFrom(const termios& shell);
+
+class TerminalModes {
+public:
+    // Saves the shell's modes of `fd`; throws std::system_error when `fd` is no terminal.
+    explicit TerminalModes(int fd);
+    ~TerminalModes();
+    TerminalModes(const TerminalModes&) = delete;
+    TerminalModes& operator=(const TerminalModes&) = delete;
+
+    void enterRaw();
+    void restoreShell();
+};
+
+// For signal handlers and last-resort exits; async-signal-safe.
+// Restores the shell's modes and writes the attribute reset.
+void restoreTerminalNow() noexcept;
+// Back to raw mode, when the program had it.
+void resumeRawModeNow() noexcept;
+
+}  // namespace kx
