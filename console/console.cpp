@@ -142,10 +142,7 @@ Text Console::waitForKey() {
     for (;;) {
         checkBreak();
         flush();
-        if (auto key = keys_.poll(-1)) {
-            checkBreak();
-            return *key;
-        }
+        if (auto key = keys_.poll(-1)) return *key;
     }
 }
 
