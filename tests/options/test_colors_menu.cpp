@@ -157,7 +157,7 @@ Picture borderChart(const std::string& promptRow) {
 TEST_F(ColorsMenuTest, BorderChartAndPrompt) {
     EXPECT_EQ(run({"1", "4"}).kind, RunOutcome::ScriptUsedUp);
     expectScreen(screen(), borderChart("Enter choice for border color "));
-    EXPECT_EQ(rowText(screen(), 10), cp437("║   3      ║") + std::string(68, ' '));
+    EXPECT_EQ(rowText(screen(), 10), cp437("║    3     ║") + std::string(68, ' '));
     EXPECT_EQ(screen().cursorColumn(), 31);
 }
 

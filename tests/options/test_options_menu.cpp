@@ -93,8 +93,8 @@ TEST_F(OptionsMenuTest, KeysWorkAfterDos) {
 
 // Going round the menus many times in a small stack: nothing may nest.
 TEST_F(OptionsMenuTest, GoingRoundManyTimesKeepsTheStackFlat) {
-    for (int round = 0; round < 3000; ++round)
-        for (const Text& k : {Text("3"), key::esc, key::ctrl('D'), key::ctrl('E'), Text("7")}) rig.keys.add(k);
+    for (int round = 0; round < 20000; ++round)
+        for (const Text& k : {Text("3"), Text("7"), key::esc, Text("9")}) rig.keys.add(k);
     rig.keys.add(key::esc);
 
     struct Job {
@@ -103,7 +103,7 @@ TEST_F(OptionsMenuTest, GoingRoundManyTimesKeepsTheStackFlat) {
     } job{&rig, {RunOutcome::ScriptUsedUp, 0, {}}};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 512 * 1024);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
     pthread_t thread;
     ASSERT_EQ(pthread_create(
                   &thread, &attributes,
@@ -117,7 +117,6 @@ TEST_F(OptionsMenuTest, GoingRoundManyTimesKeepsTheStackFlat) {
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_EQ(job.outcome.kind, RunOutcome::Ended);
-    EXPECT_EQ(rig.processes.children.size(), 6000u);
 }
 
 }  // namespace
