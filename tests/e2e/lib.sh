@@ -48,7 +48,7 @@ kx_keys() { kx_tmux send-keys -t "$KX_PANE" "$@"; }
 kx_literal() { kx_tmux send-keys -t "$KX_PANE" -l "$@"; }
 
 kx_screen() { kx_tmux capture-pane -p -t "$KX_PANE"; }
-kx_capture() { kx_tmux capture-pane -p -e -t "$KX_PANE"; }
+kx_capture() { kx_tmux capture-pane -p -e -N -t "$KX_PANE"; }
 
 # Row N as 80 characters / as 80 colour codes ("E1": text 14 on background 1).
 kx_row() { kx_capture | /usr/bin/python3 "$KX_ROOT/tests/e2e/screen.py" text "$1"; }

@@ -18,8 +18,7 @@ def to_pc(ansi):
     return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2)
 
 
-def parse_row(line):
-    fg, bg = 7, 0
+def parse_row(line, fg, bg):
     cells = []
     pos = 0
     while pos < len(line):
@@ -54,16 +53,21 @@ def parse_row(line):
             continue
         cells.append((line[pos], fg, bg))
         pos += 1
+    end_fg, end_bg = fg, bg
     while len(cells) < 80:
         cells.append((" ", 7, 0))
-    return cells[:80]
+    return cells[:80], end_fg, end_bg
 
 
 def main():
     mode, row = sys.argv[1], int(sys.argv[2])
     lines = sys.stdin.read().split("\n")
+    # capture-pane carries the attribute from one line into the next.
+    fg, bg = 7, 0
+    for line in lines[: row - 1]:
+        _, fg, bg = parse_row(line, fg, bg)
     line = lines[row - 1] if row - 1 < len(lines) else ""
-    cells = parse_row(line)
+    cells, _, _ = parse_row(line, fg, bg)
     if mode == "text":
         print("".join(c for c, _, _ in cells))
     else:

@@ -12,11 +12,11 @@ kx_expect_row 22 "╠$(kx_repeat ═ 78)╣"
 kx_expect_row 23 "║    FORMAT   SEARCH   CODE   ALPHABETIZE   RANK   EDIT   DOS   PATH   QUIT    ║"
 kx_expect_row 24 "╚$(kx_repeat ═ 78)╝"
 kx_expect_row 25 "$(kx_repeat ' ' 80)"
-kx_expect_row 2 "║ ╔$(kx_repeat ═ 45)╗$(kx_repeat ' ' 29)║"
-kx_expect_row 3 "║ ║$(kx_repeat ' ' 45)║  $(kx_repeat ' ' 27)║"
-kx_expect_row 20 "║ ╚$(kx_repeat ═ 45)╝  $(kx_repeat ' ' 27)║"
-kx_expect_row 4 "║ ║$(kx_repeat ' ' 17)KOVEX$(kx_repeat ' ' 23)║  $(kx_repeat ' ' 27)║"
-kx_expect_row 11 "║ ║   Press Control Key and Highlighted Letter ║  $(kx_repeat ' ' 27)║"
+kx_expect_row 2 "║ ╔$(kx_repeat ═ 45)╗$(kx_repeat ' ' 30)║"
+kx_expect_row 3 "║ ║$(kx_repeat ' ' 45)║$(kx_repeat ' ' 30)║"
+kx_expect_row 20 "║ ╚$(kx_repeat ═ 45)╝$(kx_repeat ' ' 30)║"
+kx_expect_row 4 "║ ║$(kx_repeat ' ' 18)KOVEX$(kx_repeat ' ' 22)║$(kx_repeat ' ' 30)║"
+kx_expect_row 11 "║ ║   Press Control Key and Highlighted Letter  ║$(kx_repeat ' ' 30)║"
 
 # Default settings: menu 15 on 1, prompt 0 on 3, control keys 14 on 1.
 frame=$(kx_repeat E1 80)
@@ -42,7 +42,7 @@ kx_settle
 # QUIT clears the screen; the shell gets its modes back.
 kx_keys C-q
 kx_wait_for '^\[exit 0\]'
-kx_expect_row 2 "$(kx_repeat ' ' 80)"
+kx_expect_row 5 "$(kx_repeat " " 80)"
 after=$(kx_stty)
 [ "$before" = "$after" ] || kx_fail "terminal modes differ after QUIT: [$before] vs [$after]"
 kx_pass
