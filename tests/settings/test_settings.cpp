@@ -1,0 +1,167 @@
+// The settings file: exact written bytes, reading back, the tolerated
+// variants of the file and the errors that stop a program at start-up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/settings.h"
+#include "tests/console/test_file_support.h"
+#include "tests/support/headless.h"
+
+namespace kx::test {
+namespace {
+
+const std::string TEXT_LINES =
+    "Prompt one \r\nC:\\ONE\r\nNone\r\nNone\r\nNone\r\nNone\r\n"
+    "None\r\nNone\r\nNone\r\nNone\r\nNone\r\nNone\r\n";
+const std::string COLOR_LINES = " 15 \r\n 1 \r\n 0 \r\n 3 \r\n 14 \r\n 1 \r\n 0 \r\n";
+const std::string GOOD_FILE = COLOR_LINES + TEXT_LINES + "edkx.exe\r\n";
+
+Settings sample() {
+    Settings s;
+    s.menuTextColor = 15;
+    s.menuBackColor = 1;
+    s.promptTextColor = 0;
+    s.promptBackColor = 3;
+    s.controlKeyTextColor = 14;
+    s.controlKeyBackColor = 1;
+    s.borderColor = 0;
+    for (auto& pair : s.supplementalPaths) pair = {"None", "None"};
+    s.supplementalPaths[0] = {"Prompt one ", "C:\\ONE"};
+    s.editorCommand = "edkx.exe";
+    return s;
+}
+
+Settings load() {
+    Rig rig;
+    return loadSettings(rig.console);
+}
+
+void save(const Settings& s) {
+    Rig rig;
+    saveSettings(rig.console, s);
+}
+
+TEST(SettingsFile, SaveWritesExactlyTheTwentyLines) {
+    TempDir dir;
+    save(sample());
+    EXPECT_EQ(readFile("kx.set"), GOOD_FILE);
+}
+
+TEST(SettingsFile, NegativeNumbersAndAnEmptyEditorCommand) {
+    TempDir dir;
+    Settings s = sample();
+    s.borderColor = -3;
+    s.editorCommand = "";
+    save(s);
+    std::string bytes = readFile("kx.set");
+    EXPECT_EQ(bytes.substr(0, COLOR_LINES.size()), " 15 \r\n 1 \r\n 0 \r\n 3 \r\n 14 \r\n 1 \r\n-3 \r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), "None\r\n\r\n");
+    EXPECT_EQ(load(), s);
+}
+
+TEST(SettingsFile, LoadReadsEveryField) {
+    TempDir dir;
+    writeFile("Kx.Set", GOOD_FILE);
+    EXPECT_EQ(load(), sample());
+}
+
+struct VariantCase {
+    const char* what;
+    std::string bytes;
+};
+
+class TolerableFiles : public testing::TestWithParam<VariantCase> {};
+
+TEST_P(TolerableFiles, ReadLikeTheWrittenForm) {
+    TempDir dir;
+    writeFile("kX.sET", GetParam().bytes);
+    EXPECT_EQ(load(), sample()) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, TolerableFiles,
+    testing::Values(VariantCase{"colours on one line", "15,1,0,3,14,1,0\r\n" + TEXT_LINES + "edkx.exe\r\n"},
+                    VariantCase{"colours separated by blanks", " 15  1 0 3 14 1 0 \r\n" + TEXT_LINES + "edkx.exe\r\n"},
+                    VariantCase{"a twenty-first line", GOOD_FILE + "extra line\r\n"},
+                    VariantCase{"a ctrl-z after the last line end", GOOD_FILE + "\x1a"}));
+
+struct BrokenCase {
+    const char* what;
+    std::string bytes;
+    int code;
+};
+
+class BrokenFiles : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenFiles, StopTheProgram) {
+    TempDir dir;
+    writeFile("KX.SET", GetParam().bytes);
+    Rig rig;
+    auto outcome = runHeadless(rig, [](Console& c) { loadSettings(c); });
+    EXPECT_EQ(outcome.kind, RunOutcome::ErrorStop) << GetParam().what;
+    EXPECT_EQ(errorCode([] { load(); }), GetParam().code) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BrokenFiles,
+    testing::Values(BrokenCase{"nineteen lines", COLOR_LINES + TEXT_LINES, INPUT_PAST_END},
+                    BrokenCase{"no final line end", COLOR_LINES + TEXT_LINES + "edkx.exe", INPUT_PAST_END},
+                    BrokenCase{"ctrl-z before the final line end", COLOR_LINES + TEXT_LINES + "edkx.exe\x1a\r\n",
+                               INPUT_PAST_END},
+                    BrokenCase{"empty file", "", INPUT_PAST_END},
+                    BrokenCase{"colour too large", " 40000 \r\n" + GOOD_FILE.substr(6), OVERFLOW_ERROR}));
+
+TEST(SettingsFileErrors, MissingFileIsError53) {
+    TempDir dir;
+    EXPECT_EQ(errorCode([] { load(); }), FILE_NOT_FOUND);
+}
+
+TEST(SettingsFileErrors, FailedSaveLeavesTheOldFile) {
+    TempDir dir;
+    writeFile("Kx.Set", GOOD_FILE);
+    std::filesystem::permissions("Kx.Set", std::filesystem::perms::owner_read);
+    EXPECT_EQ(errorCode([] { save(sample()); }), ACCESS_DENIED);
+    EXPECT_EQ(readFile("Kx.Set"), GOOD_FILE);
+    EXPECT_EQ(namesIn(), std::vector<std::string>{"Kx.Set"});
+}
+
+// After a save there is one settings file, whatever case its name had.
+TEST(SettingsFile, SaveReplacesTheFileWhateverTheCaseOfItsName) {
+    for (const char* existing : {"Kx.Set", "KX.SET", "kx.set"}) {
+        TempDir dir;
+        writeFile(existing, COLOR_LINES + TEXT_LINES + "other.exe\r\n");
+        save(sample());
+        EXPECT_EQ(namesIn(), std::vector<std::string>{existing});
+        EXPECT_EQ(load(), sample()) << existing;
+    }
+}
+
+struct FormCase {
+    Text text;
+    Text written;
+};
+
+class TextForms : public testing::TestWithParam<FormCase> {};
+
+TEST_P(TextForms, WrittenFormReadsBackWhereItCan) {
+    const auto& f = GetParam();
+    EXPECT_EQ(settingsTextForm(f.text), f.written);
+    if (f.text.front() == '"') return;  // no written form holds a leading quote
+    TempDir dir;
+    Settings s = sample();
+    s.supplementalPaths[2].prompt = f.text;
+    save(s);
+    EXPECT_EQ(load(), s) << f.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextForms,
+    testing::Values(FormCase{"plain text", "plain text"}, FormCase{"trailing blank ", "trailing blank "},
+                    FormCase{"Smith, John", "\"Smith, John\""}, FormCase{" leading", "\" leading\""},
+                    FormCase{"   ", "\"   \""}, FormCase{"say \"hi\"", "say \"hi\""},
+                    FormCase{"\tTab first", "\tTab first"}, FormCase{"\"quoted", "\"quoted"},
+                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\""}));
+
+}  // namespace
+}  // namespace kx::test
