@@ -1,8 +1,10 @@
-# The options menu in a real terminal; ESC and QUIT leave the terminal sane.
+# The options menu in a real terminal; Ctrl+P restarts it; ESC and QUIT
+# leave the terminal sane.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 cp Kx.Set original.set
-kx_start_shell
+# No shell history: the shell must not write into the folder while it is removed.
+KX_ENV="HISTFILE=/dev/null" kx_start_shell
 before=$(kx_stty)
 
 # The background digit of every cell of row N: blank cells show no text colour.
@@ -26,6 +28,17 @@ kx_keys 5 x Up Enter
 sleep 0.5
 kx_settle
 [ "$(kx_capture)" = "$shown" ] || kx_fail "an ignored key changed the options menu"
+
+# Ctrl+P starts the options program afresh: it reads the settings file again.
+sed -i '1s/^ 15 / 11 /' Kx.Set
+cp Kx.Set original.set
+kx_keys C-p
+waited=0
+until [ "$(kx_row_colors 7)" = "E1E1$(kx_repeat B1 47)0000$(kx_repeat E1 29)" ]; do
+  sleep 0.1; waited=$((waited + 1))
+  [ "$waited" -lt 100 ] || kx_fail "Ctrl+P did not restart with the new menu colours"
+done
+kx_settle
 
 # ESC: the screen is left in the menu background, nothing is written.
 kx_keys Escape

@@ -2,7 +2,8 @@
 # title screen when kovex is started again.
 source "$(dirname "$0")/lib.sh"
 kx_setup
-kx_start_shell
+# No shell history: the shell must not write into the folder while it is removed.
+KX_ENV="HISTFILE=/dev/null" kx_start_shell
 
 kx_run kovex
 kx_wait_for "Press Control Key"
