@@ -1,0 +1,145 @@
+// Loading an existing file, the long-file rule, and what a save writes back.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/editor/editor_fixture.h"
+
+namespace kx::test {
+namespace {
+
+const std::string BANNER = padded("LONG FILE: Edit Fuctions not working");
+const std::string EDIT_FUNCTIONS =
+    "EDIT FUNCTIONS: INSERT a line      DELETE a line       BACKSPACE:replace a line ";
+
+// Every byte but CR and Ctrl+Z, spread over lines; a lone LF stays inside a line.
+std::string binaryLines() {
+    std::string low, high;
+    for (int b = 0; b < 128; ++b)
+        if (b != 13 && b != 26) low += static_cast<char>(b);
+    for (int b = 128; b < 256; ++b) high += static_cast<char>(b);
+    return "x" + low + "\r\n" + high + "\r\n\ttab\there \r\n";
+}
+
+TEST_F(EditorTest, SavingWritesBackWhatWasLoaded) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string saved;
+    };
+    const std::string longLine(300, 'L');
+    const std::vector<Case> cases = {
+        {"CR LF lines", "one\r\n two, \"3\"\r\n", "one\r\n two, \"3\"\r\n"},
+        {"last line without CR LF", "one\r\ntwo", "one\r\ntwo\r\n"},
+        {"one blank becomes empty", "a\r\n \r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"two blanks stay", "a\r\n  \r\n", "a\r\n  \r\n"},
+        {"empty lines stay", "a\r\n\r\n\r\nb\r\n", "a\r\n\r\n\r\nb\r\n"},
+        {"a 300-character line is kept whole", longLine + "\r\nend\r\n", longLine + "\r\nend\r\n"},
+        {"every byte value", binaryLines(), binaryLines()},
+        {"a lone LF belongs to its line", "a\nb\r\nc\r\n", "a\nb\r\nc\r\n"},
+        {"an empty file", "", ""},
+        {"one final Ctrl+Z is dropped", "a\r\nb\r\n\x1a", "a\r\nb\r\n"},
+        {"exactly 2000 lines", numberedLines(2000), numberedLines(2000)},
+    };
+    for (const Case& c : cases) {
+        TempDir own;
+        writeFile("Kx.Set", EDITOR_SETTINGS);
+        load(c.file);
+        keys(key::esc);
+        EXPECT_EQ(run().kind, RunOutcome::Ended) << c.what;
+        EXPECT_EQ(readFile("text.txt"), c.saved) << c.what;
+        EXPECT_EQ(row(1), padded("")) << c.what;
+        EXPECT_EQ(colors(1), repeat(MENU, 80)) << c.what;
+        resetScript();
+    }
+}
+
+TEST_F(EditorTest, FilesTheBufferCannotHoldAreLongAndNeverWritten) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int lastLoaded;  // 0 when the lines are not numbered
+    };
+    const std::vector<Case> cases = {
+        {"2001 lines", numberedLines(2001), 2001},
+        {"5000 lines", numberedLines(5000), 2001},
+        {"a Ctrl+Z before the last byte", "a\r\n\x1a" "b\r\n", 0},
+        {"a line over the text limit", std::string(40000, 'w') + "\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        TempDir own;
+        writeFile("Kx.Set", EDITOR_SETTINGS);
+        load(c.file);
+        keys(key::end);
+        run();
+        EXPECT_EQ(row(18), BANNER) << c.what;
+        EXPECT_EQ(colors(18), repeat(PROMPT, 80)) << c.what;
+        if (c.lastLoaded > 0) {
+            EXPECT_EQ(row(17), padded("line " + std::to_string(c.lastLoaded))) << c.what;
+            EXPECT_EQ(row(2), padded("line " + std::to_string(c.lastLoaded - 15))) << c.what;
+        }
+        keys({key::home, key::del, key::ins, "n", "e", "w", key::enter, key::esc, key::esc});
+        EXPECT_EQ(run().kind, RunOutcome::Ended) << c.what;
+        EXPECT_EQ(readFile("text.txt"), c.file) << c.what;
+        resetScript();
+    }
+}
+
+TEST_F(EditorTest, TwoThousandLinesAreNotLong) {
+    load(numberedLines(2000));
+    keys(key::end);
+    run();
+    EXPECT_EQ(row(18), EDIT_FUNCTIONS);
+    EXPECT_EQ(row(17), padded("line 2000"));
+    EXPECT_EQ(highlightedRow(), 17);
+}
+
+TEST_F(EditorTest, LongLinesFillTheirRowsAndTheNextLineFollows) {
+    load(std::string(300, 'A') + "\r\nnext\r\n" + std::string(80, 'B') + "\r\nlast\r\n");
+    run();
+    for (int r = 2; r <= 4; ++r) EXPECT_EQ(row(r), std::string(80, 'A'));
+    EXPECT_EQ(colors(2), repeat(HIGHLIGHT, 80));
+    // 60 characters are left for row 5; "next" follows them, its blanks do not fit there.
+    EXPECT_EQ(row(5), padded(std::string(60, 'A') + "next"));
+    EXPECT_EQ(row(6), padded(""));
+    EXPECT_EQ(row(7), std::string(80, 'B'));
+    EXPECT_EQ(row(8), padded("last"));
+}
+
+TEST_F(EditorTest, AnEmptyFileShowsNoTextRows) {
+    load("");
+    run();
+    for (int r = 1; r <= 17; ++r) EXPECT_EQ(row(r), padded("")) << r;
+    EXPECT_EQ(row(18), EDIT_FUNCTIONS);
+}
+
+TEST_F(EditorTest, FilesThatCannotBeReadEndWithTheErrorReport) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string name;
+        std::string report;
+    };
+    std::vector<Case> cases = {
+        {"a missing file", [] {}, "missing.txt", "Error 53  at pgm-ctr:"},
+        {"a directory", [] { mkdir("folder", 0755); }, "folder", "Error "},
+    };
+    if (geteuid() != 0)
+        cases.push_back({"no read permission",
+                         [] {
+                             writeFile("secret.txt", "x\r\n");
+                             chmod("secret.txt", 0200);
+                         },
+                         "secret.txt", "Error 75  at pgm-ctr:"});
+    for (const Case& c : cases) {
+        c.prepare();
+        openExisting(c.name);
+        EXPECT_EQ(run().kind, RunOutcome::ErrorStop) << c.what;
+        // The echo of Enter and its blanks end on row 7; the report makes a new line.
+        EXPECT_EQ(row(8).substr(0, c.report.size()), c.report) << c.what;
+        EXPECT_NE(row(8).find(" at pgm-ctr: "), std::string::npos) << c.what;
+        resetScript();
+    }
+}
+
+}  // namespace
+}  // namespace kx::test
