@@ -1,13 +1,12 @@
 #include "options/color_charts.h"
 
 #include "console/number_text.h"
+#include "options/pc_colors.h"
 #include "settings/color_roles.h"
 
 namespace kx {
 namespace {
 
-constexpr int BRIGHT_WHITE = 15;
-constexpr int LIGHT_GREY = 7;
 constexpr int CHART_TOP_ROW = 9;
 constexpr int TEXT_COLORS = 16;
 constexpr int BACK_COLORS = 8;
@@ -19,7 +18,7 @@ const Text DOUBLE_WALL(1, static_cast<char>(186));
 
 void drawChartCell(Console& console, const Settings& settings, int text, int back) {
     console.locate(CHART_TOP_ROW + text, CELL_WIDTH * back + 1);
-    console.setColor(0, 0, settings.borderColor);
+    console.setColor(BLACK, BLACK, settings.borderColor);
     console.printText(Text(BLACK_CELL_PART, ' '));
     console.setColor(text, back, settings.borderColor);
     console.printText(formatNumber2(text) + formatNumber2(back));

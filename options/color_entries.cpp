@@ -1,6 +1,7 @@
 #include "options/color_entries.h"
 
 #include "options/color_charts.h"
+#include "options/pc_colors.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -14,7 +15,7 @@ constexpr int BORDER_ROW = 4;
 // Black on light grey: blanks the strip, then reads the number over it.
 std::int16_t readOnStrip(Console& console, const Settings& settings, int strip, const char* prompt) {
     console.locate(ENTRY_ROW, 1);
-    console.setColor(0, 7, settings.borderColor);
+    console.setColor(BLACK, LIGHT_GREY, settings.borderColor);
     console.printLine(Text(static_cast<std::size_t>(strip), ' '));
     console.locate(ENTRY_ROW, 1);
     return console.inputNumber(prompt, false);
@@ -35,7 +36,7 @@ void enterColorPair(OptionsState& state, const ColorPairEntry& pair) {
     }
     for (;;) {
         back = readOnStrip(console, settings, pair.backStrip, pair.backPrompt);
-        if (text == 0 && back == 0) text = 7;  // never black on black
+        if (text == BLACK && back == BLACK) text = LIGHT_GREY;  // never black on black
         if (back <= MAX_BACK_COLOR) break;
         console.beep();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed texts of the option screens, drawn from tables.
+// What the option screens share: fixed texts drawn from tables, and the key poll.
 #include <span>
 
 #include "console/console.h"

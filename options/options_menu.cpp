@@ -4,6 +4,7 @@
 
 #include "commandbar/command_bar.h"
 #include "options/menu_texts.h"
+#include "options/pc_colors.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -50,7 +51,7 @@ void pollOptionKey(OptionsState& state) {
 // The screen is left in the menu background; what prints next is white on black.
 [[noreturn]] void exitOptions(OptionsState& state) {
     state.console.clearScreen();
-    state.console.setColor(15, 0, 0);
+    state.console.setColor(BRIGHT_WHITE, BLACK, BLACK);
     state.console.endProgram();
 }
 
