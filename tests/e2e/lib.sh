@@ -12,7 +12,7 @@ kx_tmux() { tmux -L "$KX_SOCKET" "$@"; }
 
 kx_cleanup() {
   kx_tmux kill-server 2>/dev/null || true
-  [ -n "$KX_DIR" ] && rm -rf "$KX_DIR"
+  [ -z "$KX_DIR" ] || rm -rf "$KX_DIR" 2>/dev/null || true
 }
 trap kx_cleanup EXIT
 
@@ -34,7 +34,7 @@ kx_setup() {
 # suite's programs first on PATH. Programs are then run with kx_run.
 kx_start_shell() {
   kx_tmux -f /dev/null new-session -d -x 80 -y 25 -s "$KX_PANE" -c "$KX_DIR" \
-    "env -i HOME=\"$KX_DIR\" PATH=\"$KX_BIN:/usr/bin:/bin\" TERM=screen LANG=C.UTF-8 ${KX_ENV:-} PS1='$ ' bash --norc --noprofile"
+    "env -i HOME=\"$KX_DIR\" PATH=\"$KX_BIN:/usr/bin:/bin\" HISTFILE=/dev/null TERM=screen LANG=C.UTF-8 ${KX_ENV:-} PS1='$ ' bash --norc --noprofile"
   kx_tmux set-option -t "$KX_PANE" remain-on-exit on >/dev/null
   kx_wait_for '\$'
 }

@@ -15,7 +15,7 @@ kx_wait_for '^\[exit 0\]'
 kx_run kovex
 kx_wait_for "Press Control Key"
 kx_keys C-r
-kx_wait_for "^Error 53  at pgm-ctr: [0-9]+ "
+kx_wait_for "^Error 53  at pgm-ctr: [0-9]+( |$)"
 kx_wait_for '\[exit 1\]'
 
 # SEARCH clears the screen in menu colours before its (missing) transfer.
