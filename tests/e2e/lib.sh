@@ -39,8 +39,16 @@ kx_start_shell() {
   kx_wait_for '\$'
 }
 
-# Runs a command line in the pane's shell; a marker line with its exit status follows.
+# Clears the pane, waits until only the prompt is left (so no later wait can
+# match an old screen), then runs a command line; a line "[exit N]" follows it.
 kx_run() {
+  kx_tmux send-keys -t "$KX_PANE" "clear" Enter
+  local waited=0
+  until [ "$(kx_screen | grep -c .)" -le 1 ] && kx_screen | head -1 | grep -q '^\$ *$'; do
+    sleep 0.05
+    waited=$((waited + 1))
+    [ "$waited" -lt 200 ] || kx_fail "the pane did not clear"
+  done
   kx_tmux send-keys -t "$KX_PANE" "$*; echo \"[exit \$?]\"" Enter
 }
 

@@ -7,7 +7,7 @@ kx_start_shell
 before=$(kx_stty)
 
 check() {  # check CODE: kovex ends with error CODE
-  kx_run "clear; kovex"
+  kx_run kovex
   kx_wait_for "^Error $1 +at pgm-ctr: [0-9]+( |$)"
   kx_wait_for '\[exit 1\]'
   [ "$(kx_stty)" = "$before" ] || kx_fail "terminal modes changed after error $1"
