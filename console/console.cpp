@@ -95,9 +95,8 @@ Text Console::readKeyNoWait() {
     auto key = keys_.poll(0);
     if (!key) {
         flush();
-        const ShownState shown = shownState();
-        const bool changed = shown != lastIdle_;
-        lastIdle_ = shown;
+        const bool changed = !lastIdle_ || !screen_.showsSameAs(*lastIdle_);
+        lastIdle_ = screen_;
         key = keys_.poll(changed ? 0 : -1);
         if (!key) return {};
     }
@@ -150,10 +149,6 @@ void Console::checkBreak() {
     if (!keys_.takeBreak()) return;
     keys_.discardWaiting();
     endProgram();
-}
-
-Console::ShownState Console::shownState() const {
-    return ShownState{screen_.revision(), screen_.cursorRow(), screen_.cursorColumn()};
 }
 
 // ---- Program control.

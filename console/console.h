@@ -2,6 +2,7 @@
 // The one console, keyboard and file layer of each program. The programs
 // call these operations by name; every failure throws RunError.
 #include <cstdint>
+#include <optional>
 
 #include "console/display.h"
 #include "console/file_table.h"
@@ -63,27 +64,18 @@ public:
     void flush();
 
 private:
-    // What a flush shows: cells and border (by revision) and the cursor.
-    struct ShownState {
-        std::uint64_t revision = ~std::uint64_t{0};
-        int row = 0;
-        int column = 0;
-        friend bool operator==(const ShownState&, const ShownState&) = default;
-    };
-
     void checkBreak();          // acts on a pending Ctrl+Break
     Text waitForKey();          // line entry: waits, acting on a break at once
     Text readEntryLine(const Text& prompt, bool questionMark);
     void eraseLast(Text& line);
     void show(const Text& text, bool fit);  // print rules, beeps passed on
-    ShownState shownState() const;
 
     Screen screen_;
     KeySource& keys_;
     Display& display_;
     ProcessServices& processes_;
     FileTable files_;
-    ShownState lastIdle_;  // at the last poll that found no key
+    std::optional<Screen> lastIdle_;  // as shown at the last poll that found no key
 };
 
 }  // namespace kx

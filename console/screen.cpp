@@ -21,6 +21,11 @@ constexpr std::uint8_t CURSOR_DOWN = 31;
 
 }  // namespace
 
+bool Screen::showsSameAs(const Screen& earlier) const {
+    if (row_ != earlier.row_ || column_ != earlier.column_) return false;
+    return revision_ == earlier.revision_ || (border_ == earlier.border_ && cells_ == earlier.cells_);
+}
+
 void Screen::clear() {
     const ScreenCell blank{BLANK, attribute_};
     for (auto& row : cells_)

@@ -36,6 +36,9 @@ public:
     // Bumped whenever a cell's code or attribute, or the border, actually
     // changes; rewriting identical cells and moving the cursor leave it alone.
     std::uint64_t revision() const { return revision_; }
+    // True when cells, border and cursor are as in `earlier`, a copy of this
+    // screen taken before: changes undone since then do not count.
+    bool showsSameAs(const Screen& earlier) const;
 
     void clear();
     void setAttribute(ColorAttribute attribute, int border);

@@ -301,6 +301,7 @@ TEST(IdleDetection, WaitsOnlyWhenThePassChangedNothing) {
         {"first pass", drawMenu, {0, 0}},
         {"same menu", drawMenu, {0, -1}},
         {"same menu again", drawMenu, {0, -1}},
+        {"cleared and drawn again", [](Console& c) { c.clearScreen(); drawMenu(c); }, {0, -1}},
         {"cursor ends elsewhere", [](Console& c) { drawMenu(c); c.locate(10, 10); }, {0, 0}},
         {"same with the cursor there", [](Console& c) { drawMenu(c); c.locate(10, 10); }, {0, -1}},
         {"menu recoloured", [](Console& c) { c.setColor(14, 1, 0); drawMenu(c); c.locate(10, 10); }, {0, 0}},

@@ -314,5 +314,28 @@ TEST(Revision, RewritingTheSameTextIsNoChange) {
     EXPECT_GT(screen.revision(), before);
 }
 
+TEST(Revision, ShowsSameAsComparesWhatIsShownNotTheChanges) {
+    Screen screen;
+    screen.locate(3, 3);
+    screen.print("abc");
+    const Screen earlier = screen;
+    EXPECT_TRUE(screen.showsSameAs(earlier));
+
+    screen.locate(3, 3);
+    screen.print("xyz");
+    EXPECT_FALSE(screen.showsSameAs(earlier));
+    screen.locate(3, 3);
+    screen.print("abc");
+    EXPECT_TRUE(screen.showsSameAs(earlier)) << "undone within the pass";
+
+    screen.locate(3, 5);
+    EXPECT_FALSE(screen.showsSameAs(earlier)) << "cursor elsewhere";
+    screen.locate(3, 6);
+    screen.setAttribute(ColorAttribute{}, 4);
+    EXPECT_FALSE(screen.showsSameAs(earlier)) << "border";
+    screen.setAttribute(ColorAttribute{}, 0);
+    EXPECT_TRUE(screen.showsSameAs(earlier));
+}
+
 }  // namespace
 }  // namespace kx
