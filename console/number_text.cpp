@@ -1,11 +1,10 @@
 #include "console/number_text.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
 #include <locale.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <string>
 
 namespace kx {
 
