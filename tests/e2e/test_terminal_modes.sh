@@ -1,0 +1,145 @@
+# The terminal back end in a real terminal: every way a program ends gives the
+# shell back its terminal modes; keys the terminal would keep reach the
+# program; resizes and a stop/continue repaint; an idle program is silent.
+source "$(dirname "$0")/lib.sh"
+kx_setup
+kx_start_shell
+before=$(kx_stty)
+
+expect_modes() { [ "$(kx_stty)" = "$before" ] || kx_fail "terminal modes changed after $1"; }
+
+# The program the pane's shell is running.
+program_pid() {
+  local shell pid="" waited=0
+  shell=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
+  until [ -n "$pid" ]; do
+    pid=$(ps -o pid= --ppid "$shell" | tr -d ' ' | head -n 1)
+    sleep 0.05
+    waited=$((waited + 1))
+    [ "$waited" -lt 100 ] || kx_fail "no program running"
+  done
+  echo "$pid"
+}
+
+start_kovex() {
+  kx_run kovex
+  kx_wait_for "Press Control Key"
+  kx_settle
+}
+
+# The background colour (ANSI number, or "default") of a cell, from the capture.
+cell_background() {
+  kx_capture | /usr/bin/python3 -c '
+import re, sys
+row, col = int(sys.argv[1]), int(sys.argv[2])
+bg = "default"
+for number, line in enumerate(sys.stdin.read().split("\n"), 1):
+    pos = 0
+    cells = 0
+    while pos < len(line):
+        m = re.match(r"\x1b\[([0-9;]*)m", line[pos:])
+        if m:
+            params = [int(p) if p else 0 for p in m.group(1).split(";")]
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p == 0 or p == 49: bg = "default"
+                elif 40 <= p <= 47 or 100 <= p <= 107: bg = str(p)
+                elif p in (38, 48): i += 2 if params[i + 1] == 5 else 4
+                i += 1
+            pos += m.end()
+            continue
+        cells += 1
+        if number == row and cells == col:
+            print(bg)
+            sys.exit(0)
+        pos += 1
+print("none")
+' "$1" "$2"
+}
+
+# Normal end, and the keys a terminal would turn into signals or flow control.
+start_kovex
+kx_keys C-z C-s
+kx_wait_for "^Error 53 +at pgm-ctr: [0-9]+"
+kx_wait_for '^\[exit 1\]'
+kx_screen | grep -q Stopped && kx_fail "Ctrl+Z stopped the program instead of reaching it"
+expect_modes "Ctrl+S (SEARCH) and the error stop"
+
+start_kovex
+kx_keys C-c
+kx_wait_for "^Error 53 +at pgm-ctr: [0-9]+"
+kx_wait_for '^\[exit 1\]'
+expect_modes "Ctrl+C (CODE)"
+
+start_kovex
+kx_keys C-q
+kx_wait_for '^\[exit 0\]'
+expect_modes "QUIT"
+
+# Idle: no output and next to no CPU time while the title screen waits.
+start_kovex
+pid=$(program_pid)
+kx_record_output
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+t0=$(ticks "$pid")
+sleep 2
+t1=$(ticks "$pid")
+[ $((t1 - t0)) -le 5 ] || kx_fail "idle program used $((t1 - t0)) CPU ticks in 2 s"
+[ ! -s output.bytes ] || kx_fail "idle program wrote $(wc -c < output.bytes) bytes"
+kx_tmux pipe-pane -t "$KX_PANE"
+
+# A larger terminal shows the border colour (1, blue) around the screen; a
+# smaller one shows what fits; back at 80x25 the screen is as it was.
+title=$(kx_capture)
+kx_tmux resize-window -t "$KX_PANE" -x 90 -y 28
+kx_settle
+[ "$(cell_background 1 85)" = 44 ] || kx_fail "no border right of column 80: $(cell_background 1 85)"
+[ "$(cell_background 27 10)" = 44 ] || kx_fail "no border below row 25: $(cell_background 27 10)"
+kx_tmux resize-window -t "$KX_PANE" -x 60 -y 20
+kx_settle
+kx_screen | head -n 1 | grep -q "^╔═\{59\}$" || kx_fail "a smaller terminal does not show the top-left of the screen"
+kx_tmux resize-window -t "$KX_PANE" -x 80 -y 25
+kx_settle
+[ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted in full after the resizes"
+
+# Ctrl+Break: SIGINT or Ctrl+\, acted on at the next key.
+kx_tmux send-keys -t "$KX_PANE" 'C-\'
+kx_keys x
+kx_wait_for '^\[exit 0\]'
+expect_modes "Ctrl+\\ as Ctrl+Break"
+
+start_kovex
+kill -INT "$(program_pid)"
+sleep 0.2
+kx_keys x
+kx_wait_for '^\[exit 0\]'
+expect_modes "SIGINT as Ctrl+Break"
+
+# Stop and continue: the shell's modes while stopped, the screen back after fg.
+kx_tmux send-keys -t "$KX_PANE" "clear" Enter
+kx_wait_for '^\$'
+kx_literal "kovex"
+kx_keys Enter
+kx_wait_for "Press Control Key"
+kx_settle
+kill -TSTP "$(program_pid)"
+kx_wait_for "Stopped"
+expect_modes "a stop"
+kx_literal "fg"
+kx_keys Enter
+kx_wait_for "Press Control Key"
+kx_settle
+[ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted after fg"
+kx_keys C-q
+kx_wait_for '^\$'
+expect_modes "QUIT after a stop"
+
+# Signals that end the program: 128 + the signal, and the modes are back.
+for signal in TERM:143 HUP:129 QUIT:131 SEGV:139 ABRT:134; do
+  start_kovex
+  kill -"${signal%:*}" "$(program_pid)"
+  kx_wait_for "^\\[exit ${signal#*:}\\]"
+  expect_modes "SIG${signal%:*}"
+done
+kx_pass
