@@ -11,8 +11,7 @@ inline const Text CHOICE_PROMPT = "Press Choice Number";
 inline const Text NAME_PROMPT = "Enter name of file";
 inline const Text FIRST_LINE_PROMPT = "Enter first line";
 
-inline const Text EDIT_FUNCTIONS =
-    "EDIT FUNCTIONS: INSERT a line      DELETE a line       BACKSPACE:replace a line ";
+inline const Text EDIT_FUNCTIONS = "EDIT FUNCTIONS: INSERT a line      DELETE a line       BACKSPACE:replace a line ";
 inline const Text LONG_FILE = "LONG FILE: Edit Fuctions not working" + Text(44, ' ');
 inline const Text DOWN_HELP = ":down a line   ";
 inline const Text UP_HELP = ":up a line   ";

@@ -2,8 +2,8 @@
 
 #include "commandbar/command_bar.h"
 #include "editor/editor_keys.h"
-#include "editor/entry_key.h"
 #include "editor/editor_texts.h"
+#include "editor/entry_key.h"
 #include "settings/color_roles.h"
 
 namespace kx {

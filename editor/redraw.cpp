@@ -43,9 +43,18 @@ void printHelpRows(EditorContext& ed) {
     setPromptColors(c, ed.settings);
     const std::array<Text, 13> pieces{
         ed.state.longFile == 1 ? edtext::LONG_FILE : edtext::EDIT_FUNCTIONS,
-        charText(25), edtext::DOWN_HELP, charText(24), edtext::UP_HELP, Text(5, ' '),
-        charText(26), edtext::SEARCH_DOWN_HELP, Text(5, ' '), charText(27), edtext::SEARCH_UP_HELP,
-        edtext::PAGE_HELP, edtext::QUIT_HELP,
+        charText(25),
+        edtext::DOWN_HELP,
+        charText(24),
+        edtext::UP_HELP,
+        Text(5, ' '),
+        charText(26),
+        edtext::SEARCH_DOWN_HELP,
+        Text(5, ' '),
+        charText(27),
+        edtext::SEARCH_UP_HELP,
+        edtext::PAGE_HELP,
+        edtext::QUIT_HELP,
     };
     for (const Text& piece : pieces) c.printText(piece);
     setMenuColors(c, ed.settings);

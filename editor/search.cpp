@@ -11,18 +11,18 @@ namespace {
 Text askForTerm(EditorContext& ed, const Text& notFoundText) {
     Console& c = ed.console;
     const EditorState& s = ed.state;
-    return dialogEntry(ed, [&] {
-               c.locate(18, 1);
-               c.printLine(edtext::SEARCH_PROMPT);
-               c.locate(19, 1);
-               c.printLine(edtext::SEARCH_END_PROMPT);
-               if (s.searchResult == NOT_FOUND) {
-                   c.locate(20, 1);
-                   c.printText(s.searchTerm);
-                   c.printLine(notFoundText);
-               }
-           })
-        .text;
+    const auto drawPrompt = [&] {
+        c.locate(18, 1);
+        c.printLine(edtext::SEARCH_PROMPT);
+        c.locate(19, 1);
+        c.printLine(edtext::SEARCH_END_PROMPT);
+        if (s.searchResult == NOT_FOUND) {
+            c.locate(20, 1);
+            c.printText(s.searchTerm);
+            c.printLine(notFoundText);
+        }
+    };
+    return dialogEntry(ed, drawPrompt).text;
 }
 
 // Looks from the line after the current one in `step` direction (-1 or +1).

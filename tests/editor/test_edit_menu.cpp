@@ -30,7 +30,8 @@ TEST_F(EditorTest, EditMenuScreen) {
 TEST_F(EditorTest, EditMenuBeepsAtEveryOtherKeyAndKeepsItsScreen) {
     run();
     const std::string menu = screenText(screen());
-    const std::vector<Text> refused = {"3", "a", key::enter, key::esc, key::up, key::f1, key::ctrl('B'), key::ctrl('Z')};
+    const std::vector<Text> refused = {"3",     "a",     key::enter,     key::esc,
+                                       key::up, key::f1, key::ctrl('B'), key::ctrl('Z')};
     keys(refused);
     EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
     EXPECT_EQ(rig().display.beeps, static_cast<int>(refused.size()));
@@ -42,8 +43,8 @@ TEST_F(EditorTest, CommandKeysGoToTheCommandBar) {
         Text key;
         Text module;
     };
-    for (const Case& c : {Case{key::ctrl('F'), "frmKx.tbc"}, Case{key::ctrl('S'), "kwkkx.tbc"},
-                          Case{key::ctrl('P'), "pthkx.tbc"}}) {
+    for (const Case& c :
+         {Case{key::ctrl('F'), "frmKx.tbc"}, Case{key::ctrl('S'), "kwkkx.tbc"}, Case{key::ctrl('P'), "pthkx.tbc"}}) {
         Rig one;
         one.keys.add(c.key);
         const RunOutcome outcome = runHeadless(one, runEditorProgram);

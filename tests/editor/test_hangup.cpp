@@ -14,14 +14,13 @@ const std::string ORIGINAL = "a\r\nb\r\n";
 
 struct Case {
     const char* what;
-    std::vector<Text> keys;          // after the file is open
+    std::vector<Text> keys;              // after the file is open
     std::optional<std::string> rescued;  // the .save file, or none
 };
 
 TEST(EditorHangUp, TheBufferGoesBesideTheFileAndTheFileStays) {
     const std::vector<Case> cases = {
-        {"on the key loop after edits", {key::del, key::ins, "n", "e", "w", key::enter, key::esc},
-         "b\r\nnew\r\n"},
+        {"on the key loop after edits", {key::del, key::ins, "n", "e", "w", key::enter, key::esc}, "b\r\nnew\r\n"},
         {"while typing an inserted line", {key::ins, "p", "a", "r"}, "a\r\npar\r\nb\r\n"},
         {"in an insertion with nothing typed", {key::down, key::ins}, ORIGINAL},
         {"in a replacement entry", {key::backspace, "z"}, ORIGINAL},

@@ -46,7 +46,9 @@ TEST_F(EditorTest, InsertionKeepsTypedTextWhole) {
         {"commas, quotes and leading blanks", typed("  a, \"b\" "), "  a, \"b\" \r\n"},
         {"Esc after one character inserts it", {"q", key::esc}, "q\r\n"},
         {"Enter alone inserts an empty line", {key::enter}, "\r\n"},
-        {"Backspace and arrows while typing", {"x", "y", key::backspace, key::left, key::f1, "z", key::enter}, "xz\r\n"},
+        {"Backspace and arrows while typing",
+         {"x", "y", key::backspace, key::left, key::f1, "z", key::enter},
+         "xz\r\n"},
         {"Tab and Control letters", {"\t", key::ctrl('B'), key::enter}, "\t\x02\r\n"},
     };
     for (const Case& c : cases) {
@@ -114,8 +116,8 @@ TEST_F(EditorTest, InsertionIntoAnEmptyBufferMakesLineOne) {
         std::string file;
         std::vector<Text> before;
     };
-    for (const Case& c : {Case{"an empty file just loaded", "", {}},
-                          Case{"every line deleted", "a\r\nb\r\n", {key::del, key::del}}}) {
+    for (const Case& c :
+         {Case{"an empty file just loaded", "", {}}, Case{"every line deleted", "a\r\nb\r\n", {key::del, key::del}}}) {
         TempDir own;
         writeFile("Kx.Set", EDITOR_SETTINGS);
         load(c.file);

@@ -8,8 +8,7 @@ namespace kx::test {
 namespace {
 
 const std::string BANNER = padded("LONG FILE: Edit Fuctions not working");
-const std::string EDIT_FUNCTIONS =
-    "EDIT FUNCTIONS: INSERT a line      DELETE a line       BACKSPACE:replace a line ";
+const std::string EDIT_FUNCTIONS = "EDIT FUNCTIONS: INSERT a line      DELETE a line       BACKSPACE:replace a line ";
 
 // Every byte but CR and Ctrl+Z, spread over lines; a lone LF stays inside a line.
 std::string binaryLines() {
@@ -62,7 +61,10 @@ TEST_F(EditorTest, FilesTheBufferCannotHoldAreLongAndNeverWritten) {
     const std::vector<Case> cases = {
         {"2001 lines", numberedLines(2001), 2001},
         {"5000 lines", numberedLines(5000), 2001},
-        {"a Ctrl+Z before the last byte", "a\r\n\x1a" "b\r\n", 0},
+        {"a Ctrl+Z before the last byte",
+         "a\r\n\x1a"
+         "b\r\n",
+         0},
         {"a line over the text limit", std::string(40000, 'w') + "\r\n", 0},
     };
     for (const Case& c : cases) {
@@ -119,17 +121,10 @@ TEST_F(EditorTest, FilesThatCannotBeReadEndWithTheErrorReport) {
         std::string name;
         std::string report;
     };
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {"a missing file", [] {}, "missing.txt", "Error 53  at pgm-ctr:"},
-        {"a directory", [] { mkdir("folder", 0755); }, "folder", "Error "},
+        {"a directory", [] { mkdir("folder", 0755); }, "folder", "Error 75  at pgm-ctr:"},
     };
-    if (geteuid() != 0)
-        cases.push_back({"no read permission",
-                         [] {
-                             writeFile("secret.txt", "x\r\n");
-                             chmod("secret.txt", 0200);
-                         },
-                         "secret.txt", "Error 75  at pgm-ctr:"});
     for (const Case& c : cases) {
         c.prepare();
         openExisting(c.name);
@@ -139,6 +134,15 @@ TEST_F(EditorTest, FilesThatCannotBeReadEndWithTheErrorReport) {
         EXPECT_NE(row(8).find(" at pgm-ctr: "), std::string::npos) << c.what;
         resetScript();
     }
+}
+
+TEST_F(EditorTest, AFileWithoutReadPermissionEndsWithTheErrorReport) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    writeFile("secret.txt", "x\r\n");
+    chmod("secret.txt", 0200);
+    openExisting("secret.txt");
+    EXPECT_EQ(run().kind, RunOutcome::ErrorStop);
+    EXPECT_EQ(row(8).substr(0, 21), "Error 75  at pgm-ctr:");
 }
 
 }  // namespace

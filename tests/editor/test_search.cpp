@@ -34,21 +34,27 @@ TEST_F(EditorTest, SearchesMoveTheHighlightToTheNearestHit) {
     struct Case {
         const char* what;
         std::vector<Text> keys;
-        std::string topText;      // row 2
-        int highlighted;          // screen row
+        std::string topText;  // row 2
+        int highlighted;      // screen row
         std::string highlightedText;
     };
     const std::vector<Case> cases = {
         {"down to line 40", {key::right, "n", "e", "e", "d", "l", "e", key::enter}, "row 25", 17, "row 40 needle abc"},
         {"case matters", {key::right, "a", "b", "c", key::enter}, "row 25", 17, "row 40 needle abc"},
         {"down to line 9", {key::right, "A", "B", "C", key::enter}, "row 1 first", 10, "row 9 ABC"},
-        {"up to line 40", {key::end, key::left, "n", "e", "e", "d", "l", "e", key::enter}, "row 25", 17,
+        {"up to line 40",
+         {key::end, key::left, "n", "e", "e", "d", "l", "e", key::enter},
+         "row 25",
+         17,
          "row 40 needle abc"},
         {"up to line 1", {key::end, key::left, "f", "i", "r", "s", "t", key::enter}, "row 1 first", 2, "row 1 first"},
         {"Esc searches for what was typed", {key::right, "A", "B", key::esc}, "row 1 first", 10, "row 9 ABC"},
         {"Esc at once searches for the empty term", {key::right, key::esc}, "row 1 first", 3, "row 2"},
-        {"Backspace and extended keys while typing", {key::right, "A", "x", key::backspace, key::up, "B", key::enter},
-         "row 1 first", 10, "row 9 ABC"},
+        {"Backspace and extended keys while typing",
+         {key::right, "A", "x", key::backspace, key::up, "B", key::enter},
+         "row 1 first",
+         10,
+         "row 9 ABC"},
     };
     for (const Case& c : cases) {
         TempDir own;
