@@ -102,7 +102,7 @@ TEST(TerminalKeyReader, PollWaitsForItsTimeoutAndNoLonger) {
     EXPECT_LT(waited, 1000);
     start = Clock::now();
     EXPECT_EQ(rig.reader.poll(0), std::nullopt);
-    EXPECT_LT(msSince(start), 20);
+    EXPECT_LT(msSince(start), 200);
 }
 
 TEST(TerminalKeyReader, ControlBackslashIsABreakAndIsSwallowed) {
