@@ -3,6 +3,7 @@
 // command runs under the command interpreter and is waited for.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/process_services.h"
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "console/process_lookup.h"
 #include "console/process_runner.h"
@@ -22,11 +21,11 @@
 namespace kx {
 namespace {
 
-int noTerminal(const char* why) {
+int noTerminal() {
     std::error_code error;
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     std::string name = error ? "kovex" : self.filename().string();
-    std::fprintf(stderr, "%s: needs a terminal to run on (%s)\n", name.c_str(), why);
+    std::fprintf(stderr, "%s: needs a terminal to run on (/dev/tty cannot be opened)\n", name.c_str());
     return 1;
 }
 
@@ -67,14 +66,9 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
 int runOnTerminal(const std::function<void(Console&)>& program) {
     std::setlocale(LC_ALL, "");
     TerminalFd terminal{openControllingTerminal()};
-    if (terminal.fd < 0) return noTerminal("cannot open /dev/tty");
+    if (terminal.fd < 0 || !::isatty(terminal.fd)) return noTerminal();
     int lostSignal = 0;
-    int status;
-    try {
-        status = runProgram(terminal.fd, program, lostSignal);
-    } catch (const std::system_error& error) {
-        return noTerminal(error.what());
-    }
+    int status = runProgram(terminal.fd, program, lostSignal);
     if (lostSignal) {
         std::signal(lostSignal, SIG_DFL);
         std::raise(lostSignal);

@@ -3,6 +3,13 @@
 # program; resizes and a stop/continue repaint; an idle program is silent.
 source "$(dirname "$0")/lib.sh"
 kx_setup
+
+# Without any terminal the program refuses to start, saying why.
+status=0
+setsid -w "$KX_BIN/kovex" < /dev/null > /dev/null 2> no-terminal.err || status=$?
+[ "$status" = 1 ] || kx_fail "without a terminal: status $status"
+grep -q "needs a terminal" no-terminal.err || kx_fail "without a terminal: $(cat no-terminal.err)"
+
 kx_start_shell
 before=$(kx_stty)
 
@@ -72,9 +79,12 @@ kx_wait_for "^Error 53 +at pgm-ctr: [0-9]+"
 kx_wait_for '^\[exit 1\]'
 expect_modes "Ctrl+C (CODE)"
 
-start_kovex
+# Redirected standard input and output: the screen is still the terminal.
+kx_run "kovex < /dev/null > redirected.out"
+kx_wait_for "Press Control Key"
 kx_keys C-q
 kx_wait_for '^\[exit 0\]'
+[ ! -s redirected.out ] || kx_fail "screen output went to redirected standard output"
 expect_modes "QUIT"
 
 # Idle: no output and next to no CPU time while the title screen waits.
