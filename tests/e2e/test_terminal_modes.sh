@@ -20,7 +20,7 @@ program_pid() {
   local shell pid="" waited=0
   shell=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
   until [ -n "$pid" ]; do
-    pid=$(ps -o pid= --ppid "$shell" | tr -d ' ' | head -n 1)
+    pid=$(awk '{ print $1; exit }' "/proc/$shell/task/$shell/children")
     sleep 0.05
     waited=$((waited + 1))
     [ "$waited" -lt 100 ] || kx_fail "no program running"
