@@ -15,15 +15,16 @@ before=$(kx_stty)
 
 expect_modes() { [ "$(kx_stty)" = "$before" ] || kx_fail "terminal modes changed after $1"; }
 
-# The program the pane's shell is running.
+# The kovex the pane's shell is running, directly or under another shell.
 program_pid() {
-  local shell pid="" waited=0
-  shell=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
-  until [ -n "$pid" ]; do
-    pid=$(awk '{ print $1; exit }' "/proc/$shell/task/$shell/children")
-    sleep 0.05
+  local pid waited=0
+  pid=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
+  until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = kovex ]; do
+    local child
+    child=$(awk '{ print $1; exit }' "/proc/$pid/task/$pid/children" 2>/dev/null)
+    if [ -n "$child" ]; then pid=$child; else sleep 0.05; fi
     waited=$((waited + 1))
-    [ "$waited" -lt 100 ] || kx_fail "no program running"
+    [ "$waited" -lt 200 ] || kx_fail "no kovex running"
   done
   echo "$pid"
 }
@@ -145,11 +146,17 @@ kx_keys C-q
 kx_wait_for '^\$'
 expect_modes "QUIT after a stop"
 
-# Signals that end the program: 128 + the signal, and the modes are back.
+# Signals that end the program: 128 + the signal, and the modes are back. An
+# interactive bash restores its modes itself after a job dies of a signal, so
+# a plain sh runs kovex and reads the modes it left.
 for signal in TERM:143 HUP:129 QUIT:131 SEGV:139 ABRT:134; do
-  start_kovex
+  rm -f status.out after.out
+  kx_run "sh -c 'kovex; echo \$? > status.out; stty -g > after.out'"
+  kx_wait_for "Press Control Key"
+  kx_settle
   kill -"${signal%:*}" "$(program_pid)"
-  kx_wait_for "^\\[exit ${signal#*:}\\]"
-  expect_modes "SIG${signal%:*}"
+  kx_wait_for '^\[exit 0\]'
+  [ "$(cat status.out)" = "${signal#*:}" ] || kx_fail "SIG${signal%:*}: status $(cat status.out)"
+  [ "$(cat after.out)" = "$before" ] || kx_fail "terminal modes not restored after SIG${signal%:*}"
 done
 kx_pass
