@@ -13,11 +13,6 @@ std::string cp437(std::initializer_list<int> codes) {
     return s;
 }
 std::string times(int code, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(code)); }
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 class FrameTest : public ::testing::Test {
 protected:

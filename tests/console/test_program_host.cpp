@@ -16,12 +16,6 @@ namespace {
 using test::rowText;
 using test::RunOutcome;
 
-Text repeated(const Text& piece, std::size_t count) {
-    Text text;
-    for (std::size_t i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
 std::vector<std::string> filesIn(const std::string& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
@@ -47,7 +41,7 @@ TEST(ErrorReport, TextAndColours) {
     const Screen& screen = rig.console.screen();
     const Text report = "Error 53  at pgm-ctr: " + std::to_string(line) + " ";
     EXPECT_EQ(rowText(screen, 11), report + Text(80 - report.size(), ' '));
-    EXPECT_EQ(test::rowColors(screen, 11).substr(0, 2 * report.size()), repeated("70", report.size()));
+    EXPECT_EQ(test::rowColors(screen, 11).substr(0, 2 * report.size()), test::repeat("70", static_cast<int>(report.size())));
     EXPECT_EQ(test::cellColor(screen, 10, 30), "e1");
     EXPECT_EQ(screen.borderColor(), 2);
     EXPECT_GT(rig.display.flushes, flushesBefore);

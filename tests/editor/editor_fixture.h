@@ -24,12 +24,6 @@ inline const std::string PROMPT = "03";
 inline const std::string CONTROL_KEY = "E1";
 inline const std::string HIGHLIGHT = "17";  // menu colours reversed (background 15 shows as 7)
 
-inline std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 // `text` padded with blanks to 80 characters.
 inline std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 

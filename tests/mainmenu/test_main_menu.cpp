@@ -11,12 +11,6 @@ const std::string SETTINGS = " 15 \r\n 1 \r\n 0 \r\n 3 \r\n 14 \r\n 4 \r\n 2 \r\
                              "None\r\nNone\r\nNone\r\nNone\r\nNone\r\nNone\r\n"
                              "None\r\nNone\r\nNone\r\nNone\r\nNone\r\nNone\r\nedkx.exe\r\n";
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 class MainMenuTest : public ::testing::Test {
 protected:
     TempDir dir;

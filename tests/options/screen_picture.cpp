@@ -28,12 +28,6 @@ std::string cp437(const std::string& utf8) {
     return out;
 }
 
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 void Picture::put(int row, int column, const std::string& utf8, const std::string& color) {
     const std::string bytes = cp437(utf8);
     auto& line = text[static_cast<std::size_t>(row - 1)];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "tests/support/headless.h"
 
 namespace kx::test {
 
@@ -17,8 +18,6 @@ struct RoleColors {
 
 // UTF-8 box characters to their code page 437 bytes; ASCII unchanged.
 std::string cp437(const std::string& utf8);
-
-std::string repeat(const std::string& s, int n);
 
 struct Picture {
     std::array<std::string, SCREEN_ROWS> text;

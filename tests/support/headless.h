@@ -103,6 +103,9 @@ inline const Text backspace{"\b"};
 inline Text ctrl(char letter) { return Text(1, static_cast<char>(letter & 0x1f)); }
 }  // namespace key
 
+// `s` repeated `n` times, for expected rows of text or colour codes.
+std::string repeat(const std::string& s, int n);
+
 // Writes `bytes` to `path` / reads a whole file as bytes.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
