@@ -127,24 +127,28 @@ kx_keys x
 kx_wait_for '^\[exit 0\]'
 expect_modes "SIGINT as Ctrl+Break"
 
-# Stop and continue: the shell's modes while stopped, the screen back after fg.
-kx_tmux send-keys -t "$KX_PANE" "clear" Enter
-kx_wait_for '^\$'
-kx_literal "kovex"
-kx_keys Enter
+# Stop and continue: the shell's modes while stopped (read from outside: a
+# plain sh, which neither restores nor reports them), raw mode and the whole
+# screen back on continuing.
+tty=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_tty}')
+rm -f after.out
+kx_run "sh -c 'kovex; stty -g > after.out'"
 kx_wait_for "Press Control Key"
 kx_settle
-kill -TSTP "$(program_pid)"
-kx_wait_for "Stopped"
-expect_modes "a stop"
-kx_literal "fg"
-kx_keys Enter
+pid=$(program_pid)
+kill -TSTP "$pid"
+for _ in $(seq 1 50); do grep -q '^State:.*T' "/proc/$pid/status" && break; sleep 0.05; done
+grep -q '^State:.*T' "/proc/$pid/status" || kx_fail "kill -TSTP did not stop the program"
+[ "$(stty -g -F "$tty")" = "$before" ] || kx_fail "terminal modes not restored while stopped"
+printf '\033[H\033[2J' > "$tty"
+kill -CONT "$pid"
 kx_wait_for "Press Control Key"
 kx_settle
-[ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted after fg"
+[ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted after continuing"
+[ "$(stty -g -F "$tty")" != "$before" ] || kx_fail "raw mode not back after continuing"
 kx_keys C-q
-kx_wait_for '^\$'
-expect_modes "QUIT after a stop"
+kx_wait_for '^\[exit 0\]'
+[ "$(cat after.out)" = "$before" ] || kx_fail "terminal modes changed by QUIT after a stop"
 
 # Signals that end the program: 128 + the signal, and the modes are back. An
 # interactive bash restores its modes itself after a job dies of a signal, so
