@@ -1,0 +1,122 @@
+#include "bench/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace kx::bench {
+namespace fs = std::filesystem;
+namespace {
+
+[[noreturn]] void runOnSlave(const std::string& slave, const fs::path& folder, const fs::path& program) {
+    setsid();
+    const int fd = open(slave.c_str(), O_RDWR);
+    if (fd < 0) _exit(126);
+    ioctl(fd, TIOCSCTTY, 0);
+    dup2(fd, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    if (fd > 2) close(fd);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+}  // namespace
+
+PtySession::PtySession(const fs::path& program, const fs::path& folder) {
+    if (access(program.c_str(), X_OK) != 0) throw std::runtime_error(program.string() + " is not a program");
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pseudo-terminal");
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &size);
+    const std::string slave = ptsname(master_);
+    child_ = fork();
+    if (child_ == 0) runOnSlave(slave, folder, program);
+    if (child_ < 0) throw std::runtime_error("fork failed");
+}
+
+PtySession::~PtySession() {
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    close(master_);
+}
+
+void PtySession::send(const std::string& bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("write to the pseudo-terminal failed");
+}
+
+long PtySession::readSome(std::string& into, int timeoutMs) {
+    pollfd waiting{master_, POLLIN, 0};
+    if (poll(&waiting, 1, timeoutMs) <= 0) return 0;
+    char buffer[65536];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) return -1;
+    into.append(buffer, static_cast<std::size_t>(got));
+    return got;
+}
+
+std::string PtySession::readUntil(const std::string& text, int patienceMs) {
+    std::string seen;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    while (seen.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > limit || readSome(seen, patienceMs) < 0)
+            throw std::runtime_error("the program never showed " + text);
+    }
+    return seen;
+}
+
+bool PtySession::waitForEnd(int timeoutMs) {
+    std::string rest;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < limit) {
+        if (waitpid(child_, nullptr, WNOHANG) == child_) {
+            child_ = -1;
+            return true;
+        }
+        readSome(rest, 20);
+    }
+    return false;
+}
+
+BenchFolder::BenchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+}
+
+BenchFolder::~BenchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+fs::path programFolder() { return fs::canonical("/proc/self/exe").parent_path(); }
+
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    std::vector<std::string> fields;
+    while (stat >> field) fields.push_back(field);
+    if (fields.size() < 15) return 0;
+    return static_cast<double>(std::stol(fields[13]) + std::stol(fields[14])) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace kx::bench

@@ -1,0 +1,52 @@
+#pragma once
+// One of the suite's programs on an 80x25 pseudo-terminal, for whole-program
+// measurements: start it in a folder, send keys, read what it writes.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kx::bench {
+
+class PtySession {
+public:
+    // Starts `program` in `folder` with TERM=xterm-256color in a UTF-8 locale.
+    PtySession(const std::filesystem::path& program, const std::filesystem::path& folder);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    pid_t pid() const { return child_; }
+    void send(const std::string& bytes);
+    // Appends what arrives within timeoutMs: the bytes read, 0 for none, -1 once the program has gone.
+    long readSome(std::string& into, int timeoutMs);
+    // Reads until `text` has been seen (within patienceMs); returns everything read.
+    std::string readUntil(const std::string& text, int patienceMs = 10000);
+    // Waits up to timeoutMs for the program to end by itself.
+    bool waitForEnd(int timeoutMs);
+
+private:
+    int master_ = -1;
+    pid_t child_ = -1;
+};
+
+// A fresh folder under the temporary directory, removed with the object.
+class BenchFolder {
+public:
+    BenchFolder();
+    ~BenchFolder();
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The folder of the running benchmark, where the suite's programs are built.
+std::filesystem::path programFolder();
+
+// CPU seconds (user and system) used so far by process `pid`.
+double cpuSeconds(pid_t pid);
+
+}  // namespace kx::bench
