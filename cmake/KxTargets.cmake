@@ -22,5 +22,7 @@ function(kx_test name dir)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kx_test_support ${ARGN} GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+  # A hung test fails on its own instead of holding up the whole run.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 30
+                       PROPERTIES TIMEOUT 60)
 endfunction()
