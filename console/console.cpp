@@ -42,8 +42,16 @@ Console::Console(KeySource& keys, Display& display, ProcessServices& processes)
 
 // ---- Screen.
 
+bool Console::adoptHandedScreen(const Text& state) {
+    auto handed = Screen::fromStateText(state);
+    if (!handed) return false;
+    screen_ = *handed;
+    handedOver_ = true;
+    return true;
+}
+
 void Console::initConsole() {
-    screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
+    if (!handedOver_) screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
     screen_.locate(screen_.cursorRow(), screen_.cursorColumn());
 }
 
@@ -155,7 +163,7 @@ void Console::checkBreak() {
 
 void Console::transferToModule(const Text& moduleName, Where where) {
     flush();
-    processes_.transfer(moduleName, where);
+    processes_.transfer(moduleName, screen_.stateText(), where);
     std::terminate();  // transfer only returns by throwing
 }
 

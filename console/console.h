@@ -62,6 +62,9 @@ public:
     void finish();                                 // beep done, files committed, display flushed
     void abandonFiles() noexcept;                  // after an error: no partial output survives
     void flush();
+    // Takes over the screen a transferring program handed on (Screen::stateText):
+    // its cells, cursor, attribute and border, which initConsole then keeps.
+    bool adoptHandedScreen(const Text& state);
 
 private:
     void checkBreak();          // acts on a pending Ctrl+Break
@@ -75,7 +78,8 @@ private:
     Display& display_;
     ProcessServices& processes_;
     FileTable files_;
-    std::optional<Screen> lastIdle_;  // as shown at the last poll that found no key
+    std::optional<Screen> lastIdle_;
+    bool handedOver_ = false;  // started by a transfer: the screen state carried over  // as shown at the last poll that found no key
 };
 
 }  // namespace kx

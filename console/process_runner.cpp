@@ -48,14 +48,16 @@ void waitFor(pid_t child) {
 ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir)
     : handover_(std::move(handover)), programDir_(std::move(programDir)) {}
 
-void ProcessRunner::transfer(const Text& moduleName, Where where) {
+void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
     auto program = findModule(moduleName, programDir_, std::filesystem::current_path().string());
     if (!program) raiseError(FILE_NOT_FOUND, where);
     std::vector<std::string> arguments{*program};
     auto argv = pointers(arguments);
     handover_.leave();
+    ::setenv(CARRIED_SCREEN_VARIABLE, screenState.c_str(), 1);
     ::execv(program->c_str(), argv.data());
     int error = errno;
+    ::unsetenv(CARRIED_SCREEN_VARIABLE);
     handover_.back();
     raiseError(processErrorCode(error), where);
 }

@@ -21,7 +21,7 @@ public:
     // `programDir` is where the suite's programs are (first on a child's PATH).
     ProcessRunner(TerminalHandover handover, std::string programDir);
 
-    [[noreturn]] void transfer(const Text& moduleName, Where where) override;
+    [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
     // Returns once the child has ended; its exit status is not reported.
     void runChild(const Text& command, Where where) override;
 

@@ -4,12 +4,16 @@
 
 namespace kx {
 
+// The environment variable that carries the screen into a transferred module.
+inline constexpr const char* CARRIED_SCREEN_VARIABLE = "KX_SCREEN";
+
 class ProcessServices {
 public:
     virtual ~ProcessServices() = default;
-    // Replaces this program with the named module file; returns only by
-    // throwing (RunError 53 when the module is missing).
-    [[noreturn]] virtual void transfer(const Text& moduleName, Where where) = 0;
+    // Replaces this program with the named module file, handing it the screen
+    // as Screen::stateText gives it; returns only by throwing (RunError 53
+    // when the module is missing).
+    [[noreturn]] virtual void transfer(const Text& moduleName, const Text& screenState, Where where) = 0;
     // Runs the command interpreter, interactively for an empty command, and
     // waits for it. The display has been flushed before; the caller invalidates after.
     virtual void runChild(const Text& command, Where where) = 0;

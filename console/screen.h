@@ -2,6 +2,7 @@
 // The 25 x 80 cell model and its print rules. Pure: no terminal, no I/O.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "console/text.h"
 
@@ -49,6 +50,12 @@ public:
 
     // Beeps asked for by code 7 since the last call.
     int takeBeeps();
+
+    // Cells, attribute, border, cursor and wrapPending as one text of hex
+    // digits, for a module started by a transfer to take over.
+    Text stateText() const;
+    // The screen that stateText gave, or nothing for any other text.
+    static std::optional<Screen> fromStateText(const Text& state);
 
 private:
     void output(const Text& text);

@@ -35,6 +35,15 @@ struct TerminalFd {
     ~TerminalFd() { ::close(fd); }
 };
 
+// A module started by a transfer goes on from the screen it was handed; the
+// variable is not passed on to children.
+void takeOverHandedScreen(Console& console, TerminalRenderer& renderer) {
+    const char* handed = std::getenv(CARRIED_SCREEN_VARIABLE);
+    if (!handed) return;
+    if (console.adoptHandedScreen(handed)) renderer.assumeShown(console.screen());
+    ::unsetenv(CARRIED_SCREEN_VARIABLE);
+}
+
 // The run itself; returns the status and the signal that took the terminal, if any.
 int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSignal) {
     TerminalModes modes(fd);
@@ -53,6 +62,7 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
     ProcessRunner processes(std::move(handover), programDirectory());
     Console console(keys, renderer, processes);
     running = &console;
+    takeOverHandedScreen(console, renderer);
     modes.enterRaw();
     int status = hostProgram(console, program);
     renderer.handBackToShell();

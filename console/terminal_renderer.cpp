@@ -24,6 +24,16 @@ void TerminalRenderer::repaint() {
     if (last_) flush(*last_);
 }
 
+void TerminalRenderer::assumeShown(const Screen& screen) {
+    size_ = terminalSize(fd_);
+    shown_ = ShownScreen{};
+    shown_.valid = true;
+    for (int row = 1; row <= SCREEN_ROWS; ++row)
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column)
+            shown_.cells[row - 1][column - 1] = screen.cell(row, column);
+    shown_.border = screen.borderColor();
+}
+
 void TerminalRenderer::handBackToShell() {
     resetAttribute();
     if (shown_.cursorColumn != 1) writeAll(fd_, "\r\n");

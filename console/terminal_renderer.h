@@ -17,6 +17,9 @@ public:
 
     // After a resize or a resume: the last screen flushed, in full, at the new size.
     void repaint();
+    // The terminal already shows `screen` (a module taking over after a
+    // transfer), so the next flush sends only what differs from it.
+    void assumeShown(const Screen& screen);
     // Leaves the terminal's attribute at its default, for a child.
     void resetAttribute();
     // At the end: the default attribute, and the shell starts on a line of its

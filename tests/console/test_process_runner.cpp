@@ -102,21 +102,21 @@ TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
 TEST(ProcessRunner, MissingModuleIsError53WithTheTerminalKept) {
     RunnerRig rig;
     try {
-        rig.runner.transfer("frmKx.tbc", Where::current());
+        rig.runner.transfer("frmKx.tbc", "", Where::current());
     } catch (const RunError& error) {
         EXPECT_EQ(error.code, 53);
     }
     EXPECT_EQ(rig.log, "") << "the terminal was never handed over";
 }
 
-TEST(ProcessRunner, TransferReplacesTheProcess) {
+TEST(ProcessRunner, TransferReplacesTheProcessHandingOverTheScreen) {
     RunnerRig rig;
-    makeScript(rig.dir.path() + "/bin/FRMKX.TBC", "echo \"$0\" > started.out\n");
+    makeScript(rig.dir.path() + "/bin/FRMKX.TBC", "echo \"$0 $KX_SCREEN\" > started.out\n");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         try {
-            rig.runner.transfer("frmKx.tbc", Where::current());
+            rig.runner.transfer("frmKx.tbc", "kx1:shown", Where::current());
         } catch (...) {
         }
         ::_exit(99);  // only when the exec failed
@@ -125,7 +125,7 @@ TEST(ProcessRunner, TransferReplacesTheProcess) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(test::readFile("started.out"), rig.dir.path() + "/bin/FRMKX.TBC\n");
+    EXPECT_EQ(test::readFile("started.out"), rig.dir.path() + "/bin/FRMKX.TBC kx1:shown\n");
 }
 
 }  // namespace

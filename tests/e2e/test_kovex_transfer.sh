@@ -25,4 +25,14 @@ kx_keys C-s
 kx_wait_for "^Error 53  at pgm-ctr:"
 kx_screen | grep -q "FORMAT" && kx_fail "SEARCH did not clear the screen"
 kx_expect_row_colors 5 "$(kx_repeat F1 80)"
+# A transfer hands the screen over: pthkx, failing on a settings file made
+# short after kovex read it, reports below kovex's title, which stays shown.
+cp Kx.Set good.set
+kx_run kovex
+kx_wait_for "Press Control Key"
+head -n 19 good.set > Kx.Set
+kx_keys C-p
+kx_wait_for "^Error 62  at pgm-ctr:"
+[ "$(kx_row 13 | cut -c1-9)" = "Error 62 " ] || kx_fail "the report is not on the row after kovex's cursor"
+kx_screen | grep -q "KOVEX" || kx_fail "the title did not stay on the screen"
 kx_pass

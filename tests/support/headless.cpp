@@ -38,7 +38,8 @@ bool ScriptedKeys::takeBreak() {
 
 void ScriptedKeys::discardWaiting() { next_ = keys_.size(); }
 
-void FakeProcesses::transfer(const Text& moduleName, Where where) {
+void FakeProcesses::transfer(const Text& moduleName, const Text& screenState, Where where) {
+    handedScreen = screenState;
     for (const auto& missing : missingModules)
         if (missing == moduleName) raiseError(FILE_NOT_FOUND, where);
     throw Transferred{moduleName};

@@ -48,10 +48,11 @@ struct Transferred {
 
 class FakeProcesses : public ProcessServices {
 public:
-    [[noreturn]] void transfer(const Text& moduleName, Where where) override;
+    [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
     void runChild(const Text& command, Where where) override;
     std::vector<Text> children;                       // commands run, in order
     std::vector<Text> missingModules;                 // transfer gives error 53 for these
+    Text handedScreen;                                // the screen state of the last transfer
     std::function<void(const Text&)> onChild;         // e.g. an editor writing a file
 };
 
