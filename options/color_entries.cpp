@@ -54,8 +54,12 @@ void enterBorderColor(OptionsState& state) {
         console.printLine(Text(35, ' '));
         console.locate(BORDER_ROW, 1);
         console.printText("Enter choice for border color ");
-        settings.borderColor = console.inputNumber("", false);
-        if (settings.borderColor <= MAX_BACK_COLOR) break;
+        // A refused value never reaches the border: 8..15 would show, 16 and up would stop the retry.
+        const std::int16_t border = console.inputNumber("", false);
+        if (border <= MAX_BACK_COLOR) {
+            settings.borderColor = border;
+            break;
+        }
         console.beep();
     }
     setMenuColors(console, settings);  // the border takes the new colour here

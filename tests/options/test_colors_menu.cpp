@@ -161,11 +161,17 @@ TEST_F(ColorsMenuTest, BorderChartAndPrompt) {
     EXPECT_EQ(screen().cursorColumn(), 31);
 }
 
-TEST_F(ColorsMenuTest, RefusedBorderAsksAgainOnAFreshStrip) {
-    run(joined({{"1", "4"}, typed("8")}));
+class RefusedBorderTest : public OptionsTest, public ::testing::WithParamInterface<std::string> {};
+
+// The refused value is asked again and never reaches the border.
+TEST_P(RefusedBorderTest, AsksAgainOnAFreshStripWithTheOldBorder) {
+    EXPECT_EQ(run(joined({{"1", "4"}, typed(GetParam())})).kind, RunOutcome::ScriptUsedUp);
     EXPECT_EQ(rig.display.beeps, 1);
     expectScreen(screen(), borderChart("Enter choice for border color "));
+    EXPECT_EQ(screen().borderColor(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, RefusedBorderTest, ::testing::Values("8", "15", "16", "32767"));
 
 TEST_F(ColorsMenuTest, BorderTakesTheNewColourAtOnceAndIsWrittenOnLeaving) {
     run(joined({{"1", "4"}, typed("8"), typed("5")}));
