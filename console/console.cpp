@@ -3,6 +3,7 @@
 #include "console/console.h"
 
 #include <exception>
+#include <utility>
 
 #include "console/number_text.h"
 
@@ -11,6 +12,7 @@ namespace kx {
 namespace {
 
 constexpr std::size_t MAX_ENTRY = 255;
+constexpr int TONE_MS = 250;  // one beep's length
 
 const Text ENTER = "\r";
 const Text BACKSPACE = "\b";
@@ -85,27 +87,32 @@ void Console::newLine() { screen_.newLine(); }
 
 void Console::printNumber(int value) { printText(printedNumber(value)); }
 
-void Console::beep() { display_.beep(); }
+void Console::beep() {
+    beeped_ = true;
+    display_.beep();
+}
 
 void Console::show(const Text& text, bool fit) {
     if (fit)
         screen_.print(text);
     else
         screen_.printWithoutFit(text);
-    for (int beeps = screen_.takeBeeps(); beeps > 0; --beeps) display_.beep();
+    for (int beeps = screen_.takeBeeps(); beeps > 0; --beeps) beep();
 }
 
 // ---- Keyboard.
 
 // Waits for a key only when the last pass left the shown screen as it was, so
-// a loop that redraws the same prompts sleeps instead of spinning.
+// a loop that redraws the same prompts sleeps instead of spinning. A pass that
+// beeped waits one tone at most: a loop beeping on every pass keeps sounding.
 Text Console::readKeyNoWait() {
+    const bool beeped = std::exchange(beeped_, false);
     auto key = keys_.poll(0);
     if (!key) {
         flush();
         const bool changed = !lastIdle_ || !screen_.showsSameAs(*lastIdle_);
         lastIdle_ = screen_;
-        key = keys_.poll(changed ? 0 : -1);
+        key = keys_.poll(changed ? 0 : beeped ? TONE_MS : -1);
         if (!key) return {};
     }
     checkBreak();

@@ -78,8 +78,9 @@ private:
     Display& display_;
     ProcessServices& processes_;
     FileTable files_;
-    std::optional<Screen> lastIdle_;
-    bool handedOver_ = false;  // started by a transfer: the screen state carried over  // as shown at the last poll that found no key
+    std::optional<Screen> lastIdle_;  // as shown at the last poll that found no key
+    bool beeped_ = false;             // a beep since the last poll
+    bool handedOver_ = false;         // started by a transfer: the screen state carried over
 };
 
 }  // namespace kx

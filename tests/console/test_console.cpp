@@ -292,6 +292,8 @@ void drawMenu(Console& console) {
     console.printText("MENU");
 }
 
+// A pass that changed nothing but beeped waits one tone at most, so a loop
+// that beeps on every pass goes on sounding.
 TEST(IdleDetection, WaitsOnlyWhenThePassChangedNothing) {
     const struct {
         const char* pass;
@@ -308,6 +310,9 @@ TEST(IdleDetection, WaitsOnlyWhenThePassChangedNothing) {
         {"border only", [](Console& c) { c.setColor(14, 1, 5); drawMenu(c); c.locate(10, 10); }, {0, 0}},
         {"colour set, nothing painted", [](Console& c) { c.setColor(2, 0, 5); c.locate(10, 10); }, {0, -1}},
         {"painted in it", [](Console& c) { drawMenu(c); c.locate(10, 10); }, {0, 0}},
+        {"same, but beeped", [](Console& c) { drawMenu(c); c.locate(10, 10); c.beep(); }, {0, 250}},
+        {"same, with a bell printed", [](Console& c) { drawMenu(c); c.printText("\a"); c.locate(10, 10); }, {0, 250}},
+        {"same, quiet again", [](Console& c) { drawMenu(c); c.locate(10, 10); }, {0, -1}},
     };
     IdleRig rig;
     for (const auto& pass : passes) {
@@ -317,7 +322,7 @@ TEST(IdleDetection, WaitsOnlyWhenThePassChangedNothing) {
         pass.draw(rig.console);
         const Text key = rig.console.readKeyNoWait();
         EXPECT_EQ(rig.keys.timeouts, pass.polls) << pass.pass;
-        EXPECT_EQ(key, pass.polls.back() == -1 ? "k" : "") << pass.pass;
+        EXPECT_EQ(key, pass.polls.back() != 0 ? "k" : "") << pass.pass;
         EXPECT_EQ(rig.display.flushes, flushes + 1) << pass.pass;
     }
 }
