@@ -58,11 +58,15 @@ int collect(ByteSource& source, Text& item, std::size_t limit, Ends ends) {
     return c;
 }
 
+// The data ending before an item has reached ITEM_LIMIT ends it inside; an
+// item of ITEM_LIMIT is whole, and what follows belongs to the next item.
+bool endedInside(int c, const Text& item) { return c == NO_BYTE && item.size() < ITEM_LIMIT; }
+
 std::optional<Text> takeQuotedText(ByteSource& source) {
     source.advance();  // the opening quote
     Text item;
     int c = collect(source, item, ITEM_LIMIT, [](int b) { return b == QUOTE; });
-    if (c == NO_BYTE) return std::nullopt;
+    if (endedInside(c, item)) return std::nullopt;
     if (c == QUOTE) {
         source.advance();
         skipSeparator(source);
@@ -73,7 +77,7 @@ std::optional<Text> takeQuotedText(ByteSource& source) {
 std::optional<Text> takeUnquotedText(ByteSource& source) {
     Text item;
     int c = collect(source, item, ITEM_LIMIT, endsUnquotedText);
-    if (c == NO_BYTE) return std::nullopt;
+    if (endedInside(c, item)) return std::nullopt;
     if (endsUnquotedText(c)) skipSeparator(source);
     return item;
 }

@@ -71,6 +71,9 @@ const ItemCase ITEM_CASES[] = {
     {"text stops at 255", A255 + "bc\r\nz\r\n", "ttt", {A255, "bc", "z"}},
     {"text of 255 then line end", A255 + "\r\nz\r\n", "tt", {A255, "z"}},
     {"quoted of 255 then closing quote", "\"" + A255 + "\"\r\nz\r\n", "tt", {A255, "z"}},
+    {"text of 255 then end is whole", "x\r\n" + A255, "tte", {"x", A255, "end"}},
+    {"quoted of 255 then end is whole", "\"" + A255, "tt", {A255, PAST_END}},
+    {"text of 254 then end", A255.substr(1), "t", {PAST_END}},
     // Whole lines.
     {"line keeps blanks, commas, quotes", "  a, \"b\"\r\nnext\r\n", "ll", {"  a, \"b\"", "next"}},
     {"lone lf does not end a line", "ab\ncd\r\n", "le", {"ab\ncd", "end"}},
