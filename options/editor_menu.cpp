@@ -5,6 +5,7 @@
 #include "commandbar/command_bar.h"
 #include "options/menu_texts.h"
 #include "options/save_and_return.h"
+#include "options/settings_text_entry.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -18,7 +19,7 @@ constexpr std::array<MenuText, 5> EDITOR_TEXTS{{
     {11, 10, "<ESC> Exit Set Editor", ColorRole::Menu},
 }};
 
-// The typed command is stored as typed, also when empty.
+// The typed command is stored as typed, also when empty, less what the file cannot hold.
 void enterEditorCommand(OptionsState& state) {
     Console& console = state.console;
     drawMenuBox(console, state.settings);
@@ -27,7 +28,7 @@ void enterEditorCommand(OptionsState& state) {
     console.printLine("Enter Path of Editor");
     setMenuColors(console, state.settings);
     console.locate(6, 10);
-    state.settings.editorCommand = console.inputText("", true);
+    state.settings.editorCommand = inputSettingsText(console, true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commandbar/command_bar.h"
+#include "options/settings_text_entry.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -46,7 +47,7 @@ void enterPathPair(OptionsState& state, int pair) {
     console.locate(ENTRY_ROW, 10);
     console.printText(texts.prompt);
     setMenuColors(console, state.settings);
-    target.prompt = noneIfEmpty(console.inputText("", false));
+    target.prompt = noneIfEmpty(inputSettingsText(console, false));
 
     console.locate(ENTRY_ROW, 10);
     setPromptColors(console, state.settings);
@@ -55,7 +56,7 @@ void enterPathPair(OptionsState& state, int pair) {
     console.locate(ENTRY_ROW, 24);
     console.printLine(Text(20, ' '));
     console.locate(ENTRY_ROW, 24);
-    target.path = noneIfEmpty(console.inputText("", false));
+    target.path = noneIfEmpty(inputSettingsText(console, false));
 }
 
 }  // namespace kx

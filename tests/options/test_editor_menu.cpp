@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, EditorCommandTest,
                                            CommandCase{"LeadingBlanksDropped", "   joe", "joe"},
                                            CommandCase{"EmptyStaysEmpty", "", ""},
                                            CommandCase{"CutAtComma", "ed a,b", "ed a"},
-                                           CommandCase{"MissingProgramStoredAnyway", "nosuch.exe", "nosuch.exe"}),
+                                           CommandCase{"MissingProgramStoredAnyway", "nosuch.exe", "nosuch.exe"},
+                                           CommandCase{"LineFeedAndCtrlZDropped", "ed\x1a x\ny", "ed xy"}),
                          caseName<CommandCase>);
 
 // The stored command is what EDIT runs from the options menu afterwards.

@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PairEntryCase{"LeadingBlanksDroppedTrailingKept", 5, "   Lead", "x  ", "Lead", "x  "},
                       PairEntryCase{"QuotesRemoved", 6, "\"plain\"", "\"\"", "plain", "None"},
                       PairEntryCase{"QuotedCommaAndLeadingBlankKeptQuoted", 4, "\"Smith, John\"", "\" lead\"",
-                                    "\"Smith, John\"", "\" lead\""}),
+                                    "\"Smith, John\"", "\" lead\""},
+                      // A line feed or a Ctrl+Z in the file would shift the later texts or stop the next start.
+                      PairEntryCase{"LineFeedAndCtrlZDropped", 3, "a\nb\x1a", "\x1a", "ab", "None"}),
     caseName<PairEntryCase>);
 
 // A text the plain format cannot hold is read back whole by the next run.
