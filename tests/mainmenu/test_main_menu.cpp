@@ -38,6 +38,8 @@ TEST_F(MainMenuTest, TitleScreen) {
     EXPECT_EQ(rowColors(screen(), 25), repeat("00", 80));
     EXPECT_EQ(screen().currentAttribute(), (ColorAttribute{15, 1, false}));
     EXPECT_EQ(screen().borderColor(), 2);
+    EXPECT_EQ(screen().cursorRow(), 12);
+    EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
 TEST_F(MainMenuTest, RefusedKeysBeepOnceEachAndChangeNothing) {
@@ -70,12 +72,16 @@ TEST_F(MainMenuTest, SearchClearsTheScreenInMenuColoursBeforeItsTransfer) {
 TEST_F(MainMenuTest, ScreenIsRebuiltAfterDosAndEdit) {
     run();
     const std::string title = screenText(screen());
+    std::vector<std::string> titleColors;
+    for (int row = 1; row <= 25; ++row) titleColors.push_back(rowColors(screen(), row));
     Rig again;
     again.keys.add(key::ctrl('D'));
     again.keys.add(key::ctrl('E'));
     runHeadless(again, runMainMenu);
     EXPECT_EQ(again.processes.children, (std::vector<Text>{"", "edkx.exe"}));
     EXPECT_EQ(screenText(again.console.screen()), title);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(rowColors(again.console.screen(), row), titleColors[static_cast<std::size_t>(row - 1)]) << row;
     EXPECT_EQ(again.console.screen().borderColor(), 2);
 }
 

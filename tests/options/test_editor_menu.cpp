@@ -19,6 +19,8 @@ TEST_F(EditorMenuTest, ShowsTheMenu) {
     EXPECT_EQ(run({"3"}).kind, RunOutcome::ScriptUsedUp);
     expectScreen(screen(), editorMenu());
     EXPECT_EQ(screen().currentAttribute(), (ColorAttribute{15, 1, false}));
+    EXPECT_EQ(screen().cursorRow(), 12);
+    EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
 TEST_F(EditorMenuTest, OtherKeysAreIgnoredWithoutABeep) {

@@ -23,6 +23,9 @@ TEST_F(OptionsMenuTest, ShowsTheMenuAndWaitsInMenuColours) {
     expectScreen(screen(), optionsMenu(FIXTURE_ROLES));
     EXPECT_EQ(screen().currentAttribute(), (ColorAttribute{15, 1, false}));
     EXPECT_EQ(screen().borderColor(), 2);
+    // The prompt line is printed last: the cursor waits below it.
+    EXPECT_EQ(screen().cursorRow(), 5);
+    EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
 TEST_F(OptionsMenuTest, OtherKeysAreDroppedSilently) {

@@ -38,6 +38,8 @@ using PathsMenuTest = OptionsTest;
 TEST_F(PathsMenuTest, ListsTheSixPairs) {
     EXPECT_EQ(run({"2"}).kind, RunOutcome::ScriptUsedUp);
     expectScreen(screen(), pathsMenu("SET PATHS MENU", FIXTURE_PAIRS));
+    EXPECT_EQ(screen().cursorRow(), 20);
+    EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
 TEST_F(PathsMenuTest, RefusedKeysBeepAndLeaveTheList) {
