@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/key_polling.h"
 #include "editor/editor_keys.h"
 #include "editor/insertion.h"
 #include "editor/line_edits.h"
@@ -37,12 +38,6 @@ const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
     {'Q', [](EditorContext& ed) { pageDown(ed.state); }},
 }};
 
-Text waitForKey(Console& c) {
-    Text key;
-    while (key.empty()) key = c.readKeyNoWait();
-    return key;
-}
-
 // Runs the operation `key` names; false when it names none.
 bool dispatch(EditorContext& ed, const Text& key) {
     const int code = edkey::codeOf(key);
@@ -65,7 +60,7 @@ bool dispatch(EditorContext& ed, const Text& key) {
 
 void runKeyLoop(EditorContext& ed) {
     do printHelpRows(ed);
-    while (!dispatch(ed, waitForKey(ed.console)));
+    while (!dispatch(ed, pollKey(ed.console)));
 }
 
 }  // namespace kx

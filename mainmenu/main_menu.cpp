@@ -2,6 +2,7 @@
 #include "mainmenu/main_menu.h"
 
 #include "commandbar/command_bar.h"
+#include "console/key_polling.h"
 #include "mainmenu/title_screen.h"
 #include "settings/color_roles.h"
 
@@ -11,8 +12,7 @@ namespace {
 // Polls until a command key comes; every other key beeps and changes nothing.
 int readCommandKey(Console& console) {
     for (;;) {
-        Text mainKey;
-        while (mainKey.empty()) mainKey = console.readKeyNoWait();
+        const Text mainKey = pollKey(console);
         const int mainKeyCode = charCode(mainKey);
         if (isCommandCode(mainKeyCode)) return mainKeyCode;
         console.beep();

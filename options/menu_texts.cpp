@@ -20,10 +20,4 @@ void drawMenuTexts(Console& console, const Settings& settings, std::span<const M
     }
 }
 
-Text pollKey(Console& console) {
-    Text key;
-    while (key.empty()) key = console.readKeyNoWait();
-    return key;
-}
-
 }  // namespace kx

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "console/console.h"
+#include "console/key_polling.h"
 #include "settings/settings.h"
 
 namespace kx {
@@ -22,8 +23,5 @@ void setRoleColors(Console& console, const Settings& settings, ColorRole role);
 
 // Each text in table order: its colours, its place, the text and a line end.
 void drawMenuTexts(Console& console, const Settings& settings, std::span<const MenuText> texts);
-
-// Polls the keyboard until a key comes.
-Text pollKey(Console& console);
 
 }  // namespace kx
