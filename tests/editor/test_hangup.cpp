@@ -12,6 +12,16 @@ namespace {
 
 const std::string ORIGINAL = "a\r\nb\r\n";
 
+// Writes the settings and text.txt into the current folder and scripts the
+// keys that open text.txt on the editing screen.
+void openTheText(StepRig& rig) {
+    writeFile("Kx.Set", EDITOR_SETTINGS);
+    writeFile("text.txt", ORIGINAL);
+    rig.keys.key("2");
+    rig.keys.type("text.txt");
+    rig.keys.key(key::enter);
+}
+
 struct Case {
     const char* what;
     std::vector<Text> keys;              // after the file is open
@@ -30,13 +40,9 @@ TEST(EditorHangUp, TheBufferGoesBesideTheFileAndTheFileStays) {
     for (const Case& c : cases) {
         for (const int signal : {SIGHUP, SIGTERM}) {
             TempDir dir;
-            writeFile("Kx.Set", EDITOR_SETTINGS);
-            writeFile("text.txt", ORIGINAL);
             HeadlessDisplay display;
             StepRig rig(display);
-            rig.keys.key("2");
-            rig.keys.type("text.txt");
-            rig.keys.key(key::enter);
+            openTheText(rig);
             rig.keys.keys(c.keys);
             rig.keys.hangUp(signal);
             EXPECT_EQ(rig.run(), 128 + signal) << c.what;
@@ -77,13 +83,9 @@ TEST(EditorHangUp, NothingIsWrittenBeforeTheEditingScreenNorForALongFile) {
 TEST(EditorHangUp, CtrlBreakEndsWithoutWritingAnything) {
     for (const std::vector<Text>& before : {std::vector<Text>{key::del}, std::vector<Text>{key::ins, "x", "y"}}) {
         TempDir dir;
-        writeFile("Kx.Set", EDITOR_SETTINGS);
-        writeFile("text.txt", ORIGINAL);
         HeadlessDisplay display;
         StepRig rig(display);
-        rig.keys.key("2");
-        rig.keys.type("text.txt");
-        rig.keys.key(key::enter);
+        openTheText(rig);
         rig.keys.keys(before);
         rig.keys.breakKey();
         rig.keys.key("z");
