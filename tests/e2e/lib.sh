@@ -98,12 +98,34 @@ kx_expect_row_colors() {
 # N copies of a string.
 kx_repeat() { local s=$1 n=$2 out=""; for _ in $(seq 1 "$n"); do out+=$s; done; printf '%s' "$out"; }
 
-# The pane's terminal modes, as stty -g sees them.
+# The pane's terminal modes, as stty shows them with the given option (-g).
 kx_stty() {
-  kx_run "stty -g > \"$KX_DIR/stty.out\""
+  kx_run "stty ${1:--g} > \"$KX_DIR/stty.out\""
   local waited=0
   until [ -s "$KX_DIR/stty.out" ]; do sleep 0.1; waited=$((waited + 1)); [ $waited -lt 50 ] || kx_fail "stty gave nothing"; done
   cat "$KX_DIR/stty.out"; rm -f "$KX_DIR/stty.out"
+}
+
+# The named program the pane's shell is running, directly or under another shell.
+kx_program_pid() {
+  local name=$1 pid child waited=0
+  pid=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
+  until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$name" ]; do
+    child=$(awk '{ print $1; exit }' "/proc/$pid/task/$pid/children" 2>/dev/null)
+    if [ -n "$child" ]; then pid=$child; else sleep 0.05; fi
+    waited=$((waited + 1))
+    [ "$waited" -lt 200 ] || kx_fail "no $name running"
+  done
+  echo "$pid"
+}
+
+# From the editor's EDIT MENU, opens an existing file on the editing screen.
+kx_open_in_editor() {
+  kx_wait_for "Press Choice Number"
+  kx_keys 2
+  kx_literal "$1"
+  kx_keys Enter
+  kx_wait_for "ESC:quit/save"
 }
 
 kx_pass() { echo "PASS: $(basename "$0")"; }

@@ -10,18 +10,10 @@ kx_wait_for_file() {
   kx_fail "$1 was not written"
 }
 
-open_text() {
-  kx_wait_for "Press Choice Number"
-  kx_keys 2
-  kx_literal "text.txt"
-  kx_keys Enter
-  kx_wait_for "ESC:quit/save"
-}
-
 # The pane closes while a line is being typed: the typed text is kept.
 kx_start_shell
 kx_run edkx
-open_text
+kx_open_in_editor text.txt
 kx_keys IC
 kx_wait_for "Enter line to insert after one"
 kx_literal "typed, then the line dropped"
@@ -36,7 +28,7 @@ rm text.txt.save
 # SIGTERM to the editor itself, on the key loop after a delete.
 kx_start_shell
 kx_run "exec edkx"
-open_text
+kx_open_in_editor text.txt
 kx_keys DC
 kx_wait_for "^two"
 kill -TERM "$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')"

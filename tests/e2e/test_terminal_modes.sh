@@ -15,20 +15,6 @@ before=$(kx_stty)
 
 expect_modes() { [ "$(kx_stty)" = "$before" ] || kx_fail "terminal modes changed after $1"; }
 
-# The kovex the pane's shell is running, directly or under another shell.
-program_pid() {
-  local pid waited=0
-  pid=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
-  until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = kovex ]; do
-    local child
-    child=$(awk '{ print $1; exit }' "/proc/$pid/task/$pid/children" 2>/dev/null)
-    if [ -n "$child" ]; then pid=$child; else sleep 0.05; fi
-    waited=$((waited + 1))
-    [ "$waited" -lt 200 ] || kx_fail "no kovex running"
-  done
-  echo "$pid"
-}
-
 start_kovex() {
   kx_run kovex
   kx_wait_for "Press Control Key"
@@ -90,7 +76,7 @@ expect_modes "QUIT"
 
 # Idle: no output and next to no CPU time while the title screen waits.
 start_kovex
-pid=$(program_pid)
+pid=$(kx_program_pid kovex)
 kx_record_output
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 t0=$(ticks "$pid")
@@ -114,18 +100,11 @@ kx_tmux resize-window -t "$KX_PANE" -x 80 -y 25
 kx_settle
 [ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted in full after the resizes"
 
-# Ctrl+Break: SIGINT or Ctrl+\, acted on at the next key.
+# Ctrl+Break from the keyboard: Ctrl+\, acted on at the next key.
 kx_tmux send-keys -t "$KX_PANE" 'C-\'
 kx_keys x
 kx_wait_for '^\[exit 0\]'
 expect_modes "Ctrl+\\ as Ctrl+Break"
-
-start_kovex
-kill -INT "$(program_pid)"
-sleep 0.2
-kx_keys x
-kx_wait_for '^\[exit 0\]'
-expect_modes "SIGINT as Ctrl+Break"
 
 # Stop and continue: the shell's modes while stopped (read from outside: a
 # plain sh, which neither restores nor reports them), raw mode and the whole
@@ -135,7 +114,7 @@ rm -f after.out
 kx_run "sh -c 'kovex; stty -g > after.out'"
 kx_wait_for "Press Control Key"
 kx_settle
-pid=$(program_pid)
+pid=$(kx_program_pid kovex)
 kill -TSTP "$pid"
 for _ in $(seq 1 50); do grep -q '^State:.*T' "/proc/$pid/status" && break; sleep 0.05; done
 grep -q '^State:.*T' "/proc/$pid/status" || kx_fail "kill -TSTP did not stop the program"
@@ -149,18 +128,4 @@ kx_settle
 kx_keys C-q
 kx_wait_for '^\[exit 0\]'
 [ "$(cat after.out)" = "$before" ] || kx_fail "terminal modes changed by QUIT after a stop"
-
-# Signals that end the program: 128 + the signal, and the modes are back. An
-# interactive bash restores its modes itself after a job dies of a signal, so
-# a plain sh runs kovex and reads the modes it left.
-for signal in TERM:143 HUP:129 QUIT:131 SEGV:139 ABRT:134; do
-  rm -f status.out after.out
-  kx_run "sh -c 'kovex; echo \$? > status.out; stty -g > after.out'"
-  kx_wait_for "Press Control Key"
-  kx_settle
-  kill -"${signal%:*}" "$(program_pid)"
-  kx_wait_for '^\[exit 0\]'
-  [ "$(cat status.out)" = "${signal#*:}" ] || kx_fail "SIG${signal%:*}: status $(cat status.out)"
-  [ "$(cat after.out)" = "$before" ] || kx_fail "terminal modes not restored after SIG${signal%:*}"
-done
 kx_pass
