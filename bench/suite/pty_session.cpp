@@ -1,4 +1,4 @@
-#include "bench/pty_session.h"
+#include "bench/suite/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +18,9 @@ namespace kx::bench {
 namespace fs = std::filesystem;
 namespace {
 
-[[noreturn]] void runOnSlave(const std::string& slave, const fs::path& folder, const fs::path& program) {
+constexpr const char* DROPPED_VARIABLES[] = {"LC_ALL", "LC_CTYPE", "COLORTERM", "ESCDELAY", "KX_SCREEN"};
+
+[[noreturn]] void runOnSlave(const std::string& slave, const fs::path& folder, const std::vector<char*>& argv) {
     setsid();
     const int fd = open(slave.c_str(), O_RDWR);
     if (fd < 0) _exit(126);
@@ -28,16 +30,22 @@ namespace {
     dup2(fd, 2);
     if (fd > 2) close(fd);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    for (const char* name : DROPPED_VARIABLES) unsetenv(name);
     setenv("TERM", "xterm-256color", 1);
     setenv("LANG", "C.UTF-8", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    setenv("HOME", folder.c_str(), 1);
+    execv(argv[0], argv.data());
     _exit(127);
 }
 
 }  // namespace
 
-PtySession::PtySession(const fs::path& program, const fs::path& folder) {
-    if (access(program.c_str(), X_OK) != 0) throw std::runtime_error(program.string() + " is not a program");
+PtySession::PtySession(const std::vector<std::string>& command, const fs::path& folder) {
+    if (command.empty() || access(command[0].c_str(), X_OK) != 0)
+        throw std::runtime_error((command.empty() ? std::string("nothing") : command[0]) + " is not a program");
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pseudo-terminal");
     winsize size{};
@@ -46,7 +54,7 @@ PtySession::PtySession(const fs::path& program, const fs::path& folder) {
     ioctl(master_, TIOCSWINSZ, &size);
     const std::string slave = ptsname(master_);
     child_ = fork();
-    if (child_ == 0) runOnSlave(slave, folder, program);
+    if (child_ == 0) runOnSlave(slave, folder, argv);
     if (child_ < 0) throw std::runtime_error("fork failed");
 }
 
@@ -71,16 +79,6 @@ long PtySession::readSome(std::string& into, int timeoutMs) {
     if (got <= 0) return -1;
     into.append(buffer, static_cast<std::size_t>(got));
     return got;
-}
-
-std::string PtySession::readUntil(const std::string& text, int patienceMs) {
-    std::string seen;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
-    while (seen.find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > limit || readSome(seen, patienceMs) < 0)
-            throw std::runtime_error("the program never showed " + text);
-    }
-    return seen;
 }
 
 bool PtySession::waitForEnd(int timeoutMs) {
@@ -109,14 +107,12 @@ BenchFolder::~BenchFolder() {
 
 fs::path programFolder() { return fs::canonical("/proc/self/exe").parent_path(); }
 
+// The scheduler's count of nanoseconds on a CPU: finer than the clock ticks of /proc/PID/stat.
 double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string field;
-    std::vector<std::string> fields;
-    while (stat >> field) fields.push_back(field);
-    if (fields.size() < 15) return 0;
-    return static_cast<double>(std::stol(fields[13]) + std::stol(fields[14])) /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    if (!(schedstat >> nanoseconds)) throw std::runtime_error("no CPU time for process " + std::to_string(pid));
+    return static_cast<double>(nanoseconds) * 1e-9;
 }
 
 }  // namespace kx::bench

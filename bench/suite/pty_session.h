@@ -1,17 +1,20 @@
 #pragma once
-// One of the suite's programs on an 80x25 pseudo-terminal, for whole-program
-// measurements: start it in a folder, send keys, read what it writes.
+// A program on an 80x25 pseudo-terminal, for whole-program measurements:
+// start it in a folder, send keys, read what it writes.
 #include <sys/types.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kx::bench {
 
 class PtySession {
 public:
-    // Starts `program` in `folder` with TERM=xterm-256color in a UTF-8 locale.
-    PtySession(const std::filesystem::path& program, const std::filesystem::path& folder);
+    // Starts `command` (the program's path, then its arguments) in `folder`,
+    // with TERM=xterm-256color in a UTF-8 locale, the 16-colour palette and
+    // HOME in `folder`, so nothing of the caller's environment changes the output.
+    PtySession(const std::vector<std::string>& command, const std::filesystem::path& folder);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -20,8 +23,6 @@ public:
     void send(const std::string& bytes);
     // Appends what arrives within timeoutMs: the bytes read, 0 for none, -1 once the program has gone.
     long readSome(std::string& into, int timeoutMs);
-    // Reads until `text` has been seen (within patienceMs); returns everything read.
-    std::string readUntil(const std::string& text, int patienceMs = 10000);
     // Waits up to timeoutMs for the program to end by itself.
     bool waitForEnd(int timeoutMs);
 
