@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where missing.
+# With the argument "fuzz" also clang and its sanitizer and libFuzzer runtime.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3)
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
+    *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,20 @@
+#pragma once
+// The fuzz checks. Each takes arbitrary bytes, drives one part of the console
+// layer with them and throws CheckFailure when an invariant fails. Files they
+// write go to the current directory.
+#include <string_view>
+
+namespace kx::fuzz {
+
+// The first byte plans a mix of item reads; the rest is a file, read as items
+// from memory and from disk alike, loaded as a Kx.Set and by the editor.
+void checkFileItems(std::string_view data);
+
+// Terminal bytes decoded whole, byte by byte and cut where the input says:
+// the keys are the same however the reads split them.
+void checkKeyDecoder(std::string_view data);
+
+// A stream of screen operations and line entries on scripted keys.
+void checkLineEntry(std::string_view data);
+
+}  // namespace kx::fuzz
