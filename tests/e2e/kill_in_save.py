@@ -45,7 +45,9 @@ def main():
     subprocess.run(sys.argv[5:], check=True)
     deadline = time.monotonic() + START_TIMEOUT_S
     while folder_state(folder, name) == before:
-        if time.monotonic() > deadline or not running(pid):
+        if not running(pid):
+            sys.exit("the program ended before its save left a mark on the folder")
+        if time.monotonic() > deadline:
             sys.exit("the save left no mark on the folder")
     marked = time.monotonic()
     if spread == 0:

@@ -38,7 +38,8 @@ save_with_kill() {
 lengths=""
 for _ in $(seq 1 "$CALIBRATION_RUNS"); do
   open_and_edit
-  lengths+="$(save_with_kill 0) "
+  took=$(save_with_kill 0) || kx_fail "no save to measure"
+  lengths+="$took "
   kx_wait_for '^\[exit 0\]'
   [ "$(md5sum < big.txt)" = "$new_sum" ] || kx_fail "an uninterrupted save did not write the new text"
 done
@@ -52,7 +53,7 @@ echo "saves took ${lengths% } s; killing within ${spread} s of a save's start"
 old=0 new=0 finished=0
 for round in $(seq 1 "$ROUNDS"); do
   open_and_edit
-  delay=$(save_with_kill "$spread")
+  delay=$(save_with_kill "$spread") || kx_fail "round $round: no save to kill"
   kx_wait_for '^\[exit [0-9]+\]'
   status=$(kx_screen | sed -n 's/^\[exit \([0-9]*\)\]$/\1/p')
   case "$status" in
