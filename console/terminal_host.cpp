@@ -74,7 +74,7 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
 }  // namespace
 
 int runOnTerminal(const std::function<void(Console&)>& program) {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     TerminalFd terminal{openControllingTerminal()};
     if (terminal.fd < 0 || !::isatty(terminal.fd)) return noTerminal();
     int lostSignal = 0;
