@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "console/file_errors.h"
 
@@ -44,6 +46,25 @@ void InputFile::advance() {
     if (position_ < filled_) {
         ++position_;
         ++consumed_;
+    }
+}
+
+void InputFile::takeUntil(Text& into, std::size_t most, std::string_view stops) {
+    while (most > 0) {
+        if (position_ == filled_) refill();
+        const unsigned char* from = buffer_.data() + position_;
+        const std::size_t ready = std::min(most, filled_ - position_);
+        if (ready == 0) return;
+        // Each search ends at the nearest stop found so far: the commonest stop first is the quickest.
+        std::size_t taken = ready;
+        for (char stop : stops)
+            if (const void* hit = std::memchr(from, stop, taken))
+                taken = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - from);
+        into.append(reinterpret_cast<const char*>(from), taken);
+        position_ += taken;
+        consumed_ += taken;
+        most -= taken;
+        if (taken < ready) return;
     }
 }
 

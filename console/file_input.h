@@ -19,6 +19,7 @@ public:
 
     int peek() override;  // NO_BYTE also after a read failure
     void advance() override;
+    void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
     // Raises the mapped error of a read failure met since the last check.
     void checkRead(Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.

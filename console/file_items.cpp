@@ -46,13 +46,15 @@ bool endsNumber(int c) { return c == BLANK || c == COMMA || isLineEnd(c); }
 bool endsUnquotedText(int c) { return c == COMMA || isLineEnd(c); }
 
 // Collects bytes until `ends` says stop, the data ends or `limit` bytes are
-// held. Returns the byte that stopped it (still unread).
+// held. Returns the byte that stopped it (still unread). Bytes not in
+// `bulkStops`, which never make `ends` stop, may be taken in bulk.
 template <class Ends>
-int collect(ByteSource& source, Text& item, std::size_t limit, Ends ends) {
+int collect(ByteSource& source, Text& item, std::size_t limit, Ends ends, std::string_view bulkStops = {}) {
     int c = look(source);
     while (c != NO_BYTE && !ends(c) && item.size() < limit) {
         item += static_cast<char>(c);
         source.advance();
+        if (!bulkStops.empty()) source.takeUntil(item, limit - item.size(), bulkStops);
         c = look(source);
     }
     return c;
@@ -84,6 +86,8 @@ std::optional<Text> takeUnquotedText(ByteSource& source) {
 
 }  // namespace
 
+void ByteSource::takeUntil(Text&, std::size_t, std::string_view) {}
+
 int MemorySource::peek() {
     return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : NO_BYTE;
 }
@@ -109,7 +113,8 @@ std::optional<Text> takeWholeLine(ByteSource& source, std::size_t pieceLimit) {
     Text line;
     // A CR right after an LF of the line belongs to the line.
     auto endsLine = [&line](int c) { return c == CR && (line.empty() || line.back() != LF); };
-    int c = collect(source, line, pieceLimit, endsLine);
+    // Only a CR or the Ctrl+Z that ends the data can end a line (the CR, far more common, first).
+    int c = collect(source, line, pieceLimit, endsLine, std::string_view("\r\x1a", 2));
     if (c != NO_BYTE && endsLine(c)) {
         source.advance();
         while (look(source) == LF) source.advance();

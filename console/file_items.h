@@ -4,6 +4,7 @@
 // and fuzzed on bytes in memory. A Ctrl+Z counts as the end of the data.
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "console/text.h"
 
@@ -17,6 +18,10 @@ public:
     virtual ~ByteSource() = default;
     virtual int peek() = 0;      // the next byte 0..255, or NO_BYTE after the last
     virtual void advance() = 0;  // consumes the byte peek() gave
+    // Consumes and appends to `into` at most `most` of the next bytes, none of
+    // them in `stops`; the byte it stops at stays next. A source with a buffer
+    // takes them in bulk; by default none are taken, so peek and advance take each.
+    virtual void takeUntil(Text& into, std::size_t most, std::string_view stops);
 };
 
 // Bytes held in memory.
