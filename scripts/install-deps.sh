@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where missing.
-# With the argument "fuzz" also clang and its sanitizer and libFuzzer runtime.
+# With the argument "fuzz" also clang and its sanitizer and libFuzzer runtime;
+# with "bench" also vim, the yardstick of the benchmark's start-up figures.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
+    bench) packages+=(vim) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
 done
