@@ -73,14 +73,17 @@ std::optional<Screen> Screen::fromStateText(const Text& state) {
     const int border = (*bytes)[at + 1];
     const int row = (*bytes)[at + 2];
     const int column = (*bytes)[at + 3];
-    if (border > 15 || row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS ||
-        (*bytes)[at + 4] > 1)
+    const int wrap = (*bytes)[at + 4];
+    // A wrap is held back only after the last column of row 24 or 25.
+    const bool wrapHeldThere = row >= SCREEN_ROWS - 1 && column == SCREEN_COLUMNS;
+    if (border > 15 || row < 1 || row > SCREEN_ROWS || column < 1 || column > SCREEN_COLUMNS || wrap > 1 ||
+        (wrap == 1 && !wrapHeldThere))
         return std::nullopt;
     screen.attribute_ = attributeFrom((*bytes)[at]);
     screen.border_ = border;
     screen.row_ = row;
     screen.column_ = column;
-    screen.wrapPending_ = (*bytes)[at + 4] == 1;
+    screen.wrapPending_ = wrap == 1;
     return screen;
 }
 

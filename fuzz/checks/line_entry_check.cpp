@@ -34,19 +34,16 @@ void addKeys(FuzzKeys& keys, FuzzBytes& in) {
     keys.add(ENTER);
 }
 
-void requireSameState(const Screen& screen) {
-    const auto back = Screen::fromStateText(screen.stateText());
-    require(back && back->showsSameAs(screen) && back->currentAttribute() == screen.currentAttribute() &&
-                back->wrapPending() == screen.wrapPending(),
-            "screen state does not survive a transfer");
-}
-
 // The screen survives a transfer; then a handed-over state with one byte
 // overwritten where the input says: a damaged one is refused, any other is
 // taken whole.
 void adoptDamagedState(Console& console, FuzzBytes& in) {
-    requireSameState(console.screen());
-    Text state = console.screen().stateText();
+    const Screen& screen = console.screen();
+    Text state = screen.stateText();
+    const auto back = Screen::fromStateText(state);
+    require(back && back->showsSameAs(screen) && back->currentAttribute() == screen.currentAttribute() &&
+                back->wrapPending() == screen.wrapPending(),
+            "screen state does not survive a transfer");
     const std::size_t at = in.word() % state.size();
     state[at] = static_cast<char>(in.byte());
     console.adoptHandedScreen(state);
