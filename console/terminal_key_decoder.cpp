@@ -8,7 +8,7 @@ namespace kx {
 namespace {
 
 constexpr char ESC = '\x1b';
-constexpr std::size_t MAX_SEQUENCE = 32;  // longer is junk, dropped whole
+constexpr std::size_t MAX_SEQUENCE = 32;  // longer is junk, dropped whole however it arrives
 constexpr int DEFAULT_ESC_DELAY_MS = 50;
 
 DecodedInput key(std::size_t length, Text text) { return {DecodedInput::Key, length, std::move(text)}; }
@@ -79,7 +79,8 @@ DecodedInput decodeSequence(std::string_view bytes, bool moreMayCome) {
     while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;
     std::size_t paramsEnd = i;
     while (i < bytes.size() && inRange(bytes[i], 0x20, 0x2F)) ++i;
-    if (i == bytes.size()) return i >= MAX_SEQUENCE ? ignore(i) : unfinished(i, moreMayCome);
+    if (i >= MAX_SEQUENCE) return {DecodedInput::Overlong, i, {}};
+    if (i == bytes.size()) return unfinished(i, moreMayCome);
     // A byte that cannot end a sequence breaks it off; that byte is read on its own.
     if (!inRange(bytes[i], 0x40, 0x7E)) return ignore(i);
     std::size_t length = i + 1;

@@ -13,6 +13,7 @@ struct DecodedInput {
         Break,     // Ctrl+\ : a Ctrl+Break request; the byte is swallowed
         Ignore,    // `length` bytes mean nothing here (unknown sequence, foreign character)
         NeedMore,  // the bytes start a sequence; wait for more or for the Esc delay
+        Overlong,  // `length` bytes start a sequence too long for any key: dropped, and so is its rest
     } kind;
     std::size_t length = 0;
     Text key;

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/terminal_key_decoder.h"
-
 namespace kx {
 namespace {
 
@@ -31,7 +29,7 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
         if (ready < 0 && errno != EINTR) lose(SIGHUP);
         if (fds[1].revents & POLLIN) handleSignals();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
-        if (!pending_.empty() && Clock::now() - lastInput_ >= escDelay_) decode(false);
+        if (stream_.unfinished() && Clock::now() - lastInput_ >= escDelay_) decode(false);
         if (!keys_.empty() || interrupted_) break;
         if (timeoutMs >= 0 && Clock::now() >= deadline) break;
     }
@@ -45,7 +43,7 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
 int TerminalKeyReader::waitMs(int timeoutMs, Clock::time_point deadline) const {
     auto now = Clock::now();
     int wait = timeoutMs < 0 ? -1 : ceilMs(deadline - now);
-    if (pending_.empty()) return wait;
+    if (!stream_.unfinished()) return wait;
     int escWait = ceilMs(lastInput_ + escDelay_ - now);
     return wait < 0 ? escWait : std::min(wait, escWait);
 }
@@ -64,7 +62,7 @@ void TerminalKeyReader::readInput() {
         ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
         if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
-        pending_.append(buffer, static_cast<std::size_t>(n));
+        stream_.append({buffer, static_cast<std::size_t>(n)});
         pollfd more{fd_, POLLIN, 0};
         if (::poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
     }
@@ -73,12 +71,9 @@ void TerminalKeyReader::readInput() {
 }
 
 void TerminalKeyReader::decode(bool moreMayCome) {
-    while (!pending_.empty()) {
-        DecodedInput input = decodeKey(pending_, moreMayCome);
-        if (input.kind == DecodedInput::NeedMore) break;
+    for (DecodedInput& input : stream_.take(moreMayCome)) {
         if (input.kind == DecodedInput::Key) keys_.push_back(std::move(input.key));
         if (input.kind == DecodedInput::Break) requestBreak();
-        pending_.erase(0, input.length);
     }
 }
 
@@ -100,7 +95,7 @@ bool TerminalKeyReader::takeBreak() {
 
 void TerminalKeyReader::discardWaiting() {
     keys_.clear();
-    pending_.clear();
+    stream_.clear();
     ::tcflush(fd_, TCIFLUSH);
 }
 

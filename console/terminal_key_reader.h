@@ -4,9 +4,9 @@
 #include <chrono>
 #include <deque>
 #include <functional>
-#include <string>
 
 #include "console/key_source.h"
+#include "console/terminal_key_stream.h"
 #include "console/terminal_signals.h"
 
 namespace kx {
@@ -37,7 +37,7 @@ private:
     std::chrono::milliseconds escDelay_;
     std::function<void()> repaint_;
     std::deque<Text> keys_;
-    std::string pending_;  // the start of a sequence not yet complete
+    KeyStream stream_;
     Clock::time_point lastInput_{};
     bool breakRequested_ = false;
     bool interrupted_ = false;  // a break arrived during this poll

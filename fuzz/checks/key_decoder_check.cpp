@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/terminal_key_decoder.h"
+#include "console/terminal_key_stream.h"
 #include "fuzz/checks/checks.h"
 #include "fuzz/checks/fuzz_bytes.h"
 #include "fuzz/checks/fuzz_check.h"
@@ -14,7 +15,6 @@ namespace {
 
 const Text BREAK_MARK = "<break>";
 constexpr std::size_t MAX_CUTS = 8;
-constexpr std::size_t MAX_SEQUENCE = 32;  // the decoder's junk limit
 
 // Ctrl+@, F1..F10 and the cursor keys.
 bool knownScan(int scan) {
@@ -22,12 +22,7 @@ bool knownScan(int scan) {
     return (scan >= 59 && scan <= 68) || std::find(CURSOR.begin(), CURSOR.end(), scan) != CURSOR.end();
 }
 
-void requireWellFormed(const DecodedInput& in, std::size_t available, bool moreMayCome) {
-    if (in.kind == DecodedInput::NeedMore) {
-        require(moreMayCome, "waits for more after the Esc delay");
-        return;
-    }
-    require(in.length >= 1 && in.length <= available, "length outside the bytes given");
+void requireWellFormed(const DecodedInput& in) {
     if (in.kind == DecodedInput::Break) require(in.length == 1, "break longer than one byte");
     if (in.kind != DecodedInput::Key) return;
     const bool plain = in.key.size() == 1;
@@ -35,33 +30,40 @@ void requireWellFormed(const DecodedInput& in, std::size_t available, bool moreM
     require(plain || extended, "malformed key text");
 }
 
+// Once the Esc delay has passed every answer uses some of the bytes, and no
+// more than there are.
+void requireProgress(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DecodedInput in = decodeKey(bytes, false);
+        require(in.kind != DecodedInput::NeedMore, "waits for more after the Esc delay");
+        require(in.length >= 1 && in.length <= bytes.size(), "length outside the bytes given");
+        bytes.remove_prefix(in.length);
+    }
+}
+
 // Decodes as the key reader does: each read as far as it goes, the Esc delay
 // running out after the last one.
 class Feed {
 public:
     void read(std::string_view bytes) {
-        pending_.append(bytes);
+        stream_.append(bytes);
         drain(true);
     }
     std::vector<Text> finish() {
         drain(false);
-        require(pending_.empty(), "bytes left after the Esc delay");
+        require(!stream_.unfinished(), "bytes left after the Esc delay");
         return keys_;
     }
 
 private:
     void drain(bool moreMayCome) {
-        while (!pending_.empty()) {
-            const DecodedInput in = decodeKey(pending_, moreMayCome);
-            requireWellFormed(in, pending_.size(), moreMayCome);
-            if (in.kind == DecodedInput::NeedMore) return;
-            if (in.kind == DecodedInput::Key) keys_.push_back(in.key);
-            if (in.kind == DecodedInput::Break) keys_.push_back(BREAK_MARK);
-            pending_.erase(0, in.length);
+        for (const DecodedInput& in : stream_.take(moreMayCome)) {
+            requireWellFormed(in);
+            keys_.push_back(in.kind == DecodedInput::Break ? BREAK_MARK : in.key);
         }
     }
 
-    std::string pending_;
+    KeyStream stream_;
     std::vector<Text> keys_;
 };
 
@@ -83,19 +85,6 @@ std::vector<Text> decodeByteByByte(std::string_view bytes) {
     return feed.finish();
 }
 
-// An Esc [ or Esc O whose parameter and intermediate bytes run to the junk
-// limit. The decoder drops such a sequence as far as it has arrived, so what
-// follows depends on where the reads fell: those inputs are not compared.
-bool holdsOverlongSequence(std::string_view bytes) {
-    for (std::size_t at = bytes.find('\x1b'); at != std::string_view::npos; at = bytes.find('\x1b', at + 1)) {
-        if (at + 1 == bytes.size() || (bytes[at + 1] != '[' && bytes[at + 1] != 'O')) continue;
-        std::size_t end = at + 2;
-        while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
-        if (end - at >= MAX_SEQUENCE) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 // The first byte counts the cut points (up to 8) that the next bytes give;
@@ -109,10 +98,10 @@ void checkKeyDecoder(std::string_view data) {
     for (char c : cutBytes) cuts.push_back(static_cast<unsigned char>(c) % (bytes.size() + 1));
 
     require(escDelayMs(Text(bytes).c_str()) >= 0, "negative Esc delay");
+    requireProgress(bytes);
     const std::vector<Text> whole = decodeCut(bytes, {});
     const std::vector<Text> byteByByte = decodeByteByByte(bytes);
     const std::vector<Text> cut = decodeCut(bytes, cuts);
-    if (holdsOverlongSequence(bytes)) return;
     require(byteByByte == whole, "byte-by-byte reads decode differently");
     require(cut == whole, "split reads decode differently");
 }

@@ -1,4 +1,5 @@
 #include "console/terminal_key_decoder.h"
+#include "console/terminal_key_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,19 @@ struct Fed {
 
 Fed feed(const std::vector<std::string>& chunks, bool delayPassed = true) {
     Fed fed;
+    KeyStream stream;
     auto drain = [&](bool moreMayCome) {
-        while (!fed.pending.empty()) {
-            DecodedInput in = decodeKey(fed.pending, moreMayCome);
-            if (in.kind == DecodedInput::NeedMore) return;
+        for (const DecodedInput& in : stream.take(moreMayCome)) {
             EXPECT_GT(in.length, 0u);
-            if (in.kind == DecodedInput::Key) fed.keys.push_back(in.key);
-            if (in.kind == DecodedInput::Break) fed.keys.push_back(BRK);
-            fed.pending.erase(0, in.length);
+            fed.keys.push_back(in.kind == DecodedInput::Break ? BRK : in.key);
         }
     };
     for (const auto& chunk : chunks) {
-        fed.pending += chunk;
+        stream.append(chunk);
         drain(true);
     }
     if (delayPassed) drain(false);
+    fed.pending = stream.pending();
     return fed;
 }
 
@@ -157,6 +156,22 @@ TEST(KeyDecoderSplitReads, SequencesCompleteAcrossReads) {
     EXPECT_EQ(feed({"\x1b[", "[B"}, false).keys, std::vector<Text>{fn(2)});
     EXPECT_EQ(feed({"\xc3", "\xa9"}, false).keys, std::vector<Text>{"\x82"});
     EXPECT_EQ(feed({"ab\x1b[", "Ac\x1b", "OS"}, false).keys, (std::vector<Text>{"a", "b", k::up, "c", fn(4)}));
+}
+
+// A sequence too long for any key is dropped whole, wherever the reads fall;
+// once the Esc delay has passed, the bytes after it are keys again.
+TEST(KeyDecoderSplitReads, AnOverlongSequenceIsDroppedWhole) {
+    const std::string junk = "\x1b[" + std::string(40, '1') + "A";
+    for (std::size_t cut = 1; cut < junk.size(); ++cut) {
+        EXPECT_EQ(feed({junk.substr(0, cut), junk.substr(cut) + "x"}, false).keys, std::vector<Text>{"x"}) << cut;
+    }
+    KeyStream stream;
+    stream.append(junk.substr(0, 36));
+    EXPECT_TRUE(stream.take(true).empty());
+    EXPECT_TRUE(stream.unfinished());
+    EXPECT_TRUE(stream.take(false).empty());
+    stream.append("12");
+    EXPECT_EQ(stream.take(true).size(), 2u);
 }
 
 TEST(KeyDecoderEscDelay, EnvironmentValue) {
