@@ -8,31 +8,34 @@
 namespace kx::bench {
 namespace {
 
-constexpr int REPEATS = 5;
 constexpr double MOST_TIMES_MINIMUM = 2;
 constexpr std::size_t MOST_DOWN_BYTES = 150;
 
 struct KeyBytes {
     double written;
     double minimum;
+    UpdateCost change;  // the last press's: the same screens every time
 };
 
-// `key` and then `back`, which undoes it, REPEATS times.
+// `key` and then `back`, which undoes it, KEY_REPEATS times.
 KeyBytes bytesFor(WatchedProgram& editor, const std::string& key, const std::string& back) {
     std::vector<double> written, minimum;
-    for (int i = 0; i < REPEATS; ++i) {
+    UpdateCost change;
+    for (int i = 0; i < KEY_REPEATS; ++i) {
         const VtScreen before = editor.screen();
         editor.send(key);
         written.push_back(static_cast<double>(editor.settle(KEY_QUIET_MS).bytes.size()));
-        minimum.push_back(static_cast<double>(minimalUpdate(before, editor.screen()).bytes));
+        change = minimalUpdate(before, editor.screen());
+        minimum.push_back(static_cast<double>(change.bytes));
         editor.send(back);
         editor.settle(KEY_QUIET_MS);
     }
-    return {median(written), median(minimum)};
+    return {median(written), median(minimum), change};
 }
 
 std::string againstMinimum(const KeyBytes& b) {
-    return format("%.0f B; minimum %.0f B (%.2f×)", b.written, b.minimum, b.written / b.minimum);
+    return format("%.0f B; minimum %.0f B for %d cells in %d runs (%.2f×)", b.written, b.minimum,
+                  b.change.changedCells, b.change.runs, b.written / b.minimum);
 }
 
 }  // namespace

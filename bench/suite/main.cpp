@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <fstream>
 
 #include "bench/suite/measurements.h"
 
@@ -38,12 +39,20 @@ std::string today() {
     return text;
 }
 
+// The load average over the last minute: the figures hold for a quiet machine.
+double loadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
 void step(const char* what) { std::fprintf(stderr, "pty_suite: %s\n", what); }
 
 }  // namespace
 
 int main() {
     ResultTable table;
+    const double load = loadAverage();
     try {
         BenchTexts texts;
         step("writing the texts");
@@ -62,7 +71,9 @@ int main() {
         std::fprintf(stderr, "pty_suite: %s\n", e.what());
         return 2;
     }
-    std::printf("%s, %d cores; each figure a median of several runs\n\n", today().c_str(), cores());
+    std::printf("%s, %d cores, load average %.2f at the start. Medians: start-up of %d rounds, bytes of %d "
+                "presses per key, bursts of %d, memory of %d runs; idle figures are totals over one wait.\n\n",
+                today().c_str(), cores(), load, START_ROUNDS, KEY_REPEATS, BURST_REPEATS, MEMORY_RUNS);
     table.print(stdout);
     return table.allMet() ? 0 : 1;
 }

@@ -13,6 +13,12 @@ inline const std::string TEXT_WIDE_LINES = "wide.txt";
 constexpr int WIDE_LINES = 2001;
 constexpr int WIDE_LINE_LENGTH = 255;
 
+// How often each measurement is made; the table shows the medians.
+constexpr int START_ROUNDS = 11;
+constexpr int KEY_REPEATS = 5;
+constexpr int BURST_REPEATS = 5;
+constexpr int MEMORY_RUNS = 3;
+
 // Start-up to the first complete frame beside vim, and for files of every size.
 void measureStartUp(const BenchTexts& texts, ResultTable& table);
 // CPU and output while the programs wait for a key.

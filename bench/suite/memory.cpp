@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "bench/suite/measurements.h"
+#include "bench/suite/statistics.h"
 #include "bench/suite/suite_programs.h"
 
 namespace kx::bench {
@@ -26,16 +27,20 @@ double peakResidentMegabytes(pid_t pid) {
 }  // namespace
 
 void measureMemory(const BenchTexts& texts, ResultTable& table) {
-    WatchedProgram editor(editorCommand(), texts.path());
-    openText(editor, TEXT_WIDE_LINES);
-    for (int line = 1; line <= WIDE_LINES; line += PAGE_STEP) {
-        editor.send(keys::PAGE_DOWN);
-        editor.settle(KEY_QUIET_MS);
+    std::vector<double> mb;
+    for (int run = 0; run < MEMORY_RUNS; ++run) {
+        WatchedProgram editor(editorCommand(), texts.path());
+        openText(editor, TEXT_WIDE_LINES);
+        for (int line = 1; line <= WIDE_LINES; line += PAGE_STEP) {
+            editor.send(keys::PAGE_DOWN);
+            editor.settle(KEY_QUIET_MS);
+        }
+        mb.push_back(peakResidentMegabytes(editor.pid()));
+        editor.end(keys::ESCAPE);
     }
-    const double mb = peakResidentMegabytes(editor.pid());
-    editor.end(keys::ESCAPE);
+    const double peak = median(mb);
     table.add({format("edkx peak RSS: %d lines of %d characters, scrolled through", WIDE_LINES, WIDE_LINE_LENGTH),
-               format("%.1f MB", mb), "< 8 MB", mb < MOST_MB});
+               format("%.1f MB", peak), "< 8 MB", peak < MOST_MB});
 }
 
 }  // namespace kx::bench

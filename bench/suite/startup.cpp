@@ -1,8 +1,8 @@
 // Start-up: from the moment before the program is started to the last byte of
 // its first complete frame, every program in turn in each round so that they
 // share the machine's state.
+#include <array>
 #include <functional>
-#include <map>
 
 #include "bench/suite/measurements.h"
 #include "bench/suite/statistics.h"
@@ -11,15 +11,18 @@
 namespace kx::bench {
 namespace {
 
-constexpr int ROUNDS = 11;
 constexpr int VIM_LAST_ROW = 24;  // the text rows above vim's message line
+constexpr double MOST_OF_VIM = 0.5;
+constexpr double MOST_OF_2001_LINES = 1.5;
 
-// The time to the frame `show` reads, after which `end` stops the program.
+// The time to the frame `show` reads, after which `endKeys` stop the program.
 struct Start {
     std::vector<std::string> command;
     std::function<Output(WatchedProgram&)> show;
     std::string endKeys;
 };
+
+enum Started { VIM, KOVEX, MENU, LINES_2001, MB_100, GB_1, STARTS };
 
 double startOnce(const BenchTexts& texts, const Start& start) {
     WatchedProgram program(start.command, texts.path());
@@ -43,34 +46,34 @@ std::string timeAgainst(double ms, double reference, const char* referenceName) 
 }  // namespace
 
 void measureStartUp(const BenchTexts& texts, ResultTable& table) {
-    // The files are longer than the editor's 2000 lines, so Escape ends it without writing.
-    const std::map<std::string, Start> starts{
-        {"vim", {vimCommand(TEXT_2001_LINES), untilText(numberedLine(VIM_LAST_ROW)), ":qa!\r"}},
-        {"kovex", {kovexCommand(), untilText(TITLE_SCREEN), keys::CTRL_Q}},
-        {"menu", {editorCommand(), untilText(EDIT_MENU), keys::CTRL_Q}},
-        {"2001", {editorCommand(), editingScreenOf(TEXT_2001_LINES), keys::ESCAPE}},
-        {"100MB", {editorCommand(), editingScreenOf(TEXT_100_MB), keys::ESCAPE}},
-        {"1GB", {editorCommand(), editingScreenOf(TEXT_1_GB), keys::ESCAPE}},
-    };
-    std::map<std::string, std::vector<double>> samples;
-    for (int round = 0; round < ROUNDS; ++round)
-        for (const auto& [name, start] : starts) samples[name].push_back(startOnce(texts, start));
-    std::map<std::string, double> ms;
-    for (const auto& [name, values] : samples) ms[name] = median(values);
+    // The texts are longer than the editor's 2000 lines, so Escape ends it without writing.
+    const std::array<Start, STARTS> starts{{
+        {vimCommand(TEXT_2001_LINES), untilText(numberedLine(VIM_LAST_ROW)), ":qa!\r"},
+        {kovexCommand(), untilText(TITLE_SCREEN), keys::CTRL_Q},
+        {editorCommand(), untilText(EDIT_MENU), keys::CTRL_Q},
+        {editorCommand(), editingScreenOf(TEXT_2001_LINES), keys::ESCAPE},
+        {editorCommand(), editingScreenOf(TEXT_100_MB), keys::ESCAPE},
+        {editorCommand(), editingScreenOf(TEXT_1_GB), keys::ESCAPE},
+    }};
+    std::array<std::vector<double>, STARTS> samples;
+    for (int round = 0; round < START_ROUNDS; ++round)
+        for (int s = 0; s < STARTS; ++s) samples[s].push_back(startOnce(texts, starts[s]));
+    std::array<double, STARTS> ms{};
+    for (int s = 0; s < STARTS; ++s) ms[s] = median(samples[s]);
 
-    const double vim = ms["vim"];
     const std::string half = "< 0.5× vim";
-    table.add({"vim -u NONE -N: start to first frame, 2001-line file", format("%.2f ms", vim), "", {}});
-    table.add({"kovex: start to first frame (title screen)", timeAgainst(ms["kovex"], vim, "vim"), half,
-               ms["kovex"] < vim / 2});
-    table.add({"edkx: start to first frame (EDIT MENU)", timeAgainst(ms["menu"], vim, "vim"), half,
-               ms["menu"] < vim / 2});
-    table.add({"edkx: start to editing screen, 2001-line file (keys sent at once)",
-               timeAgainst(ms["2001"], vim, "vim"), half, ms["2001"] < vim / 2});
-    table.add({"edkx: start to editing screen, 100 MB file", timeAgainst(ms["100MB"], ms["2001"], "2001 lines"), "",
-               {}});
+    auto againstVim = [&](const char* what, Started s) {
+        table.add({what, timeAgainst(ms[s], ms[VIM], "vim"), half, ms[s] < MOST_OF_VIM * ms[VIM]});
+    };
+    table.add({"vim -u NONE -N: start to first frame, 2001-line file", format("%.2f ms", ms[VIM]), "", {}});
+    againstVim("kovex: start to first frame (title screen)", KOVEX);
+    againstVim("edkx: start to first frame (EDIT MENU)", MENU);
+    againstVim("edkx: start to editing screen, 2001-line file (keys sent at once)", LINES_2001);
+    table.add({"edkx: start to editing screen, 100 MB file", timeAgainst(ms[MB_100], ms[LINES_2001], "2001 lines"),
+               "", {}});
     table.add({"edkx: start to editing screen, 1 GB file (sparse after 3000 lines)",
-               timeAgainst(ms["1GB"], ms["2001"], "2001 lines"), "< 1.5× 2001 lines", ms["1GB"] < 1.5 * ms["2001"]});
+               timeAgainst(ms[GB_1], ms[LINES_2001], "2001 lines"), "< 1.5× 2001 lines",
+               ms[GB_1] < MOST_OF_2001_LINES * ms[LINES_2001]});
 }
 
 }  // namespace kx::bench
