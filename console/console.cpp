@@ -39,8 +39,8 @@ Text textItem(const Text& line) {
 
 }  // namespace
 
-Console::Console(KeySource& keys, Display& display, ProcessServices& processes)
-    : keys_(keys), display_(display), processes_(processes) {}
+Console::Console(KeySource& keys, Display& display, ProcessServices& processes, FileServices& files)
+    : keys_(keys), display_(display), processes_(processes), files_(files) {}
 
 // ---- Screen.
 

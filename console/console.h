@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/display.h"
-#include "console/file_table.h"
+#include "files/file_table.h"
 #include "console/key_source.h"
 #include "console/process_services.h"
 #include "console/screen.h"
@@ -15,7 +15,7 @@ namespace kx {
 
 class Console {
 public:
-    Console(KeySource& keys, Display& display, ProcessServices& processes);
+    Console(KeySource& keys, Display& display, ProcessServices& processes, FileServices& files);
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -77,7 +77,7 @@ private:
     KeySource& keys_;
     Display& display_;
     ProcessServices& processes_;
-    FileTable files_;
+    FileServices& files_;
     std::optional<Screen> lastIdle_;  // as shown at the last poll that found no key
     bool beeped_ = false;             // a beep since the last poll
     bool handedOver_ = false;         // started by a transfer: the screen state carried over

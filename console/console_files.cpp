@@ -12,7 +12,7 @@ std::int16_t Console::readNumberItem(int number, Where where) { return files_.re
 
 Text Console::readTextItem(int number, Where where) { return files_.readTextItem(number, where); }
 
-Text Console::readWholeLine(int number, Where where) { return files_.readWholeLine(number, where); }
+Text Console::readWholeLine(int number, Where where) { return files_.readWholeLine(number, where, ITEM_LIMIT); }
 
 Text Console::readLongLine(int number, std::size_t pieceLimit, Where where) {
     return files_.readWholeLine(number, where, pieceLimit);

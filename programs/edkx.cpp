@@ -1,4 +1,4 @@
 #include "editor/editor_program.h"
-#include "console/terminal_host.h"
+#include "programs/run_on_terminal.h"
 
 int main() { return kx::runOnTerminal(kx::runEditorProgram); }

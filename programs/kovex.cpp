@@ -1,4 +1,4 @@
 #include "mainmenu/main_menu.h"
-#include "console/terminal_host.h"
+#include "programs/run_on_terminal.h"
 
 int main() { return kx::runOnTerminal(kx::runMainMenu); }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/file_items.h"
+#include "files/items.h"
 #include "console/number_text.h"
 #include "editor/file_loading.h"
 #include "fuzz/checks/checks.h"

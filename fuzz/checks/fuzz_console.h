@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "console/console.h"
+#include "files/file_table.h"
 
 namespace kx::fuzz {
 
@@ -36,7 +37,8 @@ struct FuzzRig {
     FuzzKeys keys;
     NoDisplay display;
     NoProcesses processes;
-    Console console{keys, display, processes};
+    FileTable files;
+    Console console{keys, display, processes, files};
 };
 
 }  // namespace kx::fuzz

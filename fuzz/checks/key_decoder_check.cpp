@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "console/terminal_key_decoder.h"
-#include "console/terminal_key_stream.h"
+#include "terminal/key_decoder.h"
+#include "terminal/key_stream.h"
 #include "fuzz/checks/checks.h"
 #include "fuzz/checks/fuzz_bytes.h"
 #include "fuzz/checks/fuzz_check.h"

@@ -284,7 +284,8 @@ struct IdleRig {
     RecordingKeys keys;
     test::HeadlessDisplay display;
     test::FakeProcesses processes;
-    Console console{keys, display, processes};
+    FileTable files;
+    Console console{keys, display, processes, files};
 };
 
 void drawMenu(Console& console) {

@@ -136,7 +136,8 @@ TEST(HostProgram, AFailureWhileReportingDoesNotLoop) {
     test::ScriptedKeys keys;
     FailingDisplay display;
     test::FakeProcesses processes;
-    Console console{keys, display, processes};
+    FileTable files;
+    Console console{keys, display, processes, files};
     const int status = hostProgram(console, [](Console& c) { c.endProgram(); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(display.flushes, 2);  // the final flush, then the report's
@@ -161,7 +162,8 @@ TEST(HostProgram, ALostTerminalAbandonsFilesAndGives128PlusTheSignal) {
     HangingUpKeys keys;
     test::HeadlessDisplay display;
     test::FakeProcesses processes;
-    Console console{keys, display, processes};
+    FileTable files;
+    Console console{keys, display, processes, files};
     const int status = hostProgram(console, [](Console& c) {
         c.openOutput("half.txt", 1);
         c.writeText(1, "half");

@@ -77,9 +77,10 @@ private:
 
 // A console on StepKeys and a display of the test's choice.
 struct StepRig {
-    explicit StepRig(Display& display) : console{keys, display, processes} {}
+    explicit StepRig(Display& display) : console{keys, display, processes, files} {}
     StepKeys keys;
     FakeProcesses processes;
+    FileTable files;
     Console console;
 
     // Runs the editor inside the program host; returns the exit status (0 after

@@ -1,6 +1,6 @@
 // The editor reprints its rows into the model on every operation; only the cells
 // that changed reach the terminal.
-#include "console/terminal_frame.h"
+#include "terminal/frame.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/step_keys.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "settings/settings.h"
-#include "tests/console/test_file_support.h"
+#include "tests/files/file_support.h"
 #include "tests/support/headless.h"
 
 namespace kx::test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "files/file_table.h"
 
 namespace kx::test {
 
@@ -61,7 +62,8 @@ struct Rig {
     ScriptedKeys keys;
     HeadlessDisplay display;
     FakeProcesses processes;
-    Console console{keys, display, processes};
+    FileTable files;
+    Console console{keys, display, processes, files};
 };
 
 // How a headless run ended.

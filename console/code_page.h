@@ -1,0 +1,24 @@
+#pragma once
+// Code page 437, the programs' character set, against Unicode; and whether
+// the host's locale is UTF-8, which decides how text leaves the programs.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kx {
+
+// The Unicode code point of the glyph of `code`. Codes 1..31 and 127 are
+// glyphs too; 0 is a blank.
+char32_t codePointOf(std::uint8_t code);
+
+// The code page 437 code of a character, for codes 128..255 only (the ASCII
+// range stands for itself, and 1..31 would be control keys).
+std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint);
+
+// One code point (below U+10000) as UTF-8.
+std::string encodeUtf8(char32_t codePoint);
+
+// The character type of the current locale (after setlocale) is UTF-8.
+bool localeIsUtf8();
+
+}  // namespace kx

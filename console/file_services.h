@@ -1,0 +1,36 @@
+#pragma once
+// Sequential files by file number, as the console's file operations need
+// them; the file layer implements it.
+#include <cstddef>
+#include <cstdint>
+
+#include "console/text.h"
+
+namespace kx {
+
+// The longest item or line piece the file rules read.
+inline constexpr std::size_t ITEM_LIMIT = 255;
+
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+
+    virtual void openInput(const Text& name, int number, Where where) = 0;
+    virtual void openOutput(const Text& name, int number, Where where) = 0;
+    virtual std::int16_t readNumberItem(int number, Where where) = 0;
+    virtual Text readTextItem(int number, Where where) = 0;
+    // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules).
+    virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit) = 0;
+    virtual bool atEndOfFile(int number, Where where) = 0;
+    // Bytes not yet read, a final Ctrl+Z included.
+    virtual std::uint64_t unreadBytes(int number, Where where) = 0;
+    virtual void writeText(int number, const Text& text, Where where) = 0;
+    virtual void writeLineEnd(int number, Where where) = 0;
+    // Commits every output file, closes inputs.
+    virtual void closeAll(Where where) = 0;
+    // Drops every open file; output files are removed, their targets untouched.
+    virtual void abandonAll() noexcept = 0;
+    virtual void deleteFiles(const Text& pattern, Where where) = 0;
+};
+
+}  // namespace kx

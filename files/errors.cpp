@@ -1,0 +1,51 @@
+#include "files/errors.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "files/names.h"
+
+namespace kx {
+
+namespace {
+
+bool isDirectory(const Text& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int missingEntryCode(const Text& path) {
+    auto directory = splitName(path).directory;
+    return directory.empty() || isDirectory(directory) ? FILE_NOT_FOUND : PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+int fileErrorCode(int osError, const Text& path) {
+    switch (osError) {
+        case ENOENT: return missingEntryCode(path);
+        case ENOTDIR:
+        case ELOOP: return PATH_NOT_FOUND;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DISK_FULL;
+        case EROFS: return DISK_WRITE_PROTECTED;
+        case EMFILE:
+        case ENFILE: return TOO_MANY_FILES;
+        case ENOMEM: return OUT_OF_MEMORY;
+        case EIO: return DISK_MEDIA_ERROR;
+        case ENXIO:
+        case ENODEV: return DRIVE_NOT_READY;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return BAD_FILE_NAME;
+        default: return ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EBUSY and the rest
+    }
+}
+
+void raiseFileError(int osError, const Text& path, Where where) {
+    raiseError(fileErrorCode(osError, path), where);
+}
+
+}  // namespace kx

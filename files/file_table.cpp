@@ -1,0 +1,111 @@
+#include "files/file_table.h"
+
+#include "files/delete.h"
+#include "files/input.h"
+#include "files/items.h"
+#include "files/output.h"
+#include "console/number_text.h"
+
+namespace kx {
+
+// One open file: an input or an output.
+class OpenFile {
+public:
+    explicit OpenFile(std::unique_ptr<InputFile> input) : input_(std::move(input)) {}
+    explicit OpenFile(std::unique_ptr<OutputFile> output) : output_(std::move(output)) {}
+
+    InputFile& input(Where where) {
+        if (!input_) raiseError(BAD_FILE_MODE, where);
+        return *input_;
+    }
+    OutputFile& output(Where where) {
+        if (!output_) raiseError(BAD_FILE_MODE, where);
+        return *output_;
+    }
+    void close(Where where) {
+        if (output_) output_->commit(where);
+    }
+
+private:
+    std::unique_ptr<InputFile> input_;
+    std::unique_ptr<OutputFile> output_;
+};
+
+namespace {
+
+// An item taken from an input file: read failures and input past end raised.
+template <class Item>
+Item checkedItem(const InputFile& input, std::optional<Item> item, Where where) {
+    input.checkRead(where);
+    if (!item) raiseError(INPUT_PAST_END, where);
+    return *item;
+}
+
+void checkName(const Text& name, Where where) {
+    if (name.empty()) raiseError(BAD_FILE_NAME, where);
+}
+
+}  // namespace
+
+FileTable::FileTable() = default;
+FileTable::~FileTable() = default;
+
+void FileTable::openInput(const Text& name, int number, Where where) {
+    if (files_.contains(number)) raiseError(FILE_ALREADY_OPEN, where);
+    checkName(name, where);
+    files_[number] = std::make_unique<OpenFile>(InputFile::open(resolveFileName(name), where));
+}
+
+void FileTable::openOutput(const Text& name, int number, Where where) {
+    if (files_.contains(number)) raiseError(FILE_ALREADY_OPEN, where);
+    checkName(name, where);
+    files_[number] = std::make_unique<OpenFile>(OutputFile::create(name, where));
+}
+
+std::int16_t FileTable::readNumberItem(int number, Where where) {
+    auto& input = file(number, where).input(where);
+    return toInt16(convertNumber(checkedItem(input, takeNumberText(input), where)), where);
+}
+
+Text FileTable::readTextItem(int number, Where where) {
+    auto& input = file(number, where).input(where);
+    return checkedItem(input, takeTextItem(input), where);
+}
+
+Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit) {
+    auto& input = file(number, where).input(where);
+    return checkedItem(input, takeWholeLine(input, pieceLimit), where);
+}
+
+bool FileTable::atEndOfFile(int number, Where where) {
+    auto& input = file(number, where).input(where);
+    bool atEnd = atDataEnd(input);
+    input.checkRead(where);
+    return atEnd;
+}
+
+std::uint64_t FileTable::unreadBytes(int number, Where where) { return file(number, where).input(where).unreadBytes(); }
+
+void FileTable::writeText(int number, const Text& text, Where where) { file(number, where).output(where).write(text, where); }
+
+void FileTable::writeLineEnd(int number, Where where) { writeText(number, "\r\n", where); }
+
+// Taken out of the table first: should one commit fail, the files not yet
+// committed are dropped with their temporaries.
+void FileTable::closeAll(Where where) {
+    auto closing = std::move(files_);
+    files_.clear();
+    for (auto& [number, open] : closing) open->close(where);
+}
+
+void FileTable::abandonAll() noexcept { files_.clear(); }
+
+void FileTable::deleteFiles(const Text& pattern, Where where) { deleteMatchingFiles(pattern, where); }
+
+OpenFile& FileTable::file(int number, Where where) {
+    auto found = files_.find(number);
+    if (found == files_.end()) raiseError(BAD_FILE_NUMBER, where);
+    return *found->second;
+}
+
+}  // namespace kx

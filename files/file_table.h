@@ -1,0 +1,47 @@
+#pragma once
+// Sequential files by file number, with the file-item reading rules.
+// Names are matched without regard to case. Output is written to a temporary
+// file beside the target and renamed over it when the file is closed, so a
+// failed write never leaves a truncated file.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "console/file_services.h"
+#include "console/text.h"
+
+namespace kx {
+
+class OpenFile;
+
+class FileTable : public FileServices {
+public:
+    FileTable();
+    ~FileTable();
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    void openInput(const Text& name, int number, Where where) override;
+    void openOutput(const Text& name, int number, Where where) override;
+    std::int16_t readNumberItem(int number, Where where) override;
+    Text readTextItem(int number, Where where) override;
+    Text readWholeLine(int number, Where where, std::size_t pieceLimit) override;
+    bool atEndOfFile(int number, Where where) override;
+    std::uint64_t unreadBytes(int number, Where where) override;
+    void writeText(int number, const Text& text, Where where) override;
+    void writeLineEnd(int number, Where where) override;
+    // Commits every output file (fsync, rename over the target), closes inputs.
+    void closeAll(Where where) override;
+    void abandonAll() noexcept override;
+    void deleteFiles(const Text& pattern, Where where) override;
+
+private:
+    OpenFile& file(int number, Where where);
+    std::map<int, std::unique_ptr<OpenFile>> files_;
+};
+
+// The directory entry that `name` names, whatever its case; `name` itself
+// when none exists. Directory parts of `name` are kept as given.
+Text resolveFileName(const Text& name);
+
+}  // namespace kx

@@ -1,0 +1,36 @@
+#include "process/child_signals.h"
+
+#include <initializer_list>
+
+namespace kx {
+namespace {
+
+struct sigaction actionOf(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    return action;
+}
+
+}  // namespace
+
+ChildSignalGuard::ChildSignalGuard() {
+    auto ignore = actionOf(SIG_IGN);
+    ::sigaction(SIGINT, &ignore, &interrupt_);
+    ::sigaction(SIGQUIT, &ignore, &quit_);
+}
+
+ChildSignalGuard::~ChildSignalGuard() {
+    ::sigaction(SIGINT, &interrupt_, nullptr);
+    ::sigaction(SIGQUIT, &quit_, nullptr);
+}
+
+void ChildSignalGuard::resetInChild() noexcept {
+    auto fallback = actionOf(SIG_DFL);
+    for (int signal : {SIGINT, SIGQUIT, SIGPIPE}) ::sigaction(signal, &fallback, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace kx

@@ -1,0 +1,24 @@
+#pragma once
+// Signals around a child command: the parent ignores the keyboard's signals
+// while it waits, and the child starts with the default actions.
+#include <csignal>
+
+namespace kx {
+
+// Ignores SIGINT and SIGQUIT while a child runs, as system() does.
+class ChildSignalGuard {
+public:
+    ChildSignalGuard();
+    ~ChildSignalGuard();
+    ChildSignalGuard(const ChildSignalGuard&) = delete;
+    ChildSignalGuard& operator=(const ChildSignalGuard&) = delete;
+
+    // In the forked child, before exec: default actions, nothing blocked.
+    static void resetInChild() noexcept;
+
+private:
+    struct sigaction interrupt_ {};
+    struct sigaction quit_ {};
+};
+
+}  // namespace kx

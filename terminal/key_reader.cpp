@@ -1,0 +1,102 @@
+#include "terminal/key_reader.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace kx {
+namespace {
+
+int ceilMs(std::chrono::steady_clock::duration d) {
+    return static_cast<int>(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
+}
+
+}  // namespace
+
+TerminalKeyReader::TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint)
+    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {}
+
+std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
+    if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    interrupted_ = false;
+    while (keys_.empty()) {
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+        int ready = ::poll(fds, 2, waitMs(timeoutMs, deadline));
+        if (ready < 0 && errno != EINTR) lose(SIGHUP);
+        if (fds[1].revents & POLLIN) handleSignals();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
+        if (stream_.unfinished() && Clock::now() - lastInput_ >= escDelay_) decode(false);
+        if (!keys_.empty() || interrupted_) break;
+        if (timeoutMs >= 0 && Clock::now() >= deadline) break;
+    }
+    if (keys_.empty()) return std::nullopt;
+    Text key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+// Until the deadline, or the end of the Esc delay when a sequence is unfinished.
+int TerminalKeyReader::waitMs(int timeoutMs, Clock::time_point deadline) const {
+    auto now = Clock::now();
+    int wait = timeoutMs < 0 ? -1 : ceilMs(deadline - now);
+    if (!stream_.unfinished()) return wait;
+    int escWait = ceilMs(lastInput_ + escDelay_ - now);
+    return wait < 0 ? escWait : std::min(wait, escWait);
+}
+
+void TerminalKeyReader::handleSignals() {
+    SignalEvents events = signals_.take();
+    if (events.lost) throw TerminalLost{events.lost};
+    if (events.resized || events.resumed) repaint_();
+    if (events.breakRequested) requestBreak();
+}
+
+// Every byte available now, decoded in order.
+void TerminalKeyReader::readInput() {
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+        if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
+        stream_.append({buffer, static_cast<std::size_t>(n)});
+        pollfd more{fd_, POLLIN, 0};
+        if (::poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
+    }
+    lastInput_ = Clock::now();
+    decode(true);
+}
+
+void TerminalKeyReader::decode(bool moreMayCome) {
+    for (DecodedInput& input : stream_.take(moreMayCome)) {
+        if (input.kind == DecodedInput::Key) keys_.push_back(std::move(input.key));
+        if (input.kind == DecodedInput::Break) requestBreak();
+    }
+}
+
+void TerminalKeyReader::requestBreak() {
+    breakRequested_ = true;
+    interrupted_ = true;
+}
+
+void TerminalKeyReader::lose(int signal) {
+    signals_.noteLost(signal);
+    throw TerminalLost{signal};
+}
+
+bool TerminalKeyReader::takeBreak() {
+    bool requested = breakRequested_;
+    breakRequested_ = false;
+    return requested;
+}
+
+void TerminalKeyReader::discardWaiting() {
+    keys_.clear();
+    stream_.clear();
+    ::tcflush(fd_, TCIFLUSH);
+}
+
+}  // namespace kx

@@ -1,0 +1,46 @@
+#pragma once
+// The KeySource on the terminal: bytes from the tty, decoded into a queue of
+// key texts. Waits in poll() on the tty and the signal pipe, never spins.
+#include <chrono>
+#include <deque>
+#include <functional>
+
+#include "console/key_source.h"
+#include "terminal/key_stream.h"
+#include "terminal/signals.h"
+
+namespace kx {
+
+class TerminalKeyReader : public KeySource {
+public:
+    // `repaint` redraws the whole screen after a resize or a resume.
+    TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint);
+
+    // Also returns nothing early when a Ctrl+Break arrives, so that a waiting
+    // caller can act on it. Throws TerminalLost once the terminal is gone.
+    std::optional<Text> poll(int timeoutMs) override;
+    bool takeBreak() override;
+    void discardWaiting() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    int waitMs(int timeoutMs, Clock::time_point deadline) const;
+    void handleSignals();
+    void readInput();
+    void decode(bool moreMayCome);
+    void requestBreak();
+    [[noreturn]] void lose(int signal);
+
+    int fd_;
+    TerminalSignals& signals_;
+    std::chrono::milliseconds escDelay_;
+    std::function<void()> repaint_;
+    std::deque<Text> keys_;
+    KeyStream stream_;
+    Clock::time_point lastInput_{};
+    bool breakRequested_ = false;
+    bool interrupted_ = false;  // a break arrived during this poll
+};
+
+}  // namespace kx

@@ -1,0 +1,73 @@
+#include "terminal/modes.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+
+namespace kx {
+namespace {
+
+// Plain data for the signal handlers: set once, read anywhere.
+int g_fd = -1;
+termios g_shell{};
+termios g_raw{};
+volatile std::sig_atomic_t g_rawWanted = 0;
+
+constexpr char RESET_BYTES[] = "\x1b[0m\x1b[?25h";
+
+void setModes(const termios& modes) noexcept {
+    while (::tcsetattr(g_fd, TCSAFLUSH, &modes) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+termios rawModesFrom(const termios& shell) {
+    termios raw = shell;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP | INPCK);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+TerminalModes::TerminalModes(int fd) {
+    if (::tcgetattr(fd, &g_shell) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    g_raw = rawModesFrom(g_shell);
+    g_fd = fd;
+}
+
+TerminalModes::~TerminalModes() {
+    restoreShell();
+    g_fd = -1;
+}
+
+void TerminalModes::enterRaw() {
+    g_rawWanted = 1;
+    setModes(g_raw);
+}
+
+void TerminalModes::restoreShell() {
+    g_rawWanted = 0;
+    setModes(g_shell);
+}
+
+void restoreTerminalNow() noexcept {
+    if (g_fd < 0) return;
+    int saved = errno;
+    setModes(g_shell);
+    [[maybe_unused]] auto n = ::write(g_fd, RESET_BYTES, sizeof RESET_BYTES - 1);
+    errno = saved;
+}
+
+void resumeRawModeNow() noexcept {
+    if (g_fd < 0 || !g_rawWanted) return;
+    int saved = errno;
+    setModes(g_raw);
+    errno = saved;
+}
+
+}  // namespace kx

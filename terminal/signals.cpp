@@ -1,0 +1,133 @@
+#include "terminal/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <system_error>
+
+#include "terminal/modes.h"
+
+namespace kx {
+namespace {
+
+// Each event is one byte in the self-pipe; the lost signal stays set.
+constexpr char RESIZED = 'W';
+constexpr char RESUMED = 'C';
+constexpr char BREAK = 'B';
+constexpr char LOST = 'L';
+volatile std::sig_atomic_t g_lost = 0;
+int g_wakeWrite = -1;
+std::terminate_handler g_previousTerminate = nullptr;
+
+constexpr std::array FATAL_SIGNALS{SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+constexpr std::array EVENT_SIGNALS{SIGWINCH, SIGCONT, SIGINT, SIGHUP, SIGTERM, SIGTSTP};
+constexpr std::size_t HANDLED = FATAL_SIGNALS.size() + EVENT_SIGNALS.size();
+std::array<struct sigaction, HANDLED> g_previous{};
+
+void post(char event) noexcept {
+    int saved = errno;
+    [[maybe_unused]] auto n = ::write(g_wakeWrite, &event, 1);
+    errno = saved;
+}
+
+void onEvent(int signal) {
+    switch (signal) {
+    case SIGWINCH: post(RESIZED); break;
+    case SIGCONT:
+        resumeRawModeNow();
+        post(RESUMED);
+        break;
+    case SIGINT: post(BREAK); break;
+    default:  // SIGHUP, SIGTERM
+        g_lost = signal;
+        post(LOST);
+        break;
+    }
+}
+
+void setAction(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, previous);
+}
+
+// Shell's modes, stop; on continuing, raw mode again and a full repaint.
+void onStop(int) {
+    restoreTerminalNow();
+    setAction(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);
+    setAction(SIGTSTP, onStop);
+    resumeRawModeNow();
+    post(RESUMED);
+}
+
+void onFatal(int signal) {
+    restoreTerminalNow();
+    setAction(signal, SIG_DFL);
+    ::raise(signal);  // delivered with the default action once the handler returns
+}
+
+void onTerminate() {
+    restoreTerminalNow();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
+}
+
+void makePipe(int& readEnd, int& writeEnd) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    readEnd = fds[0];
+    writeEnd = fds[1];
+}
+
+}  // namespace
+
+TerminalSignals::TerminalSignals() {
+    makePipe(wakeRead_, wakeWrite_);
+    g_wakeWrite = wakeWrite_;
+    g_lost = 0;
+    std::size_t slot = 0;
+    for (int signal : FATAL_SIGNALS) setAction(signal, onFatal, &g_previous[slot++]);
+    for (int signal : EVENT_SIGNALS) setAction(signal, signal == SIGTSTP ? onStop : onEvent, &g_previous[slot++]);
+    g_previousTerminate = std::set_terminate(onTerminate);
+}
+
+TerminalSignals::~TerminalSignals() {
+    std::set_terminate(g_previousTerminate);
+    std::size_t slot = 0;
+    for (int signal : FATAL_SIGNALS) ::sigaction(signal, &g_previous[slot++], nullptr);
+    for (int signal : EVENT_SIGNALS) ::sigaction(signal, &g_previous[slot++], nullptr);
+    g_wakeWrite = -1;
+    ::close(wakeRead_);
+    ::close(wakeWrite_);
+}
+
+SignalEvents TerminalSignals::take() {
+    SignalEvents events;
+    char posted[64];
+    ssize_t n;
+    while ((n = ::read(wakeRead_, posted, sizeof posted)) > 0)
+        for (ssize_t i = 0; i < n; ++i) {
+            events.resized |= posted[i] == RESIZED;
+            events.resumed |= posted[i] == RESUMED;
+            events.breakRequested |= posted[i] == BREAK;
+        }
+    events.lost = g_lost;
+    return events;
+}
+
+void TerminalSignals::noteLost(int signal) { g_lost = signal; }
+
+int TerminalSignals::lostSignal() const { return g_lost; }
+
+}  // namespace kx

@@ -1,0 +1,38 @@
+#pragma once
+// Signals while a program runs on the terminal. Handlers only set flags and
+// write to a self-pipe that the key reader waits on; fatal signals restore the
+// terminal and take their default action.
+#include <csignal>
+
+namespace kx {
+
+struct SignalEvents {
+    bool resized = false;         // SIGWINCH
+    bool resumed = false;         // SIGCONT, after a stop: raw mode is back
+    bool breakRequested = false;  // SIGINT: Ctrl+Break
+    int lost = 0;                 // SIGHUP or SIGTERM; stays set
+};
+
+class TerminalSignals {
+public:
+    // Installs the handlers and the terminate handler; one instance at a time.
+    TerminalSignals();
+    // Puts the previous handlers back.
+    ~TerminalSignals();
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+    // Readable when an event is waiting.
+    int wakeFd() const { return wakeRead_; }
+    // The events since the last call; empties the pipe.
+    SignalEvents take();
+    // The terminal was lost by other means (a hang-up seen on read).
+    void noteLost(int signal);
+    int lostSignal() const;
+
+private:
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+};
+
+}  // namespace kx

@@ -1,0 +1,186 @@
+#include "terminal/key_decoder.h"
+#include "terminal/key_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/headless.h"
+
+namespace kx {
+namespace {
+
+using test::key::ctrl;
+namespace k = test::key;
+
+const Text BRK = "<break>";
+
+Text fn(int n) { return Text{'\0', static_cast<char>(58 + n)}; }  // F1 is scan code 59
+
+// Feeds the chunks as separate reads, decoding as far as each goes, as the
+// key reader does; `delayPassed` then lets the Esc delay run out.
+struct Fed {
+    std::vector<Text> keys;
+    std::string pending;
+};
+
+Fed feed(const std::vector<std::string>& chunks, bool delayPassed = true) {
+    Fed fed;
+    KeyStream stream;
+    auto drain = [&](bool moreMayCome) {
+        for (const DecodedInput& in : stream.take(moreMayCome)) {
+            EXPECT_GT(in.length, 0u);
+            fed.keys.push_back(in.kind == DecodedInput::Break ? BRK : in.key);
+        }
+    };
+    for (const auto& chunk : chunks) {
+        stream.append(chunk);
+        drain(true);
+    }
+    if (delayPassed) drain(false);
+    fed.pending = stream.pending();
+    return fed;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<Text> keys;
+};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& param) { return param.param.name; }
+
+class DecodeTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DecodeTable, GivesTheKeyTexts) {
+    const Case& c = GetParam();
+    Fed fed = feed({c.bytes});
+    EXPECT_EQ(fed.keys, c.keys);
+    EXPECT_EQ(fed.pending, "");
+}
+
+using namespace std::string_literals;
+
+const Case SINGLE_BYTES[] = {
+    {"Delete_is_backspace", "\x7f", {"\b"}},
+    {"Backspace", "\b", {"\b"}},
+    {"Enter", "\r", {"\r"}},
+    {"Tab", "\t", {"\t"}},
+    {"Letters", "aZ", {"a", "Z"}},
+    {"Control_keys_that_terminals_take_for_themselves", "\x03\x13\x11\x04\x1a",
+     {ctrl('C'), ctrl('S'), ctrl('Q'), ctrl('D'), ctrl('Z')}},
+    {"Control_backslash_is_the_break", "a\x1c" "b", {"a", BRK, "b"}},
+    {"Ctrl_at_is_the_pc_extended_key", "\0"s, {Text{'\0', '\3'}}},
+};
+INSTANTIATE_TEST_SUITE_P(SingleBytes, DecodeTable, ::testing::ValuesIn(SINGLE_BYTES),
+                         caseName);
+
+const Case CURSOR_KEYS[] = {
+    {"Csi_arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {k::up, k::down, k::right, k::left}},
+    {"Ss3_arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {k::up, k::down, k::right, k::left}},
+    {"Csi_home_end", "\x1b[H\x1b[F", {k::home, k::end}},
+    {"Ss3_home_end", "\x1bOH\x1bOF", {k::home, k::end}},
+    {"Tilde_home", "\x1b[1~\x1b[7~", {k::home, k::home}},
+    {"Tilde_end", "\x1b[4~\x1b[8~", {k::end, k::end}},
+    {"Tilde_ins_del", "\x1b[2~\x1b[3~", {k::ins, k::del}},
+    {"Tilde_pages", "\x1b[5~\x1b[6~", {k::pageUp, k::pageDown}},
+    {"Modifiers_are_ignored", "\x1b[1;5A\x1b[1;2H\x1b[3;5~\x1b[6;3~\x1bO5D", {k::up, k::home, k::del, k::pageDown, k::left}},
+};
+INSTANTIATE_TEST_SUITE_P(CursorKeys, DecodeTable, ::testing::ValuesIn(CURSOR_KEYS),
+                         caseName);
+
+const Case FUNCTION_KEYS[] = {
+    {"Ss3_f1_to_f4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {fn(1), fn(2), fn(3), fn(4)}},
+    {"Tilde_f1_to_f5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {fn(1), fn(2), fn(3), fn(4), fn(5)}},
+    {"Tilde_f6_to_f10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {fn(6), fn(7), fn(8), fn(9), fn(10)}},
+    {"Linux_console_f1_to_f5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {fn(1), fn(2), fn(3), fn(4), fn(5)}},
+    {"Modified_f1", "\x1b[1;2P", {fn(1)}},
+};
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, DecodeTable, ::testing::ValuesIn(FUNCTION_KEYS),
+                         caseName);
+
+// Each unknown sequence is dropped whole; the key after it comes through alone.
+const Case UNKNOWN[] = {
+    {"Back_tab", "\x1b[Zx", {"x"}},
+    {"F11_and_f12", "\x1b[23~\x1b[24~x", {"x"}},
+    {"Paste_bracket", "\x1b[200~x", {"x"}},
+    {"Device_report", "\x1b[?1;2cx", {"x"}},
+    {"Sgr_mouse", "\x1b[<0;10;5Mx", {"x"}},
+    {"Intermediate_byte", "\x1b[1 qx", {"x"}},
+    {"Keypad_in_application_mode", "\x1bOpx", {"x"}},
+    {"Linux_console_unknown", "\x1b[[Zx", {"x"}},
+    {"Broken_off_by_a_control", "\x1b[1\x03", {ctrl('C')}},
+    {"Overlong_junk", "\x1b[" + std::string(40, '1'), {}},
+};
+INSTANTIATE_TEST_SUITE_P(Unknown, DecodeTable, ::testing::ValuesIn(UNKNOWN),
+                         caseName);
+
+const Case TYPED_CHARACTERS[] = {
+    {"Accented_letters", "\xc3\xa9\xc3\xbc\xc3\x87", {"\x82", "\x81", "\x80"}},
+    {"Signs", "\xc2\xa3\xc2\xbd\xc2\xb0", {"\x9c", "\xab", "\xf8"}},
+    {"Greek_and_box", "\xc3\x9f\xe2\x95\x94\xe2\x96\x91", {"\xe1", "\xc9", "\xb0"}},
+    {"No_code_page_437_code", "\xe2\x82\xac\xf0\x9f\x98\x80x", {"x"}},
+    {"Invalid_lead_byte", "\xe9x\x80y", {"x", "y"}},
+    {"Overlong_ascii", "\xc1\x81z", {"z"}},
+};
+INSTANTIATE_TEST_SUITE_P(TypedCharacters, DecodeTable, ::testing::ValuesIn(TYPED_CHARACTERS),
+                         caseName);
+
+TEST(KeyDecoderEsc, LoneEscWaitsForTheDelay) {
+    Fed waiting = feed({"\x1b"}, false);
+    EXPECT_TRUE(waiting.keys.empty());
+    EXPECT_EQ(waiting.pending, "\x1b");
+    EXPECT_EQ(feed({"\x1b"}).keys, std::vector<Text>{k::esc});
+}
+
+TEST(KeyDecoderEsc, EscFollowedByAnOrdinaryKeyIsTwoKeys) {
+    EXPECT_EQ(feed({"\x1bx"}, false).keys, (std::vector<Text>{k::esc, "x"}));
+    EXPECT_EQ(feed({"\x1b\x1b"}).keys, (std::vector<Text>{k::esc, k::esc}));
+}
+
+TEST(KeyDecoderEsc, UnfinishedSequenceNeverLeaks) {
+    for (const char* start : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x95"}) {
+        SCOPED_TRACE(start);
+        Fed waiting = feed({start}, false);
+        EXPECT_TRUE(waiting.keys.empty());
+        EXPECT_EQ(waiting.pending, start);
+        EXPECT_TRUE(feed({start}).keys.empty());
+    }
+}
+
+TEST(KeyDecoderSplitReads, SequencesCompleteAcrossReads) {
+    EXPECT_EQ(feed({"\x1b", "[", "A"}, false).keys, std::vector<Text>{k::up});
+    EXPECT_EQ(feed({"\x1b[1;", "5", "D"}, false).keys, std::vector<Text>{k::left});
+    EXPECT_EQ(feed({"\x1b[1", "5~"}, false).keys, std::vector<Text>{fn(5)});
+    EXPECT_EQ(feed({"\x1b[", "[B"}, false).keys, std::vector<Text>{fn(2)});
+    EXPECT_EQ(feed({"\xc3", "\xa9"}, false).keys, std::vector<Text>{"\x82"});
+    EXPECT_EQ(feed({"ab\x1b[", "Ac\x1b", "OS"}, false).keys, (std::vector<Text>{"a", "b", k::up, "c", fn(4)}));
+}
+
+// A sequence too long for any key is dropped whole, wherever the reads fall;
+// once the Esc delay has passed, the bytes after it are keys again.
+TEST(KeyDecoderSplitReads, AnOverlongSequenceIsDroppedWhole) {
+    const std::string junk = "\x1b[" + std::string(40, '1') + "A";
+    for (std::size_t cut = 1; cut < junk.size(); ++cut) {
+        EXPECT_EQ(feed({junk.substr(0, cut), junk.substr(cut) + "x"}, false).keys, std::vector<Text>{"x"}) << cut;
+    }
+    KeyStream stream;
+    stream.append(junk.substr(0, 36));
+    EXPECT_TRUE(stream.take(true).empty());
+    EXPECT_TRUE(stream.unfinished());
+    EXPECT_TRUE(stream.take(false).empty());
+    stream.append("12");
+    EXPECT_EQ(stream.take(true).size(), 2u);
+}
+
+TEST(KeyDecoderEscDelay, EnvironmentValue) {
+    struct {
+        const char* value;
+        int ms;
+    } cases[] = {{nullptr, 50}, {"", 50}, {"10", 10}, {"1000", 1000}, {"0", 0}, {"x", 50}, {"-5", 50}, {"25ms", 50}};
+    for (const auto& c : cases) EXPECT_EQ(escDelayMs(c.value), c.ms) << (c.value ? c.value : "(unset)");
+}
+
+}  // namespace
+}  // namespace kx

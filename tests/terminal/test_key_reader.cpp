@@ -1,0 +1,196 @@
+#include "terminal/key_reader.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "terminal/modes.h"
+#include "tests/terminal/pty_support.h"
+#include "tests/support/headless.h"
+
+namespace kx {
+namespace {
+
+namespace k = test::key;
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// A key reader on the program side of a pty in raw mode.
+struct ReaderRig {
+    explicit ReaderRig(int escDelay = 30)
+        : modes(pty.slave), reader(pty.slave, signals, escDelay, [this] { ++repaints; }) {
+        modes.enterRaw();
+    }
+    test::Pty pty;
+    TerminalModes modes;
+    TerminalSignals signals;
+    int repaints = 0;
+    TerminalKeyReader reader;
+};
+
+TEST(TerminalKeyReader, RawModePassesTheKeysTerminalsKeepForThemselves) {
+    ReaderRig rig;
+    rig.pty.type("\x03\x13\x11\x04\x1a\r\x7f");
+    std::vector<Text> keys;
+    while (auto key = rig.reader.poll(200)) keys.push_back(*key);
+    EXPECT_EQ(keys, (std::vector<Text>{"\x03", "\x13", "\x11", "\x04", "\x1a", "\r", "\b"}));
+    pollfd echo{rig.pty.master, POLLIN, 0};
+    EXPECT_EQ(::poll(&echo, 1, 50), 0) << "nothing is echoed";
+}
+
+TEST(TerminalKeyReader, BurstOfKeysArrivesInOrder) {
+    ReaderRig rig;
+    std::string burst;
+    std::vector<Text> expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0) {
+            burst += "\x1b[B";
+            expected.push_back(k::down);
+        } else {
+            burst += static_cast<char>('a' + i % 26);
+            expected.emplace_back(1, static_cast<char>('a' + i % 26));
+        }
+    }
+    rig.pty.type(burst);
+    std::vector<Text> keys;
+    while (keys.size() < expected.size())
+        if (auto key = rig.reader.poll(1000)) keys.push_back(*key);
+        else break;
+    EXPECT_EQ(keys, expected);
+}
+
+TEST(TerminalKeyReader, SequenceSplitAcrossWritesIsOneKey) {
+    ReaderRig rig(500);
+    rig.pty.type("\x1b[1;");
+    EXPECT_EQ(rig.reader.poll(50), std::nullopt);
+    rig.pty.type("5C");
+    EXPECT_EQ(rig.reader.poll(1000), k::right);
+    EXPECT_EQ(rig.reader.poll(0), std::nullopt);
+}
+
+TEST(TerminalKeyReader, LoneEscComesAfterTheEscDelay) {
+    ReaderRig rig(40);
+    rig.pty.type("\x1b");
+    auto start = Clock::now();
+    EXPECT_EQ(rig.reader.poll(-1), k::esc);
+    long waited = msSince(start);
+    EXPECT_GE(waited, 35);
+    EXPECT_LT(waited, 1000);
+}
+
+TEST(TerminalKeyReader, LongEscDelayIsHonoured) {
+    ReaderRig rig(5000);
+    rig.pty.type("\x1b");
+    EXPECT_EQ(rig.reader.poll(100), std::nullopt);
+    rig.pty.type("OA");
+    EXPECT_EQ(rig.reader.poll(1000), k::up) << "a slow link's sequence still decodes";
+}
+
+TEST(TerminalKeyReader, PollWaitsForItsTimeoutAndNoLonger) {
+    ReaderRig rig;
+    auto start = Clock::now();
+    EXPECT_EQ(rig.reader.poll(80), std::nullopt);
+    long waited = msSince(start);
+    EXPECT_GE(waited, 75);
+    EXPECT_LT(waited, 1000);
+    start = Clock::now();
+    EXPECT_EQ(rig.reader.poll(0), std::nullopt);
+    EXPECT_LT(msSince(start), 200);
+}
+
+TEST(TerminalKeyReader, ControlBackslashIsABreakAndIsSwallowed) {
+    ReaderRig rig;
+    EXPECT_FALSE(rig.reader.takeBreak());
+    rig.pty.type("a\x1c" "b");
+    EXPECT_EQ(rig.reader.poll(1000), "a");
+    EXPECT_EQ(rig.reader.poll(1000), "b");
+    EXPECT_TRUE(rig.reader.takeBreak());
+    EXPECT_FALSE(rig.reader.takeBreak()) << "once per request";
+}
+
+TEST(TerminalKeyReader, InterruptSignalIsABreakThatEndsAWait) {
+    ReaderRig rig;
+    std::raise(SIGINT);
+    auto start = Clock::now();
+    EXPECT_EQ(rig.reader.poll(-1), std::nullopt);
+    EXPECT_LT(msSince(start), 1000);
+    EXPECT_TRUE(rig.reader.takeBreak());
+}
+
+TEST(TerminalKeyReader, TerminationSignalLosesTheTerminal) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ReaderRig rig;
+        rig.pty.type("x");
+        std::raise(signal);
+        try {
+            rig.reader.poll(-1);
+            rig.reader.poll(-1);
+            FAIL() << "no TerminalLost";
+        } catch (const TerminalLost& lost) {
+            EXPECT_EQ(lost.signal, signal);
+        }
+        EXPECT_THROW(rig.reader.poll(0), TerminalLost) << "every later poll too";
+        EXPECT_EQ(rig.signals.lostSignal(), signal);
+    }
+}
+
+TEST(TerminalKeyReader, HangUpLosesTheTerminal) {
+    ReaderRig rig;
+    rig.pty.closeMaster();
+    try {
+        rig.reader.poll(-1);
+        FAIL() << "no TerminalLost";
+    } catch (const TerminalLost& lost) {
+        EXPECT_EQ(lost.signal, SIGHUP);
+    }
+    EXPECT_EQ(rig.signals.lostSignal(), SIGHUP);
+}
+
+TEST(TerminalKeyReader, ResizeRepaintsWithoutAKey) {
+    ReaderRig rig;
+    std::raise(SIGWINCH);
+    EXPECT_EQ(rig.reader.poll(50), std::nullopt);
+    EXPECT_EQ(rig.repaints, 1);
+}
+
+TEST(TerminalKeyReader, DiscardWaitingDropsDecodedAndUnreadInput) {
+    ReaderRig rig;
+    rig.pty.type("abc");
+    EXPECT_EQ(rig.reader.poll(1000), "a");
+    rig.reader.discardWaiting();
+    EXPECT_EQ(rig.reader.poll(50), std::nullopt);
+    rig.pty.type("d");
+    EXPECT_EQ(rig.reader.poll(1000), "d");
+}
+
+TEST(TerminalModes, RawModeAndBack) {
+    test::Pty pty;
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
+    termios raw = rawModesFrom(before);
+    EXPECT_EQ(raw.c_lflag & (ISIG | ICANON | ECHO | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(raw.c_oflag, before.c_oflag) << "output processing is left alone";
+    {
+        TerminalModes modes(pty.slave);
+        modes.enterRaw();
+        termios now{};
+        ::tcgetattr(pty.slave, &now);
+        EXPECT_EQ(now.c_lflag & ICANON, 0u);
+    }
+    termios after{};
+    ::tcgetattr(pty.slave, &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+}  // namespace
+}  // namespace kx
