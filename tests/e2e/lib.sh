@@ -72,6 +72,18 @@ kx_wait_for() {
   done
 }
 
+# Waits until a command succeeds: a fact about the screen or the programs.
+# kx_wait_until "what is awaited" command args...
+kx_wait_until() {
+  local what=$1 timeout=10 waited=0
+  shift
+  until "$@"; do
+    sleep 0.05
+    waited=$((waited + 1))
+    [ "$waited" -lt $((timeout * 20)) ] || kx_fail "timed out waiting for $what"
+  done
+}
+
 # Waits until the screen stops changing (no output for a few polls).
 kx_settle() {
   local last="" now

@@ -89,16 +89,17 @@ kx_tmux pipe-pane -t "$KX_PANE"
 # A larger terminal shows the border colour (1, blue) around the screen; a
 # smaller one shows what fits; back at 80x25 the screen is as it was.
 title=$(kx_capture)
+# tmux passes a resize on to the program some time after it answers, so each
+# step waits for what the program must show at the new size.
+bordered() { [ "$(cell_background 1 85)" = 44 ] && [ "$(cell_background 27 10)" = 44 ]; }
+cut_to_fit() { kx_screen | head -n 1 | grep -q "^╔═\{59\}$"; }
+as_before() { [ "$(kx_capture)" = "$title" ]; }
 kx_tmux resize-window -t "$KX_PANE" -x 90 -y 28
-kx_settle
-[ "$(cell_background 1 85)" = 44 ] || kx_fail "no border right of column 80: $(cell_background 1 85)"
-[ "$(cell_background 27 10)" = 44 ] || kx_fail "no border below row 25: $(cell_background 27 10)"
+kx_wait_until "the border right of column 80 and below row 25" bordered
 kx_tmux resize-window -t "$KX_PANE" -x 60 -y 20
-kx_settle
-kx_screen | head -n 1 | grep -q "^╔═\{59\}$" || kx_fail "a smaller terminal does not show the top-left of the screen"
+kx_wait_until "the top-left of the screen in a smaller terminal" cut_to_fit
 kx_tmux resize-window -t "$KX_PANE" -x 80 -y 25
-kx_settle
-[ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted in full after the resizes"
+kx_wait_until "the screen repainted in full after the resizes" as_before
 
 # Ctrl+Break from the keyboard: Ctrl+\, acted on at the next key.
 kx_tmux send-keys -t "$KX_PANE" 'C-\'
@@ -121,9 +122,7 @@ grep -q '^State:.*T' "/proc/$pid/status" || kx_fail "kill -TSTP did not stop the
 [ "$(stty -g -F "$tty")" = "$before" ] || kx_fail "terminal modes not restored while stopped"
 printf '\033[H\033[2J' > "$tty"
 kill -CONT "$pid"
-kx_wait_for "Press Control Key"
-kx_settle
-[ "$(kx_capture)" = "$title" ] || kx_fail "screen not repainted after continuing"
+kx_wait_until "the screen repainted after continuing" as_before
 [ "$(stty -g -F "$tty")" != "$before" ] || kx_fail "raw mode not back after continuing"
 kx_keys C-q
 kx_wait_for '^\[exit 0\]'
