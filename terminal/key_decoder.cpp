@@ -1,6 +1,7 @@
 #include "terminal/key_decoder.h"
 
 #include <charconv>
+#include <optional>
 
 #include "terminal/glyphs.h"
 
@@ -9,16 +10,18 @@ namespace {
 
 constexpr char ESC = '\x1b';
 constexpr std::size_t MAX_SEQUENCE = 32;  // longer is junk, dropped whole however it arrives
+constexpr std::size_t MAX_REPLY = 512;    // an unterminated device reply longer than this is none
 constexpr int DEFAULT_ESC_DELAY_MS = 50;
+// A well-formed sequence of no PC key: an extended key that every menu refuses.
+constexpr int FOREIGN_SCAN = 0;
 
 DecodedInput key(std::size_t length, Text text) { return {DecodedInput::Key, length, std::move(text)}; }
 DecodedInput ignore(std::size_t length) { return {DecodedInput::Ignore, length, {}}; }
+DecodedInput needMore() { return {DecodedInput::NeedMore, 0, {}}; }
 DecodedInput extended(std::size_t length, int scan) { return key(length, Text{'\0', static_cast<char>(scan)}); }
 
 // An unfinished sequence: wait for the rest, or drop it whole once none comes.
-DecodedInput unfinished(std::size_t length, bool moreMayCome) {
-    return moreMayCome ? DecodedInput{DecodedInput::NeedMore, 0, {}} : ignore(length);
-}
+DecodedInput unfinished(std::size_t length, bool moreMayCome) { return moreMayCome ? needMore() : ignore(length); }
 
 bool inRange(char c, int low, int high) {
     auto u = static_cast<unsigned char>(c);
@@ -38,6 +41,7 @@ int letterScan(char final) {
     case 'Q': return 60;
     case 'R': return 61;
     case 'S': return 62;
+    case 'Z': return 15;  // Shift+Tab
     default: return 0;
     }
 }
@@ -51,6 +55,8 @@ int tildeScan(int n) {
     case 3: return 83;          // Del
     case 5: return 73;          // PgUp
     case 6: return 81;          // PgDn
+    case 23: return 133;        // F11
+    case 24: return 134;        // F12
     default: break;
     }
     if (n >= 11 && n <= 15) return 59 + (n - 11);  // F1..F5
@@ -64,17 +70,37 @@ int firstParameter(std::string_view params) {
     return n;
 }
 
+// What the terminal sends of its own accord: focus, mouse, cursor and device
+// reports, paste brackets. Never keys.
+bool isTerminalReport(bool csi, std::string_view params, bool intermediates, char final) {
+    if (!csi) return false;
+    if (intermediates || (!params.empty() && inRange(params[0], 0x3C, 0x3F))) return true;
+    switch (final) {
+    case 'I': case 'O': case 'M': case 'c': case 'n': case 't': case 'x': case 'y': return true;
+    case 'R': return !params.empty() && firstParameter(params) != 1;  // "1;m R" is a modified F3
+    case '~': return firstParameter(params) == 200 || firstParameter(params) == 201;
+    default: return false;
+    }
+}
+
 // ESC [ [ A..E: the Linux console's F1..F5.
 DecodedInput decodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
     if (bytes.size() < 4) return unfinished(bytes.size(), moreMayCome);
     if (inRange(bytes[3], 'A', 'E')) return extended(4, 59 + (bytes[3] - 'A'));
-    return ignore(4);
+    return extended(4, FOREIGN_SCAN);
+}
+
+// ESC [ M and three bytes: an X10 mouse report.
+DecodedInput decodeX10Mouse(std::string_view bytes, bool moreMayCome) {
+    constexpr std::size_t LENGTH = 6;
+    return bytes.size() < LENGTH ? unfinished(bytes.size(), moreMayCome) : ignore(LENGTH);
 }
 
 // ESC [ or ESC O, parameter bytes, intermediate bytes, one final byte.
 DecodedInput decodeSequence(std::string_view bytes, bool moreMayCome) {
     bool csi = bytes[1] == '[';
     if (csi && bytes.size() > 2 && bytes[2] == '[') return decodeLinuxFunctionKey(bytes, moreMayCome);
+    if (csi && bytes.size() > 2 && bytes[2] == 'M') return decodeX10Mouse(bytes, moreMayCome);
     std::size_t i = 2;
     while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;
     std::size_t paramsEnd = i;
@@ -85,15 +111,45 @@ DecodedInput decodeSequence(std::string_view bytes, bool moreMayCome) {
     if (!inRange(bytes[i], 0x40, 0x7E)) return ignore(i);
     std::size_t length = i + 1;
     std::string_view params = bytes.substr(2, paramsEnd - 2);
-    if (paramsEnd != i || (!params.empty() && inRange(params[0], 0x3C, 0x3F))) return ignore(length);
+    if (isTerminalReport(csi, params, paramsEnd != i, bytes[i])) return ignore(length);
     int scan = csi && bytes[i] == '~' ? tildeScan(firstParameter(params)) : letterScan(bytes[i]);
-    return scan ? extended(length, scan) : ignore(length);
+    return extended(length, scan ? scan : FOREIGN_SCAN);
 }
 
-DecodedInput decodeEscape(std::string_view bytes, bool moreMayCome) {
-    if (bytes.size() == 1) return moreMayCome ? DecodedInput{DecodedInput::NeedMore, 0, {}} : key(1, "\x1b");
-    if (bytes[1] == '[' || bytes[1] == 'O') return decodeSequence(bytes, moreMayCome);
-    return key(1, "\x1b");  // Esc, then the next byte as a key of its own
+// ESC P (device control) or ESC ] (operating system command) up to BEL or
+// ESC \: a device reply, dropped whole. Nothing when it never ends: then the
+// bytes were Alt plus a key.
+std::optional<DecodedInput> decodeReply(std::string_view bytes, bool moreMayCome) {
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        if (bytes[i] == '\a') return ignore(i + 1);
+        if (bytes[i] != ESC || i + 1 == bytes.size()) continue;
+        if (bytes[i + 1] != '\\') return std::nullopt;
+        return ignore(i + 2);
+    }
+    if (moreMayCome && bytes.size() < MAX_REPLY) return needMore();
+    return std::nullopt;
+}
+
+// The PC's scan code for Alt plus a typed byte: the key's place on the keyboard.
+int altScan(char typed) {
+    struct KeyRow {
+        std::string_view plain, shifted;
+        int firstScan;
+    };
+    constexpr KeyRow ROWS[] = {{"1234567890-=", "!@#$%^&*()_+", 120},
+                               {"qwertyuiop[]", "QWERTYUIOP{}", 16},
+                               {"asdfghjkl;'`", "ASDFGHJKL:\"~", 30},
+                               {"\\zxcvbnm,./", "|ZXCVBNM<>?", 43}};
+    for (const KeyRow& row : ROWS)
+        for (std::string_view keys : {row.plain, row.shifted})
+            if (auto at = keys.find(typed); at != std::string_view::npos) return row.firstScan + static_cast<int>(at);
+    switch (typed) {
+    case ESC: return 1;
+    case '\x7f': case '\b': return 14;  // Backspace
+    case '\r': return 28;
+    case '\t': return 165;
+    default: return FOREIGN_SCAN;
+    }
 }
 
 // One UTF-8 character: its code page 437 code, or dropped.
@@ -109,6 +165,31 @@ DecodedInput decodeUtf8(std::string_view bytes, bool moreMayCome) {
     }
     auto code = codeOfCodePoint(codePoint);
     return code ? key(length, Text(1, static_cast<char>(*code))) : ignore(length);
+}
+
+// Esc and the byte after it came together: Alt plus that key. Alt with a key
+// that sends a sequence (ESC ESC [ A) is that key.
+DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
+    char typed = bytes[1];
+    if (typed == ESC && bytes.size() == 2 && moreMayCome) return needMore();
+    bool altSequence = typed == ESC && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O');
+    if (altSequence || inRange(typed, 0x80, 0xFF)) {
+        DecodedInput inner = altSequence ? decodeSequence(bytes.substr(1), moreMayCome)
+                                         : decodeUtf8(bytes.substr(1), moreMayCome);
+        if (inner.kind == DecodedInput::NeedMore) return inner;
+        if (inner.kind == DecodedInput::Key && !altSequence) return extended(inner.length + 1, FOREIGN_SCAN);
+        ++inner.length;
+        return inner;
+    }
+    return extended(2, altScan(typed));
+}
+
+DecodedInput decodeEscape(std::string_view bytes, bool moreMayCome) {
+    if (bytes.size() == 1) return moreMayCome ? needMore() : key(1, "\x1b");
+    if (bytes[1] == '[' || bytes[1] == 'O') return decodeSequence(bytes, moreMayCome);
+    if (bytes[1] == 'P' || bytes[1] == ']')
+        if (auto reply = decodeReply(bytes, moreMayCome)) return *reply;
+    return decodeAlt(bytes, moreMayCome);
 }
 
 }  // namespace

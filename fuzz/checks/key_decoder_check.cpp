@@ -16,10 +16,13 @@ namespace {
 const Text BREAK_MARK = "<break>";
 constexpr std::size_t MAX_CUTS = 8;
 
-// Ctrl+@, F1..F10 and the cursor keys.
+// Ctrl+@, F1..F12, the cursor keys, Shift+Tab, the Alt keys and the foreign key (0).
 bool knownScan(int scan) {
-    static constexpr std::array<int, 11> CURSOR = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 3};
-    return (scan >= 59 && scan <= 68) || std::find(CURSOR.begin(), CURSOR.end(), scan) != CURSOR.end();
+    static constexpr std::array<int, 19> SINGLE = {0,  1,  3,  14, 15, 28, 71,  72,  73, 75,
+                                                   77, 79, 80, 81, 82, 83, 133, 134, 165};
+    auto in = [scan](int low, int high) { return scan >= low && scan <= high; };
+    return in(59, 68) || in(16, 27) || in(30, 41) || in(43, 53) || in(120, 131) ||
+           std::find(SINGLE.begin(), SINGLE.end(), scan) != SINGLE.end();
 }
 
 void requireWellFormed(const DecodedInput& in) {

@@ -100,21 +100,62 @@ const Case FUNCTION_KEYS[] = {
 INSTANTIATE_TEST_SUITE_P(FunctionKeys, DecodeTable, ::testing::ValuesIn(FUNCTION_KEYS),
                          caseName);
 
-// Each unknown sequence is dropped whole; the key after it comes through alone.
-const Case UNKNOWN[] = {
-    {"Back_tab", "\x1b[Zx", {"x"}},
-    {"F11_and_f12", "\x1b[23~\x1b[24~x", {"x"}},
-    {"Paste_bracket", "\x1b[200~x", {"x"}},
-    {"Device_report", "\x1b[?1;2cx", {"x"}},
-    {"Sgr_mouse", "\x1b[<0;10;5Mx", {"x"}},
-    {"Intermediate_byte", "\x1b[1 qx", {"x"}},
-    {"Keypad_in_application_mode", "\x1bOpx", {"x"}},
-    {"Linux_console_unknown", "\x1b[[Zx", {"x"}},
+Text scan(int code) { return Text{'\0', static_cast<char>(code)}; }
+const Text FOREIGN = scan(0);
+
+// PC keys the terminal sends as sequences of their own.
+const Case MORE_PC_KEYS[] = {
+    {"F11_and_f12", "\x1b[23~\x1b[24~\x1b[23;2~", {scan(133), scan(134), scan(133)}},
+    {"Shift_tab", "\x1b[Z", {scan(15)}},
+};
+INSTANTIATE_TEST_SUITE_P(MorePcKeys, DecodeTable, ::testing::ValuesIn(MORE_PC_KEYS), caseName);
+
+// Esc and a byte in one read: Alt and that key, as the PC's scan code.
+const Case ALT_KEYS[] = {
+    {"Letters", "\x1bx\x1bq\x1b" "a\x1bz\x1bM", {scan(45), scan(16), scan(30), scan(44), scan(50)}},
+    {"Digits", "\x1b" "1\x1b" "0\x1b=", {scan(120), scan(129), scan(131)}},
+    {"Punctuation", "\x1b]\x1b;\x1b/\x1b\\", {scan(27), scan(39), scan(53), scan(43)}},
+    {"Editing_keys", "\x1b\x7f\x1b\r\x1b\t\x1b\x1b", {scan(14), scan(28), scan(165), scan(1)}},
+    {"With_a_key_sequence", "\x1b\x1b[A", {k::up}},
+    {"With_a_typed_character", "\x1b\xc3\xa9x", {FOREIGN, "x"}},
+    {"No_pc_key", "\x1b\x01\x1b ", {FOREIGN, FOREIGN}},
+    {"Unterminated_reply_start", "\x1b" "Px", {scan(25), "x"}},
+};
+INSTANTIATE_TEST_SUITE_P(AltKeys, DecodeTable, ::testing::ValuesIn(ALT_KEYS), caseName);
+
+// Well-formed sequences of keys the PC keyboard does not have: one extended
+// key each, for the menus to refuse.
+const Case FOREIGN_KEYS[] = {
+    {"Csi_letter", "\x1b[Ex", {FOREIGN, "x"}},
+    {"Csi_tilde", "\x1b[25~\x1b[99~", {FOREIGN, FOREIGN}},
+    {"Keypad_in_application_mode", "\x1bOpx", {FOREIGN, "x"}},
+    {"Linux_console_unknown", "\x1b[[Zx", {FOREIGN, "x"}},
+};
+INSTANTIATE_TEST_SUITE_P(ForeignKeys, DecodeTable, ::testing::ValuesIn(FOREIGN_KEYS), caseName);
+
+// What the terminal reports of its own accord is dropped whole, never a key.
+const Case REPORTS[] = {
+    {"Paste_brackets", "\x1b[200~x\x1b[201~", {"x"}},
+    {"Device_attributes", "\x1b[?1;2c\x1b[>0;95;0cx", {"x"}},
+    {"Sgr_mouse", "\x1b[<0;10;5Mx\x1b[<0;10;5m", {"x"}},
+    {"X10_mouse", "\x1b[M !!x", {"x"}},
+    {"Urxvt_mouse", "\x1b[32;10;5Mx", {"x"}},
+    {"Focus", "\x1b[I\x1b[Ox", {"x"}},
+    {"Cursor_and_status", "\x1b[12;40R\x1b[0nx", {"x"}},
+    {"Window_report", "\x1b[8;25;80tx", {"x"}},
+    {"Intermediate_byte", "\x1b[1 qx\x1b[?1;2$yx", {"x", "x"}},
+    {"Colour_reply_with_bel", "\x1b]11;rgb:0000/0000/0000\ax", {"x"}},
+    {"Colour_reply_with_st", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\x", {"x"}},
+    {"Device_control_reply", "\x1bP>|xterm(390)\x1b\\x", {"x"}},
+};
+INSTANTIATE_TEST_SUITE_P(Reports, DecodeTable, ::testing::ValuesIn(REPORTS), caseName);
+
+// Broken sequences are dropped; the key after them comes through alone.
+const Case BROKEN[] = {
     {"Broken_off_by_a_control", "\x1b[1\x03", {ctrl('C')}},
     {"Overlong_junk", "\x1b[" + std::string(40, '1'), {}},
 };
-INSTANTIATE_TEST_SUITE_P(Unknown, DecodeTable, ::testing::ValuesIn(UNKNOWN),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Broken, DecodeTable, ::testing::ValuesIn(BROKEN), caseName);
 
 const Case TYPED_CHARACTERS[] = {
     {"Accented_letters", "\xc3\xa9\xc3\xbc\xc3\x87", {"\x82", "\x81", "\x80"}},
@@ -134,9 +175,24 @@ TEST(KeyDecoderEsc, LoneEscWaitsForTheDelay) {
     EXPECT_EQ(feed({"\x1b"}).keys, std::vector<Text>{k::esc});
 }
 
-TEST(KeyDecoderEsc, EscFollowedByAnOrdinaryKeyIsTwoKeys) {
-    EXPECT_EQ(feed({"\x1bx"}, false).keys, (std::vector<Text>{k::esc, "x"}));
-    EXPECT_EQ(feed({"\x1b\x1b"}).keys, (std::vector<Text>{k::esc, k::esc}));
+TEST(KeyDecoderEsc, EscAndAKeyInSeparateReadsAreTwoKeys) {
+    KeyStream stream;
+    stream.append("\x1b");
+    EXPECT_TRUE(stream.take(true).empty());
+    auto esc = stream.take(false);
+    stream.append("x");
+    auto x = stream.take(true);
+    ASSERT_EQ(esc.size(), 1u);
+    ASSERT_EQ(x.size(), 1u);
+    EXPECT_EQ(esc[0].key, k::esc);
+    EXPECT_EQ(x[0].key, "x");
+}
+
+TEST(KeyDecoderEsc, ReplyStartWaitsForItsEnd) {
+    Fed waiting = feed({"\x1b]11;rgb:00"}, false);
+    EXPECT_TRUE(waiting.keys.empty());
+    EXPECT_EQ(feed({"\x1b]11;rgb:00", "00/0000/0000\a", "x"}, false).keys, std::vector<Text>{"x"});
+    EXPECT_EQ(feed({"\x1b\x1b"}, false).keys, std::vector<Text>{});
 }
 
 TEST(KeyDecoderEsc, UnfinishedSequenceNeverLeaks) {
