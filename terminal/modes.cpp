@@ -18,7 +18,7 @@ volatile std::sig_atomic_t g_rawWanted = 0;
 constexpr char RESET_BYTES[] = "\x1b[0m\x1b[?25h";
 
 void setModes(const termios& modes) noexcept {
-    while (::tcsetattr(g_fd, TCSAFLUSH, &modes) != 0 && errno == EINTR) {
+    while (::tcsetattr(g_fd, TCSANOW, &modes) != 0 && errno == EINTR) {
     }
 }
 

@@ -45,6 +45,24 @@ TEST(TerminalKeyReader, RawModePassesTheKeysTerminalsKeepForThemselves) {
     EXPECT_EQ(::poll(&echo, 1, 50), 0) << "nothing is echoed";
 }
 
+// Keys typed while a program starts, before its raw mode, are its first keys.
+TEST(TerminalKeyReader, KeysTypedBeforeRawModeAreKept) {
+    test::Pty pty;
+    pty.type("ab");
+    pollfd typed{pty.slave, POLLIN, 0};
+    ::poll(&typed, 1, 50);  // canonical mode: readable only once a line ends; the bytes wait either way
+    TerminalModes modes(pty.slave);
+    TerminalSignals signals;
+    TerminalKeyReader reader(pty.slave, signals, 30, [] {});
+    modes.enterRaw();
+    EXPECT_EQ(reader.poll(1000), "a");
+    EXPECT_EQ(reader.poll(1000), "b");
+    modes.restoreShell();
+    pty.type("c");
+    modes.enterRaw();
+    EXPECT_EQ(reader.poll(1000), "c") << "a key typed in the shell's modes survives the change back";
+}
+
 TEST(TerminalKeyReader, BurstOfKeysArrivesInOrder) {
     ReaderRig rig;
     std::string burst;
