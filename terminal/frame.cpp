@@ -61,7 +61,9 @@ private:
 
 }  // namespace
 
-std::string renderFrame(const Screen& screen, ShownScreen& shown, TerminalSize size, TerminalTraits traits) {
+std::string renderFrame(const Screen& screen, ShownScreen& shown, TerminalSize reported, TerminalTraits traits) {
+    const TerminalSize size{std::min(reported.rows, MAX_PAINTED_SIZE.rows),
+                            std::min(reported.columns, MAX_PAINTED_SIZE.columns)};
     FrameWriter writer(shown, size, traits);
     bool full = !shown.valid;
     if (full) writer.reset();

@@ -30,8 +30,13 @@ struct ShownScreen {
     int cursorColumn = 0;
 };
 
+// The border is painted up to this size, whatever the terminal reports, so a
+// frame's bytes and memory stay bounded.
+inline constexpr TerminalSize MAX_PAINTED_SIZE{256, 512};
+
 // The 80x25 screen sits top-left; a larger terminal shows the border colour
-// right of column 80 and below row 25, a smaller one what fits. Updates `shown`.
+// right of column 80 and below row 25 (up to MAX_PAINTED_SIZE), a smaller one
+// what fits. Updates `shown`.
 std::string renderFrame(const Screen& screen, ShownScreen& shown, TerminalSize size, TerminalTraits traits);
 
 }  // namespace kx

@@ -137,6 +137,21 @@ TEST(RendererFrame, LargerTerminalShowsTheBorderAroundTheScreen) {
     EXPECT_EQ(yellow.size(), border.size() + 1) << "only the border is sent again";
 }
 
+TEST(RendererFrame, AHugeTerminalGetsTheBorderUpToTheLimit) {
+    Terminal bounded;
+    bounded.size = MAX_PAINTED_SIZE;
+    const std::string atLimit = bounded.frame();
+    for (TerminalSize huge : {TerminalSize{10000, 10000}, TerminalSize{65535, 65535}, TerminalSize{25, 65535}}) {
+        Terminal t;
+        t.size = huge;
+        const std::string frame = t.frame();
+        EXPECT_LE(frame.size(), atLimit.size()) << huge.rows << 'x' << huge.columns;
+        EXPECT_EQ(frame.find(cup(MAX_PAINTED_SIZE.rows + 1, 1)), std::string::npos);
+        EXPECT_EQ(frame.find(std::string(MAX_PAINTED_SIZE.columns + 1, ' ')), std::string::npos);
+    }
+    EXPECT_LT(atLimit.size(), 200'000u);
+}
+
 TEST(RendererFrame, SmallerTerminalGetsWhatFits) {
     Terminal t;
     t.size = {20, 70};
