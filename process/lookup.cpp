@@ -1,5 +1,6 @@
 #include "process/lookup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,17 +25,35 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-bool isExecutableFile(const fs::path& path) {
+bool isFile(const fs::path& path) {
     std::error_code ignored;
-    return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
+    return fs::is_regular_file(path, ignored);
 }
 
-std::optional<std::string> findIn(const std::string& dir, const Text& name) {
+bool isExecutableFile(const fs::path& path) { return isFile(path) && ::access(path.c_str(), X_OK) == 0; }
+
+// The first file that may be run; failing that, the first that exists, so
+// that its exec reports the refusal (error 75) rather than a missing file.
+class Candidates {
+public:
+    void consider(const fs::path& path) {
+        if (isExecutableFile(path)) {
+            if (!runnable_) runnable_ = path.string();
+        } else if (isFile(path) && !refused_) {
+            refused_ = path.string();
+        }
+    }
+    bool decided() const { return runnable_.has_value(); }
+    std::optional<std::string> best() const { return runnable_ ? runnable_ : refused_; }
+
+private:
+    std::optional<std::string> runnable_, refused_;
+};
+
+void considerIn(Candidates& candidates, const std::string& dir, const Text& name) {
     std::error_code error;
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
-        if (sameIgnoringCase(it->path().filename().string(), name) && isExecutableFile(it->path()))
-            return it->path().string();
-    return std::nullopt;
+        if (sameIgnoringCase(it->path().filename().string(), name)) candidates.consider(it->path());
 }
 
 }  // namespace
@@ -48,13 +67,22 @@ std::string programDirectory() {
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
                                       const std::string& currentDir) {
     if (moduleName.empty() || moduleName.find('/') != Text::npos) return std::nullopt;
+    Candidates candidates;
     if (sameIgnoringCase(moduleName, OPTIONS_MODULE)) {
-        fs::path options = fs::path(programDir) / OPTIONS_PROGRAM;
-        if (isExecutableFile(options)) return options.string();
-        return std::nullopt;
+        candidates.consider(fs::path(programDir) / OPTIONS_PROGRAM);
+        return candidates.best();
     }
-    if (auto found = findIn(programDir, moduleName)) return found;
-    return findIn(currentDir, moduleName);
+    considerIn(candidates, programDir, moduleName);
+    if (!candidates.decided()) considerIn(candidates, currentDir, moduleName);
+    return candidates.best();
+}
+
+bool plantedByAnother(const std::string& path) {
+    struct stat file {}, folder {};
+    if (::stat(path.c_str(), &file) != 0) return false;
+    if (file.st_uid == ::geteuid() || file.st_uid == 0) return false;
+    std::string dir = fs::path(path).parent_path().string();
+    return ::stat(dir.empty() ? "." : dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH);
 }
 
 std::string chooseInterpreter(const char* comspec, const char* shell) {
@@ -88,14 +116,15 @@ std::vector<std::string> childEnvironment(char** environment, const std::string&
 std::optional<std::string> resolveExecutable(const std::string& name, const char* path) {
     if (name.find('/') != std::string::npos) return name;
     std::string_view dirs = path ? path : "/usr/bin:/bin";
-    for (;;) {
+    Candidates candidates;
+    for (bool more = true; more && !candidates.decided();) {
         auto colon = dirs.find(':');
         std::string_view dir = dirs.substr(0, colon);
-        fs::path candidate = fs::path(dir.empty() ? "." : std::string(dir)) / name;
-        if (isExecutableFile(candidate)) return candidate.string();
-        if (colon == std::string_view::npos) return std::nullopt;
-        dirs.remove_prefix(colon + 1);
+        candidates.consider(fs::path(dir.empty() ? "." : std::string(dir)) / name);
+        more = colon != std::string_view::npos;
+        if (more) dirs.remove_prefix(colon + 1);
     }
+    return candidates.best();
 }
 
 int processErrorCode(int error) {

@@ -13,9 +13,14 @@ std::string programDirectory();
 
 // The program that a module file name runs: "pthkx.tbc" is the suite's own
 // pthkx in `programDir`; any other name is an executable file of that name,
-// letter case ignored, in `programDir`, then in `currentDir`.
+// letter case ignored, in `programDir`, then in `currentDir`. Where none may
+// be run, a file that exists is still found, for its exec to refuse.
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
                                       const std::string& currentDir);
+
+// A file that another user may have planted: in a world-writable folder and
+// owned by neither this user nor root.
+bool plantedByAnother(const std::string& path);
 
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
 std::string chooseInterpreter(const char* comspec, const char* shell);
@@ -26,7 +31,8 @@ std::vector<std::string> childArguments(const std::string& interpreter, const Te
 // `environment` with `programDir` first on PATH.
 std::vector<std::string> childEnvironment(char** environment, const std::string& programDir);
 
-// An interpreter named without a directory, looked up on `path`; itself otherwise.
+// An interpreter named without a directory, looked up on `path` (an
+// executable first, else one that exists); itself otherwise.
 std::optional<std::string> resolveExecutable(const std::string& name, const char* path);
 
 // The error code for a failed exec or fork: 53 missing, 7 out of memory, 75 refused.

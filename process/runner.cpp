@@ -51,6 +51,7 @@ ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir)
 void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
     auto program = findModule(moduleName, programDir_, std::filesystem::current_path().string());
     if (!program) raiseError(FILE_NOT_FOUND, where);
+    if (plantedByAnother(*program)) raiseError(ACCESS_DENIED, where);
     std::vector<std::string> arguments{*program};
     auto argv = pointers(arguments);
     handover_.leave();

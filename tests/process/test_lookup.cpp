@@ -1,6 +1,7 @@
 #include "process/lookup.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(ProcessModuleLookup, ModuleNamesMatchWithoutRegardToCase) {
     EXPECT_EQ(f.find("alfKx.tbc"), std::nullopt);
 }
 
-TEST(ProcessModuleLookup, ProgramDirectoryComesFirstAndOnlyExecutablesCount) {
+TEST(ProcessModuleLookup, ProgramDirectoryComesFirstAndExecutablesBeforeOtherFiles) {
     Folders f;
     makeProgram(f.programs / "kwkkx.tbc");
     makeProgram(f.current / "KWKKX.TBC");
@@ -48,7 +49,35 @@ TEST(ProcessModuleLookup, ProgramDirectoryComesFirstAndOnlyExecutablesCount) {
     makeProgram(f.current / "frqkx.tbc");
     EXPECT_EQ(f.find("FrqKx.tbc"), (f.current / "frqkx.tbc").string());
     makeProgram(f.current / "alfkx.tbc", false);
-    EXPECT_EQ(f.find("alfKx.tbc"), std::nullopt);
+    EXPECT_EQ(f.find("alfKx.tbc"), (f.current / "alfkx.tbc").string()) << "found, for its exec to refuse";
+    makeProgram(f.programs / "pthkx", false);
+    EXPECT_EQ(f.find("pthkx.tbc"), (f.programs / "pthkx").string());
+}
+
+// Only a file in a world-writable folder that belongs to someone else is
+// suspect; as root, a file of another uid stands in for another user's.
+TEST(ProcessModuleLookup, AFilePlantedByAnotherUserInASharedFolderIsSuspect) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    Folders f;
+    const fs::path shared = fs::path(f.root.path()) / "shared", own = fs::path(f.root.path()) / "own";
+    fs::create_directories(shared);
+    fs::create_directories(own);
+    ::chmod(shared.c_str(), 01777);
+    ::chmod(own.c_str(), 0755);
+    constexpr uid_t OTHER = 4321;
+    struct {
+        fs::path file;
+        uid_t owner;
+        bool suspect;
+    } cases[] = {{shared / "frmkx.tbc", OTHER, true},
+                 {shared / "kwkkx.tbc", 0, false},
+                 {own / "frmkx.tbc", OTHER, false}};
+    for (const auto& c : cases) {
+        makeProgram(c.file);
+        ASSERT_EQ(::chown(c.file.c_str(), c.owner, c.owner), 0);
+        EXPECT_EQ(plantedByAnother(c.file.string()), c.suspect) << c.file;
+    }
+    EXPECT_FALSE(plantedByAnother((shared / "missing").string()));
 }
 
 TEST(ProcessModuleLookup, OptionsModuleIsTheSuitesOwnProgram) {
@@ -93,6 +122,12 @@ TEST(ProcessChildCommand, InterpreterNamedWithoutDirectoryIsLookedUpOnPath) {
     EXPECT_EQ(resolveExecutable("mysh", path.c_str()), (f.programs / "mysh").string());
     EXPECT_EQ(resolveExecutable("nosuchshell", path.c_str()), std::nullopt);
     EXPECT_EQ(resolveExecutable("/some/where/sh", path.c_str()), "/some/where/sh");
+    makeProgram(f.current / "mysh", false);
+    makeProgram(f.current / "noexec", false);
+    std::string both = f.current.string() + ":" + f.programs.string();
+    EXPECT_EQ(resolveExecutable("mysh", both.c_str()), (f.programs / "mysh").string()) << "an executable first";
+    EXPECT_EQ(resolveExecutable("noexec", both.c_str()), (f.current / "noexec").string())
+        << "found, for its exec to refuse";
 }
 
 TEST(ProcessChildCommand, FailuresAsErrorCodes) {

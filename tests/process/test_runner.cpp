@@ -49,6 +49,24 @@ struct RunnerRig {
     RunnerRig() { fs::create_directory(dir.path() + "/bin"); }
 };
 
+// Transfers in a child process, which the exec replaces: its exit status,
+// the error code when the transfer failed, 99 with no RunError.
+int transferInChild(RunnerRig& rig, const Text& module, const Text& screen = "") {
+    pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            rig.runner.transfer(module, screen, Where::current());
+        } catch (const RunError& error) {
+            ::_exit(error.code);
+        } catch (...) {
+        }
+        ::_exit(99);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST(ProcessRunner, ChildRunsTheCommandUnderTheInterpreter) {
     RunnerRig rig;
     // The interpreter records its arguments and PATH, then runs the command.
@@ -109,22 +127,42 @@ TEST(ProcessRunner, MissingModuleIsError53WithTheTerminalKept) {
     EXPECT_EQ(rig.log, "") << "the terminal was never handed over";
 }
 
+TEST(ProcessRunner, ModuleThatMayNotBeRunIsError75) {
+    RunnerRig rig;
+    test::writeFile(rig.dir.path() + "/bin/frmkx.tbc", "#!/bin/sh\n");
+    ::chmod((rig.dir.path() + "/bin/frmkx.tbc").c_str(), 0644);
+    test::writeFile(rig.dir.path() + "/plain", "not a program");
+    ScopedEnv path("PATH", rig.dir.path());
+    ScopedEnv comspec("COMSPEC", "plain");
+    for (bool transfer : {true, false}) {
+        try {
+            if (transfer) rig.runner.transfer("frmKx.tbc", "", Where::current());
+            else rig.runner.runChild("", Where::current());
+            FAIL() << "no error";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.code, 75) << (transfer ? "module" : "interpreter on PATH");
+        }
+    }
+}
+
+TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    RunnerRig rig;
+    const std::string module = rig.dir.path() + "/frmkx.tbc";
+    makeScript(module, "echo ran > ran.out\n");
+    ASSERT_EQ(::chown(module.c_str(), 4321, 4321), 0);
+    ::chmod(rig.dir.path().c_str(), 01777);
+    EXPECT_EQ(transferInChild(rig, "frmKx.tbc"), 75);
+    EXPECT_FALSE(fs::exists(rig.dir.path() + "/ran.out"));
+    ASSERT_EQ(::chown(module.c_str(), 0, 0), 0);
+    EXPECT_EQ(transferInChild(rig, "frmKx.tbc"), 0) << "root's own module runs";
+    EXPECT_TRUE(fs::exists(rig.dir.path() + "/ran.out"));
+}
+
 TEST(ProcessRunner, TransferReplacesTheProcessHandingOverTheScreen) {
     RunnerRig rig;
     makeScript(rig.dir.path() + "/bin/FRMKX.TBC", "echo \"$0 $KX_SCREEN\" > started.out\n");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            rig.runner.transfer("frmKx.tbc", "kx1:shown", Where::current());
-        } catch (...) {
-        }
-        ::_exit(99);  // only when the exec failed
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(transferInChild(rig, "frmKx.tbc", "kx1:shown"), 0);
     EXPECT_EQ(test::readFile("started.out"), rig.dir.path() + "/bin/FRMKX.TBC kx1:shown\n");
 }
 
