@@ -1,6 +1,7 @@
 // The screen handed from a program to the module it transfers to.
 #include <string_view>
 
+#include "console/hex_text.h"
 #include "console/screen.h"
 
 namespace kx {
@@ -9,7 +10,6 @@ namespace {
 constexpr std::string_view STATE_TAG = "kx1:";
 constexpr std::size_t CELL_BYTES = 2 * SCREEN_ROWS * SCREEN_COLUMNS;
 constexpr std::size_t STATE_BYTES = CELL_BYTES + 5;
-constexpr char HEX[] = "0123456789abcdef";
 
 std::uint8_t attributeByte(ColorAttribute a) {
     return static_cast<std::uint8_t>(a.text | (a.back << 4) | (a.blink ? 0x80 : 0));
@@ -19,23 +19,12 @@ ColorAttribute attributeFrom(std::uint8_t byte) {
     return {static_cast<std::uint8_t>(byte & 0x0f), static_cast<std::uint8_t>((byte >> 4) & 0x07), (byte & 0x80) != 0};
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::basic_string<std::uint8_t>> bytesFrom(const Text& state) {
     if (state.size() != STATE_TAG.size() + 2 * STATE_BYTES || state.compare(0, STATE_TAG.size(), STATE_TAG) != 0)
         return std::nullopt;
-    std::basic_string<std::uint8_t> bytes;
-    for (std::size_t i = STATE_TAG.size(); i < state.size(); i += 2) {
-        const int high = hexValue(state[i]);
-        const int low = hexValue(state[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
-    return bytes;
+    const auto text = fromHex(std::string_view(state).substr(STATE_TAG.size()));
+    if (!text) return std::nullopt;
+    return std::basic_string<std::uint8_t>(text->begin(), text->end());
 }
 
 }  // namespace
@@ -52,12 +41,7 @@ Text Screen::stateText() const {
     bytes.push_back(static_cast<std::uint8_t>(row_));
     bytes.push_back(static_cast<std::uint8_t>(column_));
     bytes.push_back(wrapPending_ ? 1 : 0);
-    Text state(STATE_TAG);
-    for (std::uint8_t byte : bytes) {
-        state += HEX[byte >> 4];
-        state += HEX[byte & 0x0f];
-    }
-    return state;
+    return Text(STATE_TAG) + toHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::optional<Screen> Screen::fromStateText(const Text& state) {

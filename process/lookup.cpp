@@ -64,11 +64,13 @@ std::string programDirectory() {
     return error ? fs::current_path().string() : self.parent_path().string();
 }
 
+bool isOptionsModule(const Text& moduleName) { return sameIgnoringCase(moduleName, OPTIONS_MODULE); }
+
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
                                       const std::string& currentDir) {
     if (moduleName.empty() || moduleName.find('/') != Text::npos) return std::nullopt;
     Candidates candidates;
-    if (sameIgnoringCase(moduleName, OPTIONS_MODULE)) {
+    if (isOptionsModule(moduleName)) {
         candidates.consider(fs::path(programDir) / OPTIONS_PROGRAM);
         return candidates.best();
     }

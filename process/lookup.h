@@ -11,6 +11,9 @@ namespace kx {
 // The directory of the running program (from /proc/self/exe).
 std::string programDirectory();
 
+// The name of the suite's own options program, "pthkx.tbc", in any case.
+bool isOptionsModule(const Text& moduleName);
+
 // The program that a module file name runs: "pthkx.tbc" is the suite's own
 // pthkx in `programDir`; any other name is an executable file of that name,
 // letter case ignored, in `programDir`, then in `currentDir`. Where none may

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "console/handed_screen.h"
 #include "process/lookup.h"
 #include "process/child_signals.h"
 
@@ -54,8 +55,12 @@ void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Wh
     if (plantedByAnother(*program)) raiseError(ACCESS_DENIED, where);
     std::vector<std::string> arguments{*program};
     auto argv = pointers(arguments);
-    handover_.leave();
-    ::setenv(CARRIED_SCREEN_VARIABLE, screenState.c_str(), 1);
+    if (isOptionsModule(moduleName)) {
+        const HandedScreen handed{screenState, handover_.handOn()};
+        ::setenv(CARRIED_SCREEN_VARIABLE, handedScreenValue(::getpid(), handed).c_str(), 1);
+    } else {
+        handover_.leave();
+    }
     ::execv(program->c_str(), argv.data());
     int error = errno;
     ::unsetenv(CARRIED_SCREEN_VARIABLE);

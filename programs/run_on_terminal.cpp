@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "console/handed_screen.h"
 #include "console/program_host.h"
 #include "files/file_table.h"
 #include "process/lookup.h"
 #include "process/runner.h"
+#include "terminal/carried_terminal.h"
 #include "terminal/device.h"
 #include "terminal/key_decoder.h"
 #include "terminal/key_reader.h"
@@ -36,35 +38,54 @@ struct TerminalFd {
     ~TerminalFd() { ::close(fd); }
 };
 
-// A module started by a transfer goes on from the screen it was handed; the
-// variable is not passed on to children.
-void takeOverHandedScreen(Console& console, TerminalRenderer& renderer) {
-    const char* handed = std::getenv(CARRIED_SCREEN_VARIABLE);
-    if (!handed) return;
-    if (console.adoptHandedScreen(handed)) renderer.assumeShown(console.screen());
+struct Handed {
+    Text screen;
+    CarriedTerminal terminal;
+};
+
+// What the program before the exec handed to this very process; the variable
+// goes no further, whoever it was meant for.
+std::optional<Handed> takeHandedOver() {
+    const char* value = std::getenv(CARRIED_SCREEN_VARIABLE);
+    if (!value) return std::nullopt;
+    auto handed = handedScreenFor(value, ::getpid());
     ::unsetenv(CARRIED_SCREEN_VARIABLE);
+    auto terminal = handed ? carriedTerminalFrom(handed->terminal) : std::nullopt;
+    if (!terminal) return std::nullopt;
+    return Handed{std::move(handed->screen), std::move(*terminal)};
 }
 
 // The run itself; returns the status and the signal that took the terminal, if any.
 int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSignal) {
-    TerminalModes modes(fd);
+    auto handed = takeHandedOver();
+    TerminalModes modes(fd, handed ? &handed->terminal.shell : nullptr);
     TerminalSignals signals;
     TerminalRenderer renderer(fd, traitsFromEnvironment());
     TerminalKeyReader keys(fd, signals, escDelayMs(std::getenv("ESCDELAY")), [&] { renderer.repaint(); });
     Console* running = nullptr;
+    auto showScreen = [&] {
+        if (running) renderer.flush(running->screen());
+        renderer.resetAttribute();
+    };
     TerminalHandover handover{
         [&] {
-            if (running) renderer.flush(running->screen());
-            renderer.resetAttribute();
+            showScreen();
             modes.restoreShell();
         },
         [&] { modes.enterRaw(); },
+        [&] {
+            showScreen();
+            return carryTerminal({modes.shellModes(), keys.unreadKeys(), keys.unreadBytes()});
+        },
     };
     ProcessRunner processes(std::move(handover), programDirectory());
     FileTable files;
     Console console(keys, renderer, processes, files);
     running = &console;
-    takeOverHandedScreen(console, renderer);
+    if (handed) {
+        keys.takeOver(std::move(handed->terminal.keys), handed->terminal.pending);
+        if (console.adoptHandedScreen(handed->screen)) renderer.assumeShown(console.screen());
+    }
     modes.enterRaw();
     int status = hostProgram(console, program);
     renderer.handBackToShell();

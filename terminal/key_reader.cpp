@@ -93,6 +93,12 @@ bool TerminalKeyReader::takeBreak() {
     return requested;
 }
 
+void TerminalKeyReader::takeOver(std::deque<Text> keys, const std::string& pending) {
+    keys_ = std::move(keys);
+    stream_.append(pending);
+    lastInput_ = Clock::now();
+}
+
 void TerminalKeyReader::discardWaiting() {
     keys_.clear();
     stream_.clear();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <string>
 
 #include "console/key_source.h"
 #include "terminal/key_stream.h"
@@ -21,6 +22,12 @@ public:
     std::optional<Text> poll(int timeoutMs) override;
     bool takeBreak() override;
     void discardWaiting() override;
+
+    // The keys read but not yet taken, and the start of a sequence still unfinished.
+    const std::deque<Text>& unreadKeys() const { return keys_; }
+    const std::string& unreadBytes() const { return stream_.pending(); }
+    // Keys the program before an exec had read ahead: they come first.
+    void takeOver(std::deque<Text> keys, const std::string& pending);
 
 private:
     using Clock = std::chrono::steady_clock;

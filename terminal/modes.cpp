@@ -34,8 +34,9 @@ termios rawModesFrom(const termios& shell) {
     return raw;
 }
 
-TerminalModes::TerminalModes(int fd) {
+TerminalModes::TerminalModes(int fd, const termios* handedShell) {
     if (::tcgetattr(fd, &g_shell) != 0) throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    if (handedShell) g_shell = *handedShell;
     g_raw = rawModesFrom(g_shell);
     g_fd = fd;
 }
@@ -54,6 +55,8 @@ void TerminalModes::restoreShell() {
     g_rawWanted = 0;
     setModes(g_shell);
 }
+
+const termios& TerminalModes::shellModes() const { return g_shell; }
 
 void restoreTerminalNow() noexcept {
     if (g_fd < 0) return;

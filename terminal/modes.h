@@ -11,14 +11,17 @@ termios rawModesFrom(const termios& shell);
 
 class TerminalModes {
 public:
-    // Saves the shell's modes of `fd`; throws std::system_error when `fd` is no terminal.
-    explicit TerminalModes(int fd);
+    // Saves the shell's modes of `fd`, or takes `handedShell`, the shell's modes
+    // that the program before an exec saved; throws std::system_error when
+    // `fd` is no terminal.
+    explicit TerminalModes(int fd, const termios* handedShell = nullptr);
     ~TerminalModes();
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
     void enterRaw();
     void restoreShell();
+    const termios& shellModes() const;
 };
 
 // For signal handlers and last-resort exits; async-signal-safe.

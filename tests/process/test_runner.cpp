@@ -45,7 +45,12 @@ void makeScript(const std::string& path, const std::string& body) {
 struct RunnerRig {
     test::TempDir dir;
     std::string log;
-    ProcessRunner runner{{[this] { log += "leave;"; }, [this] { log += "back;"; }}, dir.path() + "/bin"};
+    ProcessRunner runner{{[this] { log += "leave;"; }, [this] { log += "back;"; },
+                          [this] {
+                              log += "handOn;";
+                              return Text("terminal");
+                          }},
+                         dir.path() + "/bin"};
     RunnerRig() { fs::create_directory(dir.path() + "/bin"); }
 };
 
@@ -159,11 +164,31 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
     EXPECT_TRUE(fs::exists(rig.dir.path() + "/ran.out"));
 }
 
-TEST(ProcessRunner, TransferReplacesTheProcessHandingOverTheScreen) {
+// The screen and the terminal go to the suite's own options program alone,
+// named with the process id that the exec keeps; no other module sees them.
+TEST(ProcessRunner, TransferHandsTheScreenToTheOptionsProgramAlone) {
     RunnerRig rig;
-    makeScript(rig.dir.path() + "/bin/FRMKX.TBC", "echo \"$0 $KX_SCREEN\" > started.out\n");
+    makeScript(rig.dir.path() + "/bin/FRMKX.TBC", "echo \"$0 [$KX_SCREEN]\" > started.out\n");
+    makeScript(rig.dir.path() + "/bin/pthkx", "echo \"$$;terminal;kx1:shown\" > expected.out\n"
+                                              "echo \"$KX_SCREEN\" > started.out\n");
+    ScopedEnv stale(CARRIED_SCREEN_VARIABLE, nullptr);
     EXPECT_EQ(transferInChild(rig, "frmKx.tbc", "kx1:shown"), 0);
-    EXPECT_EQ(test::readFile("started.out"), rig.dir.path() + "/bin/FRMKX.TBC kx1:shown\n");
+    EXPECT_EQ(test::readFile("started.out"), rig.dir.path() + "/bin/FRMKX.TBC []\n");
+    EXPECT_EQ(transferInChild(rig, "PTHKX.TBC", "kx1:shown"), 0);
+    EXPECT_EQ(test::readFile("started.out"), test::readFile("expected.out"));
+}
+
+TEST(ProcessRunner, AFailedTransferToTheOptionsProgramTakesTheTerminalBack) {
+    RunnerRig rig;
+    test::writeFile(rig.dir.path() + "/bin/pthkx", "not runnable");
+    try {
+        rig.runner.transfer("pthkx.tbc", "kx1:shown", Where::current());
+        FAIL() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.code, 75);
+    }
+    EXPECT_EQ(rig.log, "handOn;back;") << "raw mode was kept for our own program";
+    EXPECT_EQ(std::getenv(CARRIED_SCREEN_VARIABLE), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The terminal's state carried across the exec to the suite's own options
+// program, which keeps raw mode: the shell's modes, to restore at its end, and
+// the keys read ahead but not yet taken, which it takes first.
+#include <termios.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/text.h"
+
+namespace kx {
+
+// At most this many bytes of read-ahead keys go along, so that a large paste
+// cannot make the exec fail; the rest stay behind.
+inline constexpr std::size_t MAX_CARRIED_KEY_BYTES = 256;
+
+struct CarriedTerminal {
+    termios shell{};
+    std::deque<Text> keys;
+    std::string pending;  // the start of a key sequence whose rest is still to come
+};
+
+Text carryTerminal(const CarriedTerminal& terminal);
+std::optional<CarriedTerminal> carriedTerminalFrom(const Text& text);
+
+}  // namespace kx
