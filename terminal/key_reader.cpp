@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace kx {
 namespace {
@@ -17,7 +18,11 @@ int ceilMs(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 TerminalKeyReader::TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint)
-    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {}
+    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {
+    TerminalSignals::armInputSignal(fd_, true);
+}
+
+TerminalKeyReader::~TerminalKeyReader() { TerminalSignals::armInputSignal(fd_, false); }
 
 std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
     if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
@@ -52,7 +57,7 @@ void TerminalKeyReader::handleSignals() {
     SignalEvents events = signals_.take();
     if (events.lost) throw TerminalLost{events.lost};
     if (events.resized || events.resumed) repaint_();
-    if (events.breakRequested) requestBreak();
+    if (TerminalSignals::takeBreak()) requestBreak();
 }
 
 // Every byte available now, decoded in order.
@@ -87,10 +92,17 @@ void TerminalKeyReader::lose(int signal) {
     throw TerminalLost{signal};
 }
 
+// A system call only when a signal said bytes are waiting: a Ctrl+\ typed
+// while the program was busy is among them.
 bool TerminalKeyReader::takeBreak() {
-    bool requested = breakRequested_;
-    breakRequested_ = false;
-    return requested;
+    if (TerminalSignals::takeInputWaiting()) readWaitingInput();
+    if (TerminalSignals::takeBreak()) breakRequested_ = true;
+    return std::exchange(breakRequested_, false);
+}
+
+void TerminalKeyReader::readWaitingInput() {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) > 0 && (waiting.revents & (POLLIN | POLLHUP | POLLERR))) readInput();
 }
 
 void TerminalKeyReader::takeOver(std::deque<Text> keys, const std::string& pending) {

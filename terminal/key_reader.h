@@ -15,7 +15,12 @@ namespace kx {
 class TerminalKeyReader : public KeySource {
 public:
     // `repaint` redraws the whole screen after a resize or a resume.
+    // Arms the terminal's input signal, so that a Ctrl+\ typed while the
+    // program is busy is seen at its next print.
     TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint);
+    ~TerminalKeyReader() override;
+    TerminalKeyReader(const TerminalKeyReader&) = delete;
+    TerminalKeyReader& operator=(const TerminalKeyReader&) = delete;
 
     // Also returns nothing early when a Ctrl+Break arrives, so that a waiting
     // caller can act on it. Throws TerminalLost once the terminal is gone.
@@ -35,6 +40,7 @@ private:
     int waitMs(int timeoutMs, Clock::time_point deadline) const;
     void handleSignals();
     void readInput();
+    void readWaitingInput();
     void decode(bool moreMayCome);
     void requestBreak();
     [[noreturn]] void lose(int signal);

@@ -20,11 +20,13 @@ constexpr char RESUMED = 'C';
 constexpr char BREAK = 'B';
 constexpr char LOST = 'L';
 volatile std::sig_atomic_t g_lost = 0;
+volatile std::sig_atomic_t g_break = 0;
+volatile std::sig_atomic_t g_inputWaiting = 0;
 int g_wakeWrite = -1;
 std::terminate_handler g_previousTerminate = nullptr;
 
 constexpr std::array FATAL_SIGNALS{SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
-constexpr std::array EVENT_SIGNALS{SIGWINCH, SIGCONT, SIGINT, SIGHUP, SIGTERM, SIGTSTP};
+constexpr std::array EVENT_SIGNALS{SIGWINCH, SIGCONT, SIGINT, SIGHUP, SIGTERM, SIGTSTP, SIGIO};
 constexpr std::size_t HANDLED = FATAL_SIGNALS.size() + EVENT_SIGNALS.size();
 std::array<struct sigaction, HANDLED> g_previous{};
 
@@ -41,7 +43,11 @@ void onEvent(int signal) {
         resumeRawModeNow();
         post(RESUMED);
         break;
-    case SIGINT: post(BREAK); break;
+    case SIGINT:
+        g_break = 1;
+        post(BREAK);  // wakes a waiting poll
+        break;
+    case SIGIO: g_inputWaiting = 1; break;
     default:  // SIGHUP, SIGTERM
         g_lost = signal;
         post(LOST);
@@ -120,7 +126,6 @@ SignalEvents TerminalSignals::take() {
         for (ssize_t i = 0; i < n; ++i) {
             events.resized |= posted[i] == RESIZED;
             events.resumed |= posted[i] == RESUMED;
-            events.breakRequested |= posted[i] == BREAK;
         }
     events.lost = g_lost;
     return events;
@@ -129,5 +134,24 @@ SignalEvents TerminalSignals::take() {
 void TerminalSignals::noteLost(int signal) { g_lost = signal; }
 
 int TerminalSignals::lostSignal() const { return g_lost; }
+
+bool TerminalSignals::takeBreak() noexcept {
+    if (!g_break) return false;
+    g_break = 0;
+    return true;
+}
+
+bool TerminalSignals::takeInputWaiting() noexcept {
+    if (!g_inputWaiting) return false;
+    g_inputWaiting = 0;
+    return true;
+}
+
+void TerminalSignals::armInputSignal(int fd, bool on) noexcept {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return;
+    if (on) ::fcntl(fd, F_SETOWN, ::getpid());
+    ::fcntl(fd, F_SETFL, on ? flags | O_ASYNC : flags & ~O_ASYNC);
+}
 
 }  // namespace kx

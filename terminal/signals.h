@@ -7,10 +7,9 @@
 namespace kx {
 
 struct SignalEvents {
-    bool resized = false;         // SIGWINCH
-    bool resumed = false;         // SIGCONT, after a stop: raw mode is back
-    bool breakRequested = false;  // SIGINT: Ctrl+Break
-    int lost = 0;                 // SIGHUP or SIGTERM; stays set
+    bool resized = false;  // SIGWINCH
+    bool resumed = false;  // SIGCONT, after a stop: raw mode is back
+    int lost = 0;          // SIGHUP or SIGTERM; stays set
 };
 
 class TerminalSignals {
@@ -29,6 +28,14 @@ public:
     // The terminal was lost by other means (a hang-up seen on read).
     void noteLost(int signal);
     int lostSignal() const;
+
+    // Flags set by the handlers, read without a system call. Each is true
+    // once per signal: SIGINT, a Ctrl+Break; SIGIO, bytes waiting on the
+    // terminal whose input signal is armed.
+    static bool takeBreak() noexcept;
+    static bool takeInputWaiting() noexcept;
+    // Has SIGIO sent to this process whenever input arrives on `fd`, or no more.
+    static void armInputSignal(int fd, bool on) noexcept;
 
 private:
     int wakeRead_ = -1;
