@@ -67,12 +67,17 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
         if (running) renderer.flush(running->screen());
         renderer.resetAttribute();
     };
+    bool heldForeground = false;  // before the child: a child that takes it may not give it back
     TerminalHandover handover{
         [&] {
             showScreen();
+            heldForeground = modes.inForeground();
             modes.restoreShell();
         },
-        [&] { modes.enterRaw(); },
+        [&] {
+            if (heldForeground) modes.takeForeground();
+            modes.enterRaw();
+        },
         [&] {
             showScreen();
             return carryTerminal({modes.shellModes(), keys.unreadKeys(), keys.unreadBytes()});

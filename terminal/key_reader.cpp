@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "terminal/modes.h"
+
 namespace kx {
 namespace {
 
@@ -53,9 +55,19 @@ int TerminalKeyReader::waitMs(int timeoutMs, Clock::time_point deadline) const {
     return wait < 0 ? escWait : std::min(wait, escWait);
 }
 
+// Stops happen here, in order: each stop restores the shell's modes first,
+// and raw mode and the repaint come once the last one has been continued.
 void TerminalKeyReader::handleSignals() {
     SignalEvents events = signals_.take();
+    while (events.stopRequested) {
+        TerminalSignals::stopNow();
+        SignalEvents after = signals_.take();
+        after.resized |= events.resized;
+        after.resumed = true;
+        events = after;
+    }
     if (events.lost) throw TerminalLost{events.lost};
+    if (events.resumed) resumeRawModeNow();
     if (events.resized || events.resumed) repaint_();
     if (TerminalSignals::takeBreak()) requestBreak();
 }

@@ -22,6 +22,11 @@ void setModes(const termios& modes) noexcept {
     }
 }
 
+bool foreground() noexcept {
+    const pid_t group = ::tcgetpgrp(g_fd);
+    return group < 0 || group == ::getpgrp();
+}
+
 }  // namespace
 
 termios rawModesFrom(const termios& shell) {
@@ -48,7 +53,7 @@ TerminalModes::~TerminalModes() {
 
 void TerminalModes::enterRaw() {
     g_rawWanted = 1;
-    setModes(g_raw);
+    resumeRawModeNow();
 }
 
 void TerminalModes::restoreShell() {
@@ -57,6 +62,17 @@ void TerminalModes::restoreShell() {
 }
 
 const termios& TerminalModes::shellModes() const { return g_shell; }
+
+bool TerminalModes::inForeground() const { return foreground(); }
+
+void TerminalModes::takeForeground() {
+    sigset_t ttou, previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &previous);
+    ::tcsetpgrp(g_fd, ::getpgrp());
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void restoreTerminalNow() noexcept {
     if (g_fd < 0) return;
@@ -67,7 +83,7 @@ void restoreTerminalNow() noexcept {
 }
 
 void resumeRawModeNow() noexcept {
-    if (g_fd < 0 || !g_rawWanted) return;
+    if (g_fd < 0 || !g_rawWanted || !foreground()) return;
     int saved = errno;
     setModes(g_raw);
     errno = saved;

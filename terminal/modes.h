@@ -19,15 +19,24 @@ public:
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
+    // Raw mode; set on the terminal only while this process group is in its
+    // foreground, else when the program is continued there.
     void enterRaw();
     void restoreShell();
     const termios& shellModes() const;
+
+    // This process group is the terminal's foreground (or the terminal is
+    // not this process's controlling terminal).
+    bool inForeground() const;
+    // Makes this process group the foreground again after a child that took
+    // it; SIGTTOU is blocked around the call, which a background group gets.
+    void takeForeground();
 };
 
 // For signal handlers and last-resort exits; async-signal-safe.
 // Restores the shell's modes and writes the attribute reset.
 void restoreTerminalNow() noexcept;
-// Back to raw mode, when the program had it.
+// Back to raw mode after a stop, when the program had it and is in the foreground.
 void resumeRawModeNow() noexcept;
 
 }  // namespace kx

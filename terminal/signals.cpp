@@ -17,6 +17,7 @@ namespace {
 // Each event is one byte in the self-pipe; the lost signal stays set.
 constexpr char RESIZED = 'W';
 constexpr char RESUMED = 'C';
+constexpr char STOP = 'S';
 constexpr char BREAK = 'B';
 constexpr char LOST = 'L';
 volatile std::sig_atomic_t g_lost = 0;
@@ -39,10 +40,8 @@ void post(char event) noexcept {
 void onEvent(int signal) {
     switch (signal) {
     case SIGWINCH: post(RESIZED); break;
-    case SIGCONT:
-        resumeRawModeNow();
-        post(RESUMED);
-        break;
+    case SIGCONT: post(RESUMED); break;
+    case SIGTSTP: post(STOP); break;
     case SIGINT:
         g_break = 1;
         post(BREAK);  // wakes a waiting poll
@@ -61,20 +60,6 @@ void setAction(int signal, void (*handler)(int), struct sigaction* previous = nu
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, previous);
-}
-
-// Shell's modes, stop; on continuing, raw mode again and a full repaint.
-void onStop(int) {
-    restoreTerminalNow();
-    setAction(SIGTSTP, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    ::raise(SIGTSTP);
-    setAction(SIGTSTP, onStop);
-    resumeRawModeNow();
-    post(RESUMED);
 }
 
 void onFatal(int signal) {
@@ -104,7 +89,7 @@ TerminalSignals::TerminalSignals() {
     g_lost = 0;
     std::size_t slot = 0;
     for (int signal : FATAL_SIGNALS) setAction(signal, onFatal, &g_previous[slot++]);
-    for (int signal : EVENT_SIGNALS) setAction(signal, signal == SIGTSTP ? onStop : onEvent, &g_previous[slot++]);
+    for (int signal : EVENT_SIGNALS) setAction(signal, onEvent, &g_previous[slot++]);
     g_previousTerminate = std::set_terminate(onTerminate);
 }
 
@@ -125,6 +110,10 @@ SignalEvents TerminalSignals::take() {
     while ((n = ::read(wakeRead_, posted, sizeof posted)) > 0)
         for (ssize_t i = 0; i < n; ++i) {
             events.resized |= posted[i] == RESIZED;
+            // A continue undoes a stop requested before it, as it would under
+            // the default action; the last of the two decides.
+            if (posted[i] == STOP) events.stopRequested = true;
+            if (posted[i] == RESUMED) events.stopRequested = false;
             events.resumed |= posted[i] == RESUMED;
         }
     events.lost = g_lost;
@@ -134,6 +123,22 @@ SignalEvents TerminalSignals::take() {
 void TerminalSignals::noteLost(int signal) { g_lost = signal; }
 
 int TerminalSignals::lostSignal() const { return g_lost; }
+
+// SIGTSTP stays blocked until the terminal is restored, so a stop that comes
+// meanwhile merges with ours instead of stopping us once more after the continue.
+void TerminalSignals::stopNow() noexcept {
+    sigset_t stop, previous;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_BLOCK, &stop, &previous);
+    setAction(SIGTSTP, SIG_DFL);
+    restoreTerminalNow();
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
+    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+    setAction(SIGTSTP, onEvent);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 bool TerminalSignals::takeBreak() noexcept {
     if (!g_break) return false;

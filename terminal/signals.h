@@ -1,14 +1,16 @@
 #pragma once
 // Signals while a program runs on the terminal. Handlers only set flags and
-// write to a self-pipe that the key reader waits on; fatal signals restore the
-// terminal and take their default action.
+// write to a self-pipe that the key reader waits on, which stops, continues
+// and repaints in order however fast the signals come; fatal signals restore
+// the terminal and take their default action.
 #include <csignal>
 
 namespace kx {
 
 struct SignalEvents {
     bool resized = false;  // SIGWINCH
-    bool resumed = false;  // SIGCONT, after a stop: raw mode is back
+    bool resumed = false;  // SIGCONT
+    bool stopRequested = false;  // SIGTSTP, not undone by a SIGCONT after it
     int lost = 0;          // SIGHUP or SIGTERM; stays set
 };
 
@@ -34,6 +36,9 @@ public:
     // terminal whose input signal is armed.
     static bool takeBreak() noexcept;
     static bool takeInputWaiting() noexcept;
+    // Restores the shell's modes and stops as SIGTSTP's default action does;
+    // returns once the process is continued.
+    static void stopNow() noexcept;
     // Has SIGIO sent to this process whenever input arrives on `fd`, or no more.
     static void armInputSignal(int fd, bool on) noexcept;
 

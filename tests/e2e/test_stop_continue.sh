@@ -1,0 +1,49 @@
+# Stops and continues, however fast they come, leave the shell's modes on the
+# terminal while kovex is stopped and raw mode once it runs again; a DOS shell
+# killed outright gives kovex the terminal back instead of stopping it.
+source "$(dirname "$0")/lib.sh"
+kx_setup
+kx_start_shell
+tty=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_tty}')
+shell_modes=$(kx_stty)  # as a job sees them; at the prompt, readline has its own
+
+state() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
+stopped() { [ "$(state "$1")" = T ]; }
+running() { [ -n "$(state "$1")" ] && [ "$(state "$1")" != T ]; }
+raw() { stty -F "$tty" -a | grep -q -- '-icanon'; }
+
+# A plain sh runs kovex, so that no job-control shell puts its own modes back.
+kx_run "sh -c kovex"
+kx_wait_for "Press Control Key"
+pid=$(kx_program_pid kovex)
+for round in 1 2 3; do
+  for _ in $(seq 1 200); do kill -TSTP "$pid"; kill -CONT "$pid"; done
+  kill -TSTP "$pid"
+  kx_wait_until "kovex to stop (round $round)" stopped "$pid"
+  [ "$(stty -F "$tty" -g)" = "$shell_modes" ] || kx_fail "round $round: kovex stopped with the terminal not in the shell's modes"
+  kill -CONT "$pid"
+  kx_wait_until "kovex to run again (round $round)" running "$pid"
+  kx_wait_until "raw mode after the continue (round $round)" raw
+done
+kx_wait_for "Press Control Key"
+kx_keys C-q
+kx_wait_for '^\[exit 0\]'
+[ "$(kx_stty)" = "$shell_modes" ] || kx_fail "the shell's modes were not restored at the end"
+
+# DOS under an interactive bash, which takes the terminal's foreground; killed
+# outright, it cannot give it back.
+KX_DOS=$(command -v bash)
+kx_run "COMSPEC=$KX_DOS kovex"
+kx_wait_for "Press Control Key"
+kx_keys C-d
+kx_wait_for "^Enter EXIT to return to KOVEX"
+pid=$(kx_program_pid kovex)
+dos=$(awk '{ print $1; exit }' "/proc/$pid/task/$pid/children")
+kx_wait_until "the DOS shell to take the foreground" \
+  sh -c "[ \"\$(awk '{ print \$8 }' /proc/$dos/stat)\" = \"\$(awk '{ print \$5 }' /proc/$dos/stat)\" ]"
+kill -9 "$dos"
+kx_wait_for "Press Control Key"
+kx_wait_until "kovex running in raw mode" sh -c "[ \"\$(awk '{ print \$3 }' /proc/$pid/stat)\" != T ] && stty -F $tty -a | grep -q -- -icanon"
+kx_keys C-q
+kx_wait_for '^\[exit 0\]'
+kx_pass
