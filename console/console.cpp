@@ -19,6 +19,7 @@ const Text BACKSPACE = "\b";
 const Text ESCAPE = "\x1b";
 const Text LEFT_KEY{'\0', 'K'};
 const Text ERASE_ECHO = "\x1d \x1d";  // cursor left, blank, cursor left
+const Text FAILED_CHILD_NOTICE = "Press any key to return to KOVEX";
 
 // Where a typed item starts: after blanks, tabs and LF characters.
 std::size_t itemStart(const Text& line) {
@@ -49,6 +50,7 @@ bool Console::adoptHandedScreen(const Text& state) {
     if (!handed) return false;
     screen_ = *handed;
     handedOver_ = true;
+    framed_ = true;
     return true;
 }
 
@@ -174,10 +176,19 @@ void Console::transferToModule(const Text& moduleName, Where where) {
     std::terminate();  // transfer only returns by throwing
 }
 
+// A failed editor's report stays on the screen; an interactive shell's exit
+// status is only its last command's, so DOS never waits.
 void Console::runChildCommand(const Text& command, Where where) {
     flush();
-    processes_.runChild(command, where);
+    const bool failed = processes_.runChild(command, where);
+    if (failed && !command.empty()) holdFailedChild();
     display_.invalidate();
+}
+
+void Console::holdFailedChild() {
+    checkBreak();
+    display_.showLine(FAILED_CHILD_NOTICE);
+    while (!keys_.poll(-1)) checkBreak();
 }
 
 void Console::endProgram() { throw ProgramEnd{}; }
@@ -189,7 +200,10 @@ void Console::errorStop(int code, Where where) { raiseError(code, where); }
 void Console::printErrorReport(const RunError& error) {
     screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
     screen_.newLine();
-    show("Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location), false);
+    const Text report = "Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location);
+    show(report, false);
+    if (framed_) flush();
+    else display_.showLine(report);
 }
 
 void Console::finish() {
@@ -197,6 +211,9 @@ void Console::finish() {
     flush();
 }
 
-void Console::flush() { display_.flush(screen_); }
+void Console::flush() {
+    framed_ = true;
+    display_.flush(screen_);
+}
 
 }  // namespace kx

@@ -58,7 +58,9 @@ public:
     [[noreturn]] void errorStop(int code, Where where = Where::current());
 
     // Used by the program host only.
-    void printErrorReport(const RunError& error);  // new line, "Error n  at pgm-ctr: m "
+    // New line, "Error n  at pgm-ctr: m ", shown: in the frame once one was
+    // drawn, else as a line at the terminal's cursor below what it showed.
+    void printErrorReport(const RunError& error);
     void finish();                                 // beep done, files committed, display flushed
     void abandonFiles() noexcept;                  // after an error: no partial output survives
     void flush();
@@ -68,6 +70,7 @@ public:
 
 private:
     void checkBreak();          // acts on a pending Ctrl+Break
+    void holdFailedChild();     // a failed child's screen stays until a key comes
     Text waitForKey();          // line entry: waits, acting on a break at once
     Text readEntryLine(const Text& prompt, bool questionMark);
     void eraseLast(Text& line);
@@ -81,6 +84,7 @@ private:
     std::optional<Screen> lastIdle_;  // as shown at the last poll that found no key
     bool beeped_ = false;             // a beep since the last poll
     bool handedOver_ = false;         // started by a transfer: the screen state carried over
+    bool framed_ = false;             // a frame was drawn (or handed over): the terminal shows the model
 };
 
 }  // namespace kx

@@ -13,6 +13,9 @@ public:
     virtual void invalidate() = 0;
     // Sounds the bell; the program goes on at once.
     virtual void beep() = 0;
+    // Writes `line` on a new line at the terminal's own cursor, outside the
+    // cell model: what a child or the shell left on the screen stays above it.
+    virtual void showLine(const Text& line) = 0;
 };
 
 }  // namespace kx

@@ -15,8 +15,10 @@ public:
     // when the module is missing).
     [[noreturn]] virtual void transfer(const Text& moduleName, const Text& screenState, Where where) = 0;
     // Runs the command interpreter, interactively for an empty command, and
-    // waits for it. The display has been flushed before; the caller invalidates after.
-    virtual void runChild(const Text& command, Where where) = 0;
+    // waits for it. The display has been flushed before; the caller invalidates
+    // after. True when the child failed: a non-zero exit status, or a signal
+    // other than the keyboard's (SIGINT, SIGQUIT), with which the user broke it off.
+    virtual bool runChild(const Text& command, Where where) = 0;
 };
 
 }  // namespace kx

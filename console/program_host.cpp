@@ -12,7 +12,6 @@ int reportError(Console& console, const RunError& error) {
     console.abandonFiles();
     try {
         console.printErrorReport(error);
-        console.flush();
     } catch (const RunError&) {
     }
     return ERROR_STATUS;

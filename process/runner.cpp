@@ -38,10 +38,16 @@ int readErrno(int fd) {
     return n == sizeof error ? error : 0;
 }
 
-void waitFor(pid_t child) {
-    int status;
+int waitFor(pid_t child) {
+    int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
+}
+
+bool failed(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status) != 0;
+    return WIFSIGNALED(status) && WTERMSIG(status) != SIGINT && WTERMSIG(status) != SIGQUIT;
 }
 
 }  // namespace
@@ -68,22 +74,24 @@ void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Wh
     raiseError(processErrorCode(error), where);
 }
 
-void ProcessRunner::runChild(const Text& command, Where where) {
+bool ProcessRunner::runChild(const Text& command, Where where) {
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
     auto program = resolveExecutable(interpreter, std::getenv("PATH"));
     if (!program) raiseError(FILE_NOT_FOUND, where);
     handover_.leave();
-    int error = forkExecWait(*program, childArguments(interpreter, command));
+    ChildEnd end = forkExecWait(*program, childArguments(interpreter, command));
     handover_.back();
-    if (error) raiseError(processErrorCode(error), where);
+    if (end.execError) raiseError(processErrorCode(end.execError), where);
+    return failed(end.status);
 }
 
-int ProcessRunner::forkExecWait(const std::string& program, const std::vector<std::string>& arguments) {
+ProcessRunner::ChildEnd ProcessRunner::forkExecWait(const std::string& program,
+                                                    const std::vector<std::string>& arguments) {
     auto environment = childEnvironment(environ, programDir_);
     auto argv = pointers(arguments);
     auto envp = pointers(environment);
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    if (::pipe2(report, O_CLOEXEC) != 0) return {errno, 0};
     ChildSignalGuard guard;
     pid_t child = ::fork();
     if (child == 0) {
@@ -93,14 +101,14 @@ int ProcessRunner::forkExecWait(const std::string& program, const std::vector<st
         writeErrno(report[1], errno);
         ::_exit(127);
     }
-    int error = child < 0 ? errno : 0;
+    ChildEnd end{child < 0 ? errno : 0, 0};
     ::close(report[1]);
     if (child > 0) {
-        error = readErrno(report[0]);
-        waitFor(child);
+        end.execError = readErrno(report[0]);
+        end.status = waitFor(child);
     }
     ::close(report[0]);
-    return error;
+    return end;
 }
 
 }  // namespace kx

@@ -25,12 +25,15 @@ public:
     ProcessRunner(TerminalHandover handover, std::string programDir);
 
     [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
-    // Returns once the child has ended; its exit status is not reported.
-    void runChild(const Text& command, Where where) override;
+    // Returns once the child has ended: whether it failed.
+    bool runChild(const Text& command, Where where) override;
 
 private:
-    // Forks and execs; the exec's errno, or 0 once the child runs and ended.
-    int forkExecWait(const std::string& program, const std::vector<std::string>& arguments);
+    struct ChildEnd {
+        int execError = 0;  // the exec's errno; 0 once the child ran
+        int status = 0;     // its wait status
+    };
+    ChildEnd forkExecWait(const std::string& program, const std::vector<std::string>& arguments);
 
     TerminalHandover handover_;
     std::string programDir_;

@@ -19,6 +19,12 @@ void TerminalRenderer::beep() {
     if (bell_.ring(BeepGate::Clock::now())) writeAll(fd_, "\a");
 }
 
+void TerminalRenderer::showLine(const Text& line) {
+    resetAttribute();
+    writeAll(fd_, "\r\n" + line);
+    shown_.cursorRow = shown_.cursorColumn = 0;
+}
+
 void TerminalRenderer::repaint() {
     invalidate();
     if (last_) flush(*last_);

@@ -14,6 +14,7 @@ public:
     void flush(const Screen& screen) override;
     void invalidate() override;
     void beep() override;
+    void showLine(const Text& line) override;
 
     // After a resize or a resume: the last screen flushed, in full, at the new size.
     void repaint();

@@ -16,6 +16,6 @@ std::optional<Text> FuzzKeys::poll(int timeoutMs) {
 
 void NoProcesses::transfer(const Text&, const Text&, Where) { throw CheckFailure("transfer reached"); }
 
-void NoProcesses::runChild(const Text&, Where) { throw CheckFailure("child command reached"); }
+bool NoProcesses::runChild(const Text&, Where) { throw CheckFailure("child command reached"); }
 
 }  // namespace kx::fuzz

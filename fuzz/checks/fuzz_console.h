@@ -24,13 +24,14 @@ public:
     void flush(const Screen&) override {}
     void invalidate() override {}
     void beep() override {}
+    void showLine(const Text&) override {}
 };
 
 // No check transfers or runs children: reaching either is a failure.
 class NoProcesses : public ProcessServices {
 public:
     [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
-    void runChild(const Text& command, Where where) override;
+    bool runChild(const Text& command, Where where) override;
 };
 
 struct FuzzRig {

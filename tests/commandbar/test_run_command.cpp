@@ -133,6 +133,48 @@ TEST(RunCommand, EmptyEditorCommandOpensTheShellWithoutTheDosLine) {
     EXPECT_EQ(shownDuringChild.find("Enter EXIT"), std::string::npos);
 }
 
+// A failed editor's screen stays, with a notice below it, until a key comes;
+// DOS (an interactive shell's status is its last command's) and an empty
+// editor command never wait.
+TEST(RunCommand, AFailedEditorIsShownUntilAKey) {
+    const struct {
+        char letter;
+        const char* editorCommand;
+        bool childFails;
+        bool waits;
+    } cases[] = {
+        {'E', "edkx.exe", true, true},
+        {'E', "edkx.exe", false, false},
+        {'E', "", true, false},
+        {'D', "edkx.exe", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + " '" + c.editorCommand + "' fails=" + std::to_string(c.childFails));
+        Rig rig;
+        rig.keys.add(key::ctrl(c.letter));
+        rig.keys.add(key::ctrl('Q'));  // the key after the child: taken by the notice, or QUIT
+        BarHost host;
+        host.settings.editorCommand = c.editorCommand;
+        rig.processes.childFails = c.childFails;
+        RunOutcome outcome = runHeadless(rig, [&](Console& console) { host.run(console); });
+        const std::vector<Text> notice{"Press any key to return to KOVEX"};
+        EXPECT_EQ(rig.display.lines, c.waits ? notice : std::vector<Text>{});
+        EXPECT_EQ(outcome.kind, c.waits ? RunOutcome::ScriptUsedUp : RunOutcome::Ended);
+        EXPECT_EQ(host.arrivals, 2);
+    }
+}
+
+TEST(RunCommand, ABreakDuringAFailedEditorEndsWithoutTheNotice) {
+    Rig rig;
+    rig.keys.add(key::ctrl('E'));
+    BarHost host;
+    rig.processes.childFails = true;
+    rig.processes.onChild = [&](const Text&) { rig.keys.add(BREAK); };
+    RunOutcome outcome = runHeadless(rig, [&](Console& c) { host.run(c); });
+    EXPECT_EQ(outcome.kind, RunOutcome::Ended);
+    EXPECT_TRUE(rig.display.lines.empty());
+}
+
 TEST(RunCommand, ManyChildCommandsDoNotNest) {
     Rig rig;
     for (int i = 0; i < 2000; ++i) rig.keys.add(key::ctrl(i % 2 ? 'D' : 'E'));

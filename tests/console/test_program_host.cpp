@@ -32,6 +32,7 @@ TEST(ErrorReport, TextAndColours) {
         console.setColor(30, 1, 2);
         console.locate(10, 30);
         console.printText("abc");
+        console.flush();  // a frame was drawn
         flushesBefore = rig.display.flushes;
         line = __LINE__ + 1;
         console.errorStop(53);
@@ -45,6 +46,23 @@ TEST(ErrorReport, TextAndColours) {
     EXPECT_EQ(test::cellColor(screen, 10, 30), "e1");
     EXPECT_EQ(screen.borderColor(), 2);
     EXPECT_GT(rig.display.flushes, flushesBefore);
+}
+
+// Before any frame the terminal still shows what it showed (the shell's
+// lines): nothing is painted, the report is a line of its own at its cursor.
+TEST(ErrorReport, BeforeTheFirstFrameItIsALineAtTheTerminalsCursor) {
+    test::Rig rig;
+    int line = 0;
+    const auto outcome = test::runHeadless(rig, [&](Console& console) {
+        console.initConsole();
+        console.setColor(14, 1, 1);
+        console.clearScreen();
+        line = __LINE__ + 1;
+        console.errorStop(53);
+    });
+    EXPECT_EQ(outcome.kind, RunOutcome::ErrorStop);
+    EXPECT_EQ(rig.display.flushes, 0) << "the screen was painted";
+    EXPECT_EQ(rig.display.lines, std::vector<Text>{"Error 53  at pgm-ctr: " + std::to_string(line) + " "});
 }
 
 TEST(ErrorReport, MakesItsNewLineByThePrintRules) {
@@ -129,6 +147,7 @@ public:
     }
     void invalidate() override {}
     void beep() override {}
+    void showLine(const Text&) override {}
     int flushes = 0;
 };
 

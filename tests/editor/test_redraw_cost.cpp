@@ -13,6 +13,7 @@ public:
     void flush(const Screen& screen) override { frames.push_back(renderFrame(screen, shown_, {}, {})); }
     void invalidate() override { shown_.valid = false; }
     void beep() override {}
+    void showLine(const Text&) override {}
     std::vector<std::string> frames;
 
 private:

@@ -85,6 +85,18 @@ TEST(ProcessRunner, ChildRunsTheCommandUnderTheInterpreter) {
     EXPECT_EQ(rig.log, "leave;back;");
 }
 
+TEST(ProcessRunner, AChildFailsByItsStatusOrASignalNotFromTheKeyboard) {
+    RunnerRig rig;
+    ScopedEnv comspec("COMSPEC", "/bin/sh");
+    const struct {
+        const char* command;
+        bool failed;
+    } cases[] = {{"true", false},          {"exit 3", true},          {"kill -TERM $$", true},
+                 {"kill -KILL $$", true},  {"kill -INT $$", false},   {"kill -QUIT $$", false},
+                 {"no-such-editor-here 2>/dev/null", true}};
+    for (const auto& c : cases) EXPECT_EQ(rig.runner.runChild(c.command, Where::current()), c.failed) << c.command;
+}
+
 TEST(ProcessRunner, EmptyCommandStartsTheInterpreterWithoutArguments) {
     RunnerRig rig;
     makeScript("fakesh", "echo $# > count.out\n");

@@ -45,9 +45,10 @@ void FakeProcesses::transfer(const Text& moduleName, const Text& screenState, Wh
     throw Transferred{moduleName};
 }
 
-void FakeProcesses::runChild(const Text& command, Where) {
+bool FakeProcesses::runChild(const Text& command, Where) {
     children.push_back(command);
     if (onChild) onChild(command);
+    return childFails;
 }
 
 RunOutcome runHeadless(Rig& rig, const std::function<void(Console&)>& program) {

@@ -37,7 +37,9 @@ public:
     void flush(const Screen&) override { ++flushes; }
     void invalidate() override { ++invalidations; }
     void beep() override { ++beeps; }
+    void showLine(const Text& line) override { lines.push_back(line); }
     int flushes = 0;
+    std::vector<Text> lines;  // written outside the frame
     int invalidations = 0;
     int beeps = 0;
 };
@@ -50,8 +52,9 @@ struct Transferred {
 class FakeProcesses : public ProcessServices {
 public:
     [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
-    void runChild(const Text& command, Where where) override;
+    bool runChild(const Text& command, Where where) override;
     std::vector<Text> children;                       // commands run, in order
+    bool childFails = false;                          // every child ends with a failure
     std::vector<Text> missingModules;                 // transfer gives error 53 for these
     Text handedScreen;                                // the screen state of the last transfer
     std::function<void(const Text&)> onChild;         // e.g. an editor writing a file
