@@ -1,0 +1,41 @@
+# Keys of the PC keyboard that terminals send as sequences of their own (F11,
+# F12, Shift+Tab, Alt with a key) and sequences of no PC key are extended keys:
+# the main menu refuses each with one beep; terminal reports are no keys and
+# never beep. On the editing screen Alt+x is no Esc: the editor goes on.
+source "$(dirname "$0")/lib.sh"
+kx_setup
+printf 'one\r\ntwo\r\n' > text.txt
+kx_start_shell
+
+# Beeps less than a quarter second apart merge into one bell; each step waits
+# that long first, so that each refused key must ring a bell of its own.
+MERGE_WINDOW=0.3
+kx_run kovex
+kx_wait_for "Press Control Key"
+shown=$(kx_capture)
+kx_record_output
+rung=0
+for key in F11 F12 BTab M-x M-1 "-H 1b 5b 32 35 7e"; do
+  sleep "$MERGE_WINDOW"
+  kx_keys -H 1b 5b 49 1b 5b 32 30 30 7e 1b 5b 32 30 31 7e 1b 5b 3f 31 3b 32 63  # focus, paste brackets, device reply
+  sleep "$MERGE_WINDOW"
+  # shellcheck disable=SC2086
+  kx_keys $key
+  rung=$((rung + 1))
+  kx_wait_until "a beep for $key" test "$(kx_output_bells)" -ge "$rung"
+done
+sleep "$MERGE_WINDOW"
+[ "$(kx_output_bells)" -eq "$rung" ] || kx_fail "$(kx_output_bells) beeps for $rung refused keys: a report beeped"
+[ "$(kx_capture)" = "$shown" ] || kx_fail "a refused key or a report changed the screen"
+kx_keys C-q
+kx_wait_for '^\[exit 0\]'
+
+kx_run edkx
+kx_open_in_editor text.txt
+highlighted() { [ "$(kx_row_colors "$1" | cut -c1-2)" = 17 ]; }
+kx_wait_until "the first line highlighted" highlighted 2
+kx_keys M-x Down
+kx_wait_until "the highlight on line two" highlighted 3
+kx_keys Escape
+kx_wait_for '^\[exit 0\]'
+kx_pass
