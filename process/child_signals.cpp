@@ -18,11 +18,14 @@ ChildSignalGuard::ChildSignalGuard() {
     auto ignore = actionOf(SIG_IGN);
     ::sigaction(SIGINT, &ignore, &interrupt_);
     ::sigaction(SIGQUIT, &ignore, &quit_);
+    auto stop = actionOf(SIG_DFL);
+    ::sigaction(SIGTSTP, &stop, &stop_);
 }
 
 ChildSignalGuard::~ChildSignalGuard() {
     ::sigaction(SIGINT, &interrupt_, nullptr);
     ::sigaction(SIGQUIT, &quit_, nullptr);
+    ::sigaction(SIGTSTP, &stop_, nullptr);
 }
 
 void ChildSignalGuard::resetInChild() noexcept {

@@ -5,7 +5,9 @@
 
 namespace kx {
 
-// Ignores SIGINT and SIGQUIT while a child runs, as system() does.
+// Ignores SIGINT and SIGQUIT while a child runs, as system() does, and lets
+// SIGTSTP stop this process at once beside a child that stops its process
+// group (an editor's Ctrl+Z), so that the job stops whole.
 class ChildSignalGuard {
 public:
     ChildSignalGuard();
@@ -19,6 +21,7 @@ public:
 private:
     struct sigaction interrupt_ {};
     struct sigaction quit_ {};
+    struct sigaction stop_ {};
 };
 
 }  // namespace kx

@@ -46,4 +46,19 @@ kx_wait_for "Press Control Key"
 kx_wait_until "kovex running in raw mode" sh -c "[ \"\$(awk '{ print \$3 }' /proc/$pid/stat)\" != T ] && stty -F $tty -a | grep -q -- -icanon"
 kx_keys C-q
 kx_wait_for '^\[exit 0\]'
+
+# An editor that stops its process group (as vi does on Ctrl+Z) stops the
+# whole job, kovex with it, and the shell gets the terminal; fg continues both.
+sed -i 's/^edkx.exe\r$/kill -TSTP 0; echo continued > continued.out\r/' Kx.Set
+kx_run kovex
+kx_wait_for "Press Control Key"
+kx_keys C-e
+kx_wait_for "Stopped"
+kx_wait_for '^\[exit 148\]'
+kx_literal "fg"
+kx_keys Enter
+kx_wait_until "the editor to go on" test -s continued.out
+kx_wait_for "Press Control Key"
+kx_keys C-q
+kx_wait_for '^\$ *$'  # the list after the stopped job ran on; QUIT cleared the screen
 kx_pass
