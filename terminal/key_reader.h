@@ -14,9 +14,9 @@ namespace kx {
 
 class TerminalKeyReader : public KeySource {
 public:
-    // `repaint` redraws the whole screen after a resize or a resume.
-    // Arms the terminal's input signal, so that a Ctrl+\ typed while the
-    // program is busy is seen at its next print.
+    // `repaint` redraws the whole screen after a resize or a resume. Arms the
+    // terminal's input signal, so that a Ctrl+\ typed while the program is
+    // busy is seen at its next print.
     TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint);
     ~TerminalKeyReader() override;
     TerminalKeyReader(const TerminalKeyReader&) = delete;

@@ -19,10 +19,13 @@ void TerminalRenderer::beep() {
     if (bell_.ring(BeepGate::Clock::now())) writeAll(fd_, "\a");
 }
 
+// A resize or resume repaints nothing until the program flushes again, so the
+// line and what stands above it stay shown.
 void TerminalRenderer::showLine(const Text& line) {
     resetAttribute();
     writeAll(fd_, "\r\n" + line);
     shown_.cursorRow = shown_.cursorColumn = 0;
+    last_ = nullptr;
 }
 
 void TerminalRenderer::repaint() {

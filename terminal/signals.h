@@ -8,10 +8,10 @@
 namespace kx {
 
 struct SignalEvents {
-    bool resized = false;  // SIGWINCH
-    bool resumed = false;  // SIGCONT
+    bool resized = false;        // SIGWINCH
+    bool resumed = false;        // SIGCONT
     bool stopRequested = false;  // SIGTSTP, not undone by a SIGCONT after it
-    int lost = 0;          // SIGHUP or SIGTERM; stays set
+    int lost = 0;                // SIGHUP or SIGTERM; stays set
 };
 
 class TerminalSignals {

@@ -63,6 +63,25 @@ TEST(RendererOutput, BeepsCloseTogetherRingOnce) {
     EXPECT_EQ(rig.written(), "\a");
 }
 
+// A line outside the frame (a failed child's notice, an early report) goes
+// below what the terminal shows; a resize repaints nothing over it until the
+// program flushes a frame again; the shell then starts on a line of its own.
+TEST(RendererOutput, ALineOutsideTheFrameStaysUntilTheNextFlush) {
+    PipeRig rig;
+    rig.renderer.flush(rig.screen);
+    rig.written();
+    rig.renderer.showLine("Press any key");
+    EXPECT_EQ(rig.written(), "\x1b[0m\r\nPress any key");
+    rig.renderer.repaint();
+    EXPECT_EQ(rig.written(), "") << "a resize painted over the line";
+    rig.renderer.handBackToShell();
+    EXPECT_EQ(rig.written(), "\x1b[0m\r\n");
+    rig.renderer.invalidate();
+    rig.renderer.flush(rig.screen);
+    ShownScreen fresh;
+    EXPECT_EQ(rig.written(), renderFrame(rig.screen, fresh, {}, {}));
+}
+
 TEST(RendererOutput, ShellStartsOnALineOfItsOwn) {
     PipeRig rig;
     rig.screen.locate(10, 1);
