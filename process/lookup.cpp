@@ -79,10 +79,13 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
     return candidates.best();
 }
 
+// The folder's entry and the file it names (a link may name another's file)
+// both count.
 bool plantedByAnother(const std::string& path) {
-    struct stat file {}, folder {};
-    if (::stat(path.c_str(), &file) != 0) return false;
-    if (file.st_uid == ::geteuid() || file.st_uid == 0) return false;
+    auto trusted = [](const struct stat& info) { return info.st_uid == ::geteuid() || info.st_uid == 0; };
+    struct stat entry {}, file {}, folder {};
+    if (::lstat(path.c_str(), &entry) != 0 || ::stat(path.c_str(), &file) != 0) return false;
+    if (trusted(entry) && trusted(file)) return false;
     std::string dir = fs::path(path).parent_path().string();
     return ::stat(dir.empty() ? "." : dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH);
 }

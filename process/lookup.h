@@ -21,8 +21,8 @@ bool isOptionsModule(const Text& moduleName);
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
                                       const std::string& currentDir);
 
-// A file that another user may have planted: in a world-writable folder and
-// owned by neither this user nor root.
+// A file that another user may have planted: in a world-writable folder, and
+// it, or the link to it there, owned by neither this user nor root.
 bool plantedByAnother(const std::string& path);
 
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.

@@ -78,6 +78,11 @@ TEST(ProcessModuleLookup, AFilePlantedByAnotherUserInASharedFolderIsSuspect) {
         EXPECT_EQ(plantedByAnother(c.file.string()), c.suspect) << c.file;
     }
     EXPECT_FALSE(plantedByAnother((shared / "missing").string()));
+    const fs::path link = shared / "alfkx.tbc";
+    fs::create_symlink(shared / "kwkkx.tbc", link);
+    EXPECT_FALSE(plantedByAnother(link.string())) << "root's link to root's file";
+    ASSERT_EQ(::lchown(link.c_str(), OTHER, OTHER), 0);
+    EXPECT_TRUE(plantedByAnother(link.string())) << "another's link to root's file";
 }
 
 TEST(ProcessModuleLookup, OptionsModuleIsTheSuitesOwnProgram) {
