@@ -71,7 +71,7 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
     TerminalHandover handover{
         [&] {
             showScreen();
-            heldForeground = modes.inForeground();
+            heldForeground = inTerminalForeground();
             modes.restoreShell();
         },
         [&] {

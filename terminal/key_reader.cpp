@@ -56,10 +56,13 @@ int TerminalKeyReader::waitMs(int timeoutMs, Clock::time_point deadline) const {
 }
 
 // Stops happen here, in order: each stop restores the shell's modes first,
-// and raw mode and the repaint come once the last one has been continued.
+// and raw mode and the repaint come once the last one has been continued in
+// the terminal's foreground. Continued in the background (bg), the program
+// stops again, as one that touched the terminal there would (SIGTTOU), so
+// that the shell's fg continues it.
 void TerminalKeyReader::handleSignals() {
     SignalEvents events = signals_.take();
-    while (events.stopRequested) {
+    while (events.stopRequested || (events.resumed && !inTerminalForeground())) {
         TerminalSignals::stopNow();
         SignalEvents after = signals_.take();
         after.resized |= events.resized;
@@ -67,8 +70,7 @@ void TerminalKeyReader::handleSignals() {
         events = after;
     }
     if (events.lost) throw TerminalLost{events.lost};
-    if (events.resumed) resumeRawModeNow();
-    if (events.resized || events.resumed) repaint_();
+    if ((events.resized || events.resumed) && takeRawModeInForeground()) repaint_();
     if (TerminalSignals::takeBreak()) requestBreak();
 }
 

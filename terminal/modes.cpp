@@ -22,11 +22,6 @@ void setModes(const termios& modes) noexcept {
     }
 }
 
-bool foreground() noexcept {
-    const pid_t group = ::tcgetpgrp(g_fd);
-    return group < 0 || group == ::getpgrp();
-}
-
 }  // namespace
 
 termios rawModesFrom(const termios& shell) {
@@ -53,7 +48,7 @@ TerminalModes::~TerminalModes() {
 
 void TerminalModes::enterRaw() {
     g_rawWanted = 1;
-    resumeRawModeNow();
+    setModes(g_raw);
 }
 
 void TerminalModes::restoreShell() {
@@ -62,8 +57,6 @@ void TerminalModes::restoreShell() {
 }
 
 const termios& TerminalModes::shellModes() const { return g_shell; }
-
-bool TerminalModes::inForeground() const { return foreground(); }
 
 void TerminalModes::takeForeground() {
     sigset_t ttou, previous;
@@ -74,6 +67,11 @@ void TerminalModes::takeForeground() {
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+bool inTerminalForeground() noexcept {
+    const pid_t group = ::tcgetpgrp(g_fd);
+    return group < 0 || group == ::getpgrp();
+}
+
 void restoreTerminalNow() noexcept {
     if (g_fd < 0) return;
     int saved = errno;
@@ -82,11 +80,12 @@ void restoreTerminalNow() noexcept {
     errno = saved;
 }
 
-void resumeRawModeNow() noexcept {
-    if (g_fd < 0 || !g_rawWanted || !foreground()) return;
+bool takeRawModeInForeground() noexcept {
+    if (g_fd < 0 || !inTerminalForeground()) return false;
     int saved = errno;
-    setModes(g_raw);
+    if (g_rawWanted) setModes(g_raw);
     errno = saved;
+    return true;
 }
 
 }  // namespace kx

@@ -19,24 +19,25 @@ public:
     TerminalModes(const TerminalModes&) = delete;
     TerminalModes& operator=(const TerminalModes&) = delete;
 
-    // Raw mode; set on the terminal only while this process group is in its
-    // foreground, else when the program is continued there.
     void enterRaw();
     void restoreShell();
     const termios& shellModes() const;
 
-    // This process group is the terminal's foreground (or the terminal is
-    // not this process's controlling terminal).
-    bool inForeground() const;
     // Makes this process group the foreground again after a child that took
     // it; SIGTTOU is blocked around the call, which a background group gets.
     void takeForeground();
 };
 
+// This process group is the terminal's foreground (or the terminal is not
+// this process's controlling terminal); async-signal-safe.
+bool inTerminalForeground() noexcept;
+
 // For signal handlers and last-resort exits; async-signal-safe.
 // Restores the shell's modes and writes the attribute reset.
 void restoreTerminalNow() noexcept;
-// Back to raw mode after a stop, when the program had it and is in the foreground.
-void resumeRawModeNow() noexcept;
+// After a continue or a resize: raw mode again, when the program had it, if
+// this process group is in the terminal's foreground; false, touching
+// nothing, when it is not.
+bool takeRawModeInForeground() noexcept;
 
 }  // namespace kx

@@ -132,7 +132,7 @@ void TerminalSignals::stopNow() noexcept {
     sigaddset(&stop, SIGTSTP);
     ::sigprocmask(SIG_BLOCK, &stop, &previous);
     setAction(SIGTSTP, SIG_DFL);
-    restoreTerminalNow();
+    if (inTerminalForeground()) restoreTerminalNow();  // in the background the terminal is another's
     ::raise(SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // stops here until continued
     ::sigprocmask(SIG_BLOCK, &stop, nullptr);

@@ -36,8 +36,8 @@ public:
     // terminal whose input signal is armed.
     static bool takeBreak() noexcept;
     static bool takeInputWaiting() noexcept;
-    // Restores the shell's modes and stops as SIGTSTP's default action does;
-    // returns once the process is continued.
+    // Restores the shell's modes (in the terminal's foreground) and stops as
+    // SIGTSTP's default action does; returns once the process is continued.
     static void stopNow() noexcept;
     // Has SIGIO sent to this process whenever input arrives on `fd`, or no more.
     static void armInputSignal(int fd, bool on) noexcept;

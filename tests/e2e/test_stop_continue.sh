@@ -30,6 +30,26 @@ kx_keys C-q
 kx_wait_for '^\[exit 0\]'
 [ "$(kx_stty)" = "$shell_modes" ] || kx_fail "the shell's modes were not restored at the end"
 
+# Continued in the background, kovex leaves the shell's terminal alone and
+# stops again, as a program that touched it there would; fg brings back raw
+# mode and the screen.
+kx_run kovex
+kx_wait_for "Press Control Key"
+pid=$(kx_program_pid kovex)
+kill -TSTP "$pid"
+kx_wait_for '^\[exit 148\]'
+kx_record_output
+kx_literal "bg"
+kx_keys Enter
+kx_wait_for '^\[1\]\+ kovex &'
+kx_wait_until "kovex to stop again in the background" stopped "$pid"
+! grep -q "Press Control Key" "$KX_DIR/output.bytes" || kx_fail "kovex painted in the background"
+kx_literal "fg"
+kx_keys Enter
+kx_wait_until "the title repainted" grep -q "Press Control Key" "$KX_DIR/output.bytes"
+kx_keys C-q
+kx_wait_for '^\$ *$'  # the list after the stopped job ran on; QUIT cleared the screen
+
 # DOS under an interactive bash, which takes the terminal's foreground; killed
 # outright, it cannot give it back.
 KX_DOS=$(command -v bash)
