@@ -30,6 +30,21 @@ kx_keys Escape
 kx_wait_for '^\[exit 0\]'
 [ "$(kx_stty)" = "$before" ] || kx_fail "the shell's modes were not restored after the options program"
 
+# The options program drops the handed screen at once: its children never see it.
+cp Kx.Set good.set
+sed 's/^edkx.exe\r$/echo "[${KX_SCREEN-unset}]" > child.out\r/' good.set > Kx.Set
+kx_run kovex
+kx_wait_for "Press Control Key"
+kx_keys C-p
+kx_wait_for "SET OPTIONS MENU"
+kx_keys C-e
+kx_wait_until "the options program's child to run" test -s child.out
+[ "$(cat child.out)" = "[unset]" ] || kx_fail "the options program's child was handed $(cut -c1-40 child.out)"
+kx_wait_for "Press choice number"
+kx_keys Escape
+kx_wait_for '^\[exit 0\]'
+cp good.set Kx.Set
+
 kx_run kovex
 kx_wait_for "Press Control Key"
 kx_keys C-p C-c
