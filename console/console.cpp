@@ -123,6 +123,10 @@ Text Console::inputText(const Text& prompt, bool questionMark) {
     return textItem(readEntryLine(prompt, questionMark));
 }
 
+Text Console::inputStoredText(const Text& prompt, bool questionMark) {
+    return textItem(storableText(readEntryLine(prompt, questionMark)));
+}
+
 std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where where) {
     const Text line = readEntryLine(prompt, questionMark);
     return toInt16(convertNumber(line.substr(itemStart(line))), where);

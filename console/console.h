@@ -34,6 +34,9 @@ public:
     // Keyboard.
     Text readKeyNoWait();
     Text inputText(const Text& prompt, bool questionMark);
+    // inputText for a text that is stored in a file: the typed line is made
+    // storable (storableText) before the text item is taken from it.
+    Text inputStoredText(const Text& prompt, bool questionMark);
     std::int16_t inputNumber(const Text& prompt, bool questionMark, Where where = Where::current());
 
     // Files.

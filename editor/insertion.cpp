@@ -33,7 +33,7 @@ void insertOneLine(EditorContext& ed) {
     s.insertSlotOpen = true;
     const DialogResult typed = askForLine(ed);
     s.insertSlotOpen = false;
-    s.line(s.currentLine + 1) = typed.text;
+    s.line(s.currentLine + 1) = storableText(typed.text);
     s.insertPending = INSERT_PENDING;
     if (typed.text.empty() && typed.endKey == edkey::ESCAPE) {
         s.insertPending.clear();

@@ -23,7 +23,7 @@ void replaceLine(EditorContext& ed) {
     c.locate(18, 1);
     c.printText(edtext::REPLACE_PROMPT);
     c.printLine(s.line(s.currentLine));
-    s.line(s.currentLine) = c.inputText("", true);
+    s.line(s.currentLine) = c.inputStoredText("", true);
 }
 
 }  // namespace kx

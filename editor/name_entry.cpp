@@ -31,7 +31,7 @@ void takeFirstLine(EditorContext& ed) {
     EditorState& s = ed.state;
     setMenuColors(ed.console, ed.settings);
     ed.console.locate(10, 1);
-    s.line(1) = ed.console.inputText(edtext::FIRST_LINE_PROMPT, true);
+    s.line(1) = ed.console.inputStoredText(edtext::FIRST_LINE_PROMPT, true);
     s.insertPending = INSERT_PENDING;
     s.lineCount = 1;
 }

@@ -49,10 +49,11 @@ void saveSettings(Console& console, const Settings& settings) {
     console.closeAllFiles();
 }
 
-// Quotes let the reader take a comma or a leading blank as part of the text;
-// a quoted form cannot hold a double quote, so such a text stays as it is.
+// Quotes let the reader take a comma, a leading blank or a line end (only a
+// hand-edited file's quoted text brings one in) as part of the text; a quoted
+// form cannot hold a double quote, so such a text stays as it is.
 Text settingsTextForm(const Text& text) {
-    bool needsQuotes = text.find(',') != Text::npos || (!text.empty() && text.front() == ' ');
+    bool needsQuotes = text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
     bool canQuote = text.find('"') == Text::npos;
     return needsQuotes && canQuote ? "\"" + text + "\"" : text;
 }

@@ -35,7 +35,8 @@ Settings loadSettings(Console& console);
 void saveSettings(Console& console, const Settings& settings);
 
 // The written form of a text field: the text itself, or the text in double
-// quotes when it holds a comma or starts with a blank and has no double quote.
+// quotes when it holds a comma, a CR or an LF, or starts with a blank, and has
+// no double quote.
 Text settingsTextForm(const Text& text);
 
 }  // namespace kx

@@ -161,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{"Smith, John", "\"Smith, John\""}, FormCase{" leading", "\" leading\""},
                     FormCase{"   ", "\"   \""}, FormCase{"say \"hi\"", "say \"hi\""},
                     FormCase{"\tTab first", "\tTab first"}, FormCase{"\"quoted", "\"quoted"},
-                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\""}));
+                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\""},
+                    FormCase{"two\r\nlines", "\"two\r\nlines\""}, FormCase{"lone\nfeed", "\"lone\nfeed\""},
+                    FormCase{"lone\rreturn", "\"lone\rreturn\""}));
 
 }  // namespace
 }  // namespace kx::test
