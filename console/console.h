@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/display.h"
-#include "files/file_table.h"
+#include "console/file_services.h"
 #include "console/key_source.h"
 #include "console/process_services.h"
 #include "console/screen.h"
@@ -53,6 +53,10 @@ public:
     void writeLineEnd(int number, Where where = Where::current());
     void closeAllFiles(Where where = Where::current());
     void deleteFiles(const Text& pattern, Where where = Where::current());
+    FileStamp fileStamp(const Text& name, Where where = Where::current());
+    // Opens a new private rescue copy for `name` as output file `number`;
+    // returns the name it was given.
+    Text openRescue(const Text& name, int number, Where where = Where::current());
 
     // Program control.
     [[noreturn]] void transferToModule(const Text& moduleName, Where where = Where::current());

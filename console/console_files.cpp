@@ -32,6 +32,12 @@ void Console::closeAllFiles(Where where) { files_.closeAll(where); }
 
 void Console::deleteFiles(const Text& pattern, Where where) { files_.deleteFiles(pattern, where); }
 
+FileStamp Console::fileStamp(const Text& name, Where where) { return files_.stampOf(name, where); }
+
+Text Console::openRescue(const Text& name, int number, Where where) {
+    return files_.openRescueOutput(name, number, where);
+}
+
 void Console::abandonFiles() noexcept { files_.abandonAll(); }
 
 }  // namespace kx

@@ -11,6 +11,15 @@ namespace kx {
 // The longest item or line piece the file rules read.
 inline constexpr std::size_t ITEM_LIMIT = 255;
 
+// What identifies a file's contents on disk at one moment: compared at save
+// time with the value taken at load time to notice that another program wrote it.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -31,6 +40,14 @@ public:
     // Drops every open file; output files are removed, their targets untouched.
     virtual void abandonAll() noexcept = 0;
     virtual void deleteFiles(const Text& pattern, Where where) = 0;
+    // The file `name` names, resolved as for reading; exists=false when absent.
+    virtual FileStamp stampOf(const Text& name, Where where) = 0;
+    // Opens output file `number` as a new private rescue copy (0600, never
+    // replacing a file) for the file `name`: "<name>.save", else "<name>.save.1",
+    // ".save.2", ...; an empty name gives "edkx.save". Where the file's folder
+    // cannot take it, the copy goes to $XDG_STATE_HOME/kovex/ (else
+    // ~/.local/state/kovex/). Returns the name used. Committed by closeAll.
+    virtual Text openRescueOutput(const Text& name, int number, Where where) = 0;
 };
 
 }  // namespace kx

@@ -28,6 +28,4 @@ inline const Text NOT_FOUND_BELOW = " not found below highlighted line";
 inline const Text INSERT_PROMPT = "Enter line to insert after ";
 inline const Text INSERT_END_PROMPT = "Press ESCAPE to end insertion";
 
-inline const Text SAVE_SUFFIX = ".save";
-
 }  // namespace kx::edtext

@@ -1,7 +1,5 @@
 #include "editor/save.h"
 
-#include "editor/editor_texts.h"
-
 namespace kx {
 namespace {
 
@@ -16,16 +14,21 @@ void closeOpenSlot(EditorState& s) {
         s.line(s.currentLine + 1) = s.nameEntry;
 }
 
-}  // namespace
-
-void writeBuffer(Console& console, const EditorState& s, const Text& name) {
-    console.openOutput(name, OUTPUT_FILE);
+// Writes the buffer to the open output file and commits it.
+void writeLines(Console& console, const EditorState& s) {
     for (int i = 1; i <= s.lineCount; ++i) {
         const Text& line = s.line(i);
         if (line != " ") console.writeText(OUTPUT_FILE, line);
         console.writeLineEnd(OUTPUT_FILE);
     }
     console.closeAllFiles();
+}
+
+}  // namespace
+
+void writeBuffer(Console& console, const EditorState& s, const Text& name) {
+    console.openOutput(name, OUTPUT_FILE);
+    writeLines(console, s);
 }
 
 void saveAndQuit(EditorContext& ed) {
@@ -41,7 +44,8 @@ void saveOnHangUp(EditorContext& ed) {
     EditorState& s = ed.state;
     if (s.longFile == 1) return;
     closeOpenSlot(s);
-    writeBuffer(ed.console, s, s.fileName + edtext::SAVE_SUFFIX);
+    ed.console.openRescue(s.fileName, OUTPUT_FILE);
+    writeLines(ed.console, s);
 }
 
 }  // namespace kx

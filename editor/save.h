@@ -13,8 +13,9 @@ void writeBuffer(Console& console, const EditorState& s, const Text& name);
 // Escape: writes the buffer over the file (never a long file) and ends the program.
 [[noreturn]] void saveAndQuit(EditorContext& ed);
 
-// The terminal is gone: the buffer goes to "<fileName>.save" beside the file,
-// never over it; a long file is not written. An insertion in progress counts
+// The terminal is gone: the buffer goes to a new private rescue copy,
+// "<fileName>.save" beside the file or the next free number, never over the
+// file nor over an older copy; a long file is not written. An insertion in progress counts
 // as ended by Escape: its typed text is kept as a line, an empty entry is dropped.
 void saveOnHangUp(EditorContext& ed);
 

@@ -4,6 +4,7 @@
 #include "files/input.h"
 #include "files/items.h"
 #include "files/output.h"
+#include "files/stamp.h"
 #include "console/number_text.h"
 
 namespace kx {
@@ -50,14 +51,18 @@ void checkName(const Text& name, Where where) {
 FileTable::FileTable() = default;
 FileTable::~FileTable() = default;
 
-void FileTable::openInput(const Text& name, int number, Where where) {
+void FileTable::checkFree(int number, Where where) const {
     if (files_.contains(number)) raiseError(FILE_ALREADY_OPEN, where);
+}
+
+void FileTable::openInput(const Text& name, int number, Where where) {
+    checkFree(number, where);
     checkName(name, where);
     files_[number] = std::make_unique<OpenFile>(InputFile::open(resolveFileName(name), where));
 }
 
 void FileTable::openOutput(const Text& name, int number, Where where) {
-    if (files_.contains(number)) raiseError(FILE_ALREADY_OPEN, where);
+    checkFree(number, where);
     checkName(name, where);
     files_[number] = std::make_unique<OpenFile>(OutputFile::create(name, where));
 }
@@ -101,6 +106,19 @@ void FileTable::closeAll(Where where) {
 void FileTable::abandonAll() noexcept { files_.clear(); }
 
 void FileTable::deleteFiles(const Text& pattern, Where where) { deleteMatchingFiles(pattern, where); }
+
+FileStamp FileTable::stampOf(const Text& name, Where where) {
+    checkName(name, where);
+    return stampOfFile(resolveFileName(name));
+}
+
+Text FileTable::openRescueOutput(const Text& name, int number, Where where) {
+    checkFree(number, where);
+    auto rescue = OutputFile::createRescue(name, where);
+    Text used = rescue->target();
+    files_[number] = std::make_unique<OpenFile>(std::move(rescue));
+    return used;
+}
 
 OpenFile& FileTable::file(int number, Where where) {
     auto found = files_.find(number);

@@ -34,8 +34,11 @@ public:
     void closeAll(Where where) override;
     void abandonAll() noexcept override;
     void deleteFiles(const Text& pattern, Where where) override;
+    FileStamp stampOf(const Text& name, Where where) override;
+    Text openRescueOutput(const Text& name, int number, Where where) override;
 
 private:
+    void checkFree(int number, Where where) const;
     OpenFile& file(int number, Where where);
     std::map<int, std::unique_ptr<OpenFile>> files_;
 };

@@ -9,6 +9,7 @@
 
 #include "files/errors.h"
 #include "files/names.h"
+#include "files/rescue.h"
 #include "files/system_calls.h"
 #include "files/file_table.h"
 
@@ -76,13 +77,18 @@ std::unique_ptr<OutputFile> OutputFile::create(const Text& name, Where where) {
     if (!exists && errno != ENOENT) raiseFileError(errno, target, where);
     if (exists) checkReplaceable(target, old, where);
     auto temporary = createTemporary(splitName(target).directory, where);
-    std::unique_ptr<OutputFile> file(new OutputFile(target, temporary.path, temporary.fd));
+    std::unique_ptr<OutputFile> file(new OutputFile(target, temporary.path, temporary.fd, true));
     if (exists) file->keepAccessOf(old, where);
     return file;
 }
 
-OutputFile::OutputFile(Text target, Text temporary, int fd)
-    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+std::unique_ptr<OutputFile> OutputFile::createRescue(const Text& name, Where where) {
+    auto rescue = createRescueFile(name, where);
+    return std::unique_ptr<OutputFile>(new OutputFile(rescue.path, rescue.path, rescue.fd, false));
+}
+
+OutputFile::OutputFile(Text target, Text temporary, int fd, bool renamed)
+    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd), renamed_(renamed) {}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -114,7 +120,7 @@ void OutputFile::commit(Where where) {
     int fd = fd_;
     fd_ = -1;
     if (fileSystemCalls().close(fd) != 0) fail(errno, where);
-    if (fileSystemCalls().rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, where);
+    if (renamed_ && fileSystemCalls().rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, where);
     temporary_.clear();
     syncDirectory(splitName(target_).directory);
 }
