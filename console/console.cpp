@@ -193,7 +193,7 @@ void Console::errorStop(int code, Where where) { raiseError(code, where); }
 void Console::printErrorReport(const RunError& error) {
     screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
     screen_.newLine();
-    show("Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location), false);
+    show(errorReportText(error), false);
 }
 
 void Console::finish() {

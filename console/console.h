@@ -64,10 +64,13 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void errorStop(int code, Where where = Where::current());
 
+    // After an error: no partial output survives. Used by the program host,
+    // and where a failure is handled in place.
+    void abandonFiles() noexcept;
+
     // Used by the program host only.
     void printErrorReport(const RunError& error);  // new line, "Error n  at pgm-ctr: m "
     void finish();                                 // beep done, files committed, display flushed
-    void abandonFiles() noexcept;                  // after an error: no partial output survives
     void flush();
     // Takes over the screen a transferring program handed on (Screen::stateText):
     // its cells, cursor, attribute and border, which initConsole then keeps.

@@ -31,21 +31,17 @@ void writeBuffer(Console& console, const EditorState& s, const Text& name) {
     writeLines(console, s);
 }
 
-void saveAndQuit(EditorContext& ed) {
-    Console& c = ed.console;
-    EditorState& s = ed.state;
-    c.clearScreen();
-    if (s.longFile != 1) writeBuffer(c, s, s.fileName);
-    c.clearScreen();
-    c.endProgram();
+Text writeRescue(Console& console, const EditorState& s) {
+    Text name = console.openRescue(s.fileName, OUTPUT_FILE);
+    writeLines(console, s);
+    return name;
 }
 
 void saveOnHangUp(EditorContext& ed) {
     EditorState& s = ed.state;
     if (s.longFile == 1) return;
     closeOpenSlot(s);
-    ed.console.openRescue(s.fileName, OUTPUT_FILE);
-    writeLines(ed.console, s);
+    writeRescue(ed.console, s);
 }
 
 }  // namespace kx

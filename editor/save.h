@@ -1,6 +1,6 @@
 #pragma once
-// Writing the buffer: the Escape save that ends the editor, and the rescue copy
-// written when the terminal goes away.
+// Writing the buffer: over its file, to a rescue copy, and the rescue when
+// the terminal goes away.
 #include "editor/editor_context.h"
 
 namespace kx {
@@ -10,8 +10,9 @@ namespace kx {
 // once everything is on disk, so a failed write leaves the old file as it was.
 void writeBuffer(Console& console, const EditorState& s, const Text& name);
 
-// Escape: writes the buffer over the file (never a long file) and ends the program.
-[[noreturn]] void saveAndQuit(EditorContext& ed);
+// Writes the buffer as writeBuffer does to a new private rescue copy for
+// `fileName` (see Console::openRescue) and returns the copy's name.
+Text writeRescue(Console& console, const EditorState& s);
 
 // The terminal is gone: the buffer goes to a new private rescue copy,
 // "<fileName>.save" beside the file or the next free number, never over the

@@ -1,0 +1,13 @@
+#pragma once
+// Escape on the editing screen: save and end the editor.
+#include "editor/editor_context.h"
+
+namespace kx {
+
+// Writes the buffer over the file (never a long file) and ends the program.
+// Returns, to go on editing, when the file changed on disk since editing began
+// and the user did not confirm with a second Escape, or when the save failed:
+// the buffer is kept, a rescue copy written where possible and the failure shown.
+void saveAndQuit(EditorContext& ed);
+
+}  // namespace kx
