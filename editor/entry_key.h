@@ -4,8 +4,14 @@
 
 namespace kx {
 
+// The longest text an entry takes: one less than the text limit, so that the
+// key that ends the entry still fits.
+constexpr std::size_t MAX_ENTRY_TEXT = MAX_TEXT - 1;
+
 // Adds `typedKey` to `nameEntry` and sets `nameKeyCode`. Extended keys are
 // dropped; Backspace removes itself and the character before it, if any.
-void takeEntryKey(EditorState& s, Text typedKey);
+// Enter ends an entry, and so does Escape where `escapeEnds`. Returns false,
+// taking nothing, for any other key once the text is MAX_ENTRY_TEXT long.
+bool takeEntryKey(EditorState& s, const Text& typedKey, bool escapeEnds);
 
 }  // namespace kx

@@ -22,7 +22,8 @@ DialogResult askForLine(EditorContext& ed) {
 
 void insertOneLine(EditorContext& ed) {
     EditorState& s = ed.state;
-    if (s.lineCount >= BUFFER_CAPACITY) {
+    // No save may write a file that loads as a long file.
+    if (s.lineCount >= MAX_LINES) {
         ed.console.beep();
         s.insertPending.clear();
         return;
