@@ -41,6 +41,7 @@ public:
 
     // Files.
     void openInput(const Text& name, int number, Where where = Where::current());
+    void openTrustedInput(const Text& name, int number, Where where = Where::current());
     void openOutput(const Text& name, int number, Where where = Where::current());
     std::int16_t readNumberItem(int number, Where where = Where::current());
     Text readTextItem(int number, Where where = Where::current());

@@ -6,6 +6,10 @@ namespace kx {
 
 void Console::openInput(const Text& name, int number, Where where) { files_.openInput(name, number, where); }
 
+void Console::openTrustedInput(const Text& name, int number, Where where) {
+    files_.openTrustedInput(name, number, where);
+}
+
 void Console::openOutput(const Text& name, int number, Where where) { files_.openOutput(name, number, where); }
 
 std::int16_t Console::readNumberItem(int number, Where where) { return files_.readNumberItem(number, where); }

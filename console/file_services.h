@@ -25,6 +25,9 @@ public:
     virtual ~FileServices() = default;
 
     virtual void openInput(const Text& name, int number, Where where) = 0;
+    // openInput for a file whose contents steer the program (the settings):
+    // 75 for one in a world-writable folder owned by neither the user nor root.
+    virtual void openTrustedInput(const Text& name, int number, Where where) = 0;
     virtual void openOutput(const Text& name, int number, Where where) = 0;
     virtual std::int16_t readNumberItem(int number, Where where) = 0;
     virtual Text readTextItem(int number, Where where) = 0;

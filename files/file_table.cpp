@@ -4,7 +4,10 @@
 #include "files/input.h"
 #include "files/items.h"
 #include "files/output.h"
+#include "files/host_names.h"
+#include "files/resolve.h"
 #include "files/stamp.h"
+#include "files/trust.h"
 #include "console/number_text.h"
 
 namespace kx {
@@ -58,7 +61,15 @@ void FileTable::checkFree(int number, Where where) const {
 void FileTable::openInput(const Text& name, int number, Where where) {
     checkFree(number, where);
     checkName(name, where);
-    files_[number] = std::make_unique<OpenFile>(InputFile::open(resolveFileName(name), where));
+    files_[number] = std::make_unique<OpenFile>(InputFile::open(name, where));
+}
+
+void FileTable::openTrustedInput(const Text& name, int number, Where where) {
+    checkFree(number, where);
+    checkName(name, where);
+    auto input = InputFile::open(name, where);
+    checkTrusted(*input, where);
+    files_[number] = std::make_unique<OpenFile>(std::move(input));
 }
 
 void FileTable::openOutput(const Text& name, int number, Where where) {
@@ -109,13 +120,13 @@ void FileTable::deleteFiles(const Text& pattern, Where where) { deleteMatchingFi
 
 FileStamp FileTable::stampOf(const Text& name, Where where) {
     checkName(name, where);
-    return stampOfFile(resolveFileName(name));
+    return stampOfFile(resolveFile(name, where));
 }
 
 Text FileTable::openRescueOutput(const Text& name, int number, Where where) {
     checkFree(number, where);
-    auto rescue = OutputFile::createRescue(name, where);
-    Text used = rescue->target();
+    auto rescue = OutputFile::createRescue(hostName(name), where);
+    Text used = shownName(rescue->target());
     files_[number] = std::make_unique<OpenFile>(std::move(rescue));
     return used;
 }

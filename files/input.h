@@ -1,6 +1,8 @@
 #pragma once
 // An input file read through a bounded buffer, never whole, so the cost of
 // reading the first lines does not grow with the size of the file.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,8 +13,8 @@ namespace kx {
 
 class InputFile : public ByteSource {
 public:
-    // Opens an existing file by the name given (already resolved); errors 53, 75, 76...
-    static std::unique_ptr<InputFile> open(const Text& path, Where where);
+    // Opens the existing regular file that `name` resolves to; errors 53, 75, 76...
+    static std::unique_ptr<InputFile> open(const Text& name, Where where);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -24,14 +26,17 @@ public:
     void checkRead(Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
+    // The file as it was opened.
+    const struct stat& info() const;
+    const std::string& path() const { return path_; }
 
 private:
-    InputFile(int fd, Text path, std::uint64_t size);
+    InputFile(int fd, std::string path, const struct stat& info);
     void refill();
 
     int fd_;
-    Text path_;
-    std::uint64_t size_;
+    std::string path_;  // host path
+    struct stat info_;
     std::uint64_t consumed_ = 0;
     std::vector<unsigned char> buffer_;
     std::size_t position_ = 0;

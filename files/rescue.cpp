@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <optional>
 
 #include "files/errors.h"
 #include "files/names.h"
@@ -17,14 +16,14 @@ namespace {
 constexpr mode_t RESCUE_MODE = 0600;
 constexpr mode_t STATE_FOLDER_MODE = 0700;
 constexpr int MOST_NUMBERS = 10000;
-const Text SUFFIX = ".save";
-const Text NAMELESS = "edkx";
+const std::string SUFFIX = ".save";
+const std::string NAMELESS = "edkx";
 
 // The first free "<stem>.save[.N]", or nothing with errno set when the
 // folder cannot take a new file.
-std::optional<RescueFile> createNumbered(const Text& stem) {
+std::optional<RescueFile> createNumbered(const std::string& stem) {
     for (int n = 0; n < MOST_NUMBERS; ++n) {
-        Text path = stem + SUFFIX + (n == 0 ? Text{} : "." + std::to_string(n));
+        std::string path = stem + SUFFIX + (n == 0 ? std::string{} : "." + std::to_string(n));
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, RESCUE_MODE);
         if (fd >= 0) return RescueFile{fd, path};
         if (errno != EEXIST) return std::nullopt;
@@ -35,32 +34,39 @@ std::optional<RescueFile> createNumbered(const Text& stem) {
 
 // $XDG_STATE_HOME/kovex/ (an absolute XDG_STATE_HOME only), else
 // ~/.local/state/kovex/, created private where missing; empty when neither.
-Text stateFolder() {
+std::string stateFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
-    Text base;
+    std::string base;
     if (state && state[0] == '/')
         base = state;
     else if (home && home[0] == '/')
-        base = Text{home} + "/.local/state";
+        base = std::string{home} + "/.local/state";
     else
         return {};
-    Text folder = base + "/kovex/";
-    for (std::size_t slash = 1; (slash = folder.find('/', slash)) != Text::npos; ++slash)
+    std::string folder = base + "/kovex/";
+    for (std::size_t slash = 1; (slash = folder.find('/', slash)) != std::string::npos; ++slash)
         ::mkdir(folder.substr(0, slash).c_str(), STATE_FOLDER_MODE);
     return folder;
 }
 
 }  // namespace
 
-RescueFile createRescueFile(const Text& name, Where where) {
-    Text stem = name.empty() ? NAMELESS : name;
-    if (auto beside = createNumbered(stem)) return *beside;
+std::optional<RescueFile> tryCreateRescueFile(const std::string& path) {
+    std::string stem = path.empty() ? NAMELESS : path;
+    if (auto beside = createNumbered(stem)) return beside;
     int besideError = errno;
-    Text folder = stateFolder();
+    std::string folder = stateFolder();
     if (!folder.empty())
-        if (auto kept = createNumbered(folder + splitName(stem).base)) return *kept;
-    raiseFileError(besideError, stem, where);
+        if (auto kept = createNumbered(folder + splitName(stem).base)) return kept;
+    errno = besideError;
+    return std::nullopt;
+}
+
+RescueFile createRescueFile(const std::string& path, Where where) {
+    auto rescue = tryCreateRescueFile(path);
+    if (!rescue) raiseFileError(errno, path.empty() ? NAMELESS : path, where);
+    return *rescue;
 }
 
 }  // namespace kx

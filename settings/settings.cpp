@@ -29,7 +29,7 @@ auto textFields(S& s) {
 
 Settings loadSettings(Console& console) {
     Settings settings;
-    console.openInput(SETTINGS_READ_NAME, SETTINGS_FILE);
+    console.openTrustedInput(SETTINGS_READ_NAME, SETTINGS_FILE);
     for (auto* color : colorFields(settings)) *color = console.readNumberItem(SETTINGS_FILE);
     for (auto* text : textFields(settings)) *text = console.readTextItem(SETTINGS_FILE);
     console.closeAllFiles();
@@ -37,7 +37,9 @@ Settings loadSettings(Console& console) {
 }
 
 void saveSettings(Console& console, const Settings& settings) {
-    console.openOutput(SETTINGS_WRITE_NAME, SETTINGS_FILE);
+    // The very file the readers read, whatever its case; a new one only when none exists.
+    bool present = console.fileStamp(SETTINGS_READ_NAME).exists;
+    console.openOutput(present ? SETTINGS_READ_NAME : SETTINGS_WRITE_NAME, SETTINGS_FILE);
     for (auto* color : colorFields(settings)) {
         console.writeNumber(SETTINGS_FILE, *color);
         console.writeLineEnd(SETTINGS_FILE);

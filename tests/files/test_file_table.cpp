@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/items.h"
+#include "files/names.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
 
@@ -182,12 +183,18 @@ TEST(FileNames, ExistingFileIsFoundWhateverTheCase) {
     EXPECT_EQ(errorCode([&] { c.openInput("sub/inner.txt", 3); }), PATH_NOT_FOUND);
 }
 
-TEST(FileNames, EverySpellingResolvesToTheSameEntry) {
+// An exact match first; of the entries that differ only in case, every other
+// spelling finds the same one.
+TEST(FileNames, AnExactNameWinsAndEveryOtherSpellingFindsOneEntry) {
     TempDir dir;
     writeFile("kx.set", "lower");
     writeFile("KX.SET", "upper");
-    for (const char* spelling : {"Kx.Set", "kx.set", "KX.SET", "kX.sEt"})
-        EXPECT_EQ(resolveFileName(spelling), "KX.SET") << spelling;
+    const std::vector<std::pair<const char*, const char*>> spellings = {
+        {"kx.set", "kx.set"}, {"KX.SET", "KX.SET"}, {"Kx.Set", "KX.SET"}, {"kX.sEt", "KX.SET"}};
+    for (const auto& [spelling, entry] : spellings) EXPECT_EQ(resolveFileName(spelling), entry) << spelling;
+    Rig rig;
+    rig.console.openInput("kx.set", 1);
+    EXPECT_EQ(rig.console.readWholeLine(1), "lower");
     EXPECT_EQ(resolveFileName("absent.txt"), "absent.txt");
     EXPECT_EQ(resolveFileName("nodir/kx.set"), "nodir/kx.set");
 }

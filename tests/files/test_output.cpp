@@ -130,16 +130,19 @@ TEST(AtomicOutput, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(namesIn(), std::vector<std::string>{"locked.txt"});
 }
 
-TEST(AtomicOutput, DirectoryWithoutWritePermissionRefusesTheFile) {
+// The file may be written though its folder may not: it is rewritten in place.
+TEST(AtomicOutput, DirectoryWithoutWritePermissionStillTakesTheFile) {
     if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     TempDir dir;
     std::filesystem::create_directory("shut");
     writeFile("shut/doc.txt", OLD_BYTES);
     chmod("shut", 0555);
     Rig rig;
-    EXPECT_EQ(errorCode([&] { rig.console.openOutput("shut/doc.txt", 1); }), ACCESS_DENIED);
+    rig.console.openOutput("shut/doc.txt", 1);
+    writeLines(rig.console, 1, 1);
+    rig.console.closeAllFiles();
     chmod("shut", 0755);
-    EXPECT_EQ(readFile("shut/doc.txt"), OLD_BYTES);
+    EXPECT_EQ(readFile("shut/doc.txt"), "new line\r\n");
     EXPECT_EQ(namesIn("shut"), std::vector<std::string>{"doc.txt"});
 }
 
