@@ -4,7 +4,7 @@
 
 namespace kx {
 
-// The stamp of the file `name` names now; an empty name names no file.
+// The stamp of the file `name` names now; a name that reaches no file has none.
 FileStamp stampOnDisk(Console& console, const Text& name);
 
 // True when a file stands under `name` and it is not the one stamped `earlier`.
