@@ -46,7 +46,9 @@ public:
     std::int16_t readNumberItem(int number, Where where = Where::current());
     Text readTextItem(int number, Where where = Where::current());
     Text readWholeLine(int number, Where where = Where::current());
-    Text readLongLine(int number, std::size_t pieceLimit, Where where = Where::current());
+    // readWholeLine in pieces of at most pieceLimit, with lines ended as `ends` says.
+    Text readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where = Where::current());
+    TextForm textForm(int number, Where where = Where::current());
     bool atEndOfFile(int number, Where where = Where::current());
     std::uint64_t unreadBytes(int number, Where where = Where::current());
     void writeNumber(int number, int value, Where where = Where::current());

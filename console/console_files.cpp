@@ -16,11 +16,15 @@ std::int16_t Console::readNumberItem(int number, Where where) { return files_.re
 
 Text Console::readTextItem(int number, Where where) { return files_.readTextItem(number, where); }
 
-Text Console::readWholeLine(int number, Where where) { return files_.readWholeLine(number, where, ITEM_LIMIT); }
-
-Text Console::readLongLine(int number, std::size_t pieceLimit, Where where) {
-    return files_.readWholeLine(number, where, pieceLimit);
+Text Console::readWholeLine(int number, Where where) {
+    return files_.readWholeLine(number, where, ITEM_LIMIT, LineEnds::CrLf);
 }
+
+Text Console::readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where) {
+    return files_.readWholeLine(number, where, pieceLimit, ends);
+}
+
+TextForm Console::textForm(int number, Where where) { return files_.textFormOf(number, where); }
 
 bool Console::atEndOfFile(int number, Where where) { return files_.atEndOfFile(number, where); }
 

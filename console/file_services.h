@@ -20,6 +20,20 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+// How a text file's lines end: CR LF by the file rules, or a lone LF (a Unix
+// text file, where every LF ends a line and a CR is an ordinary character).
+enum class LineEnds { CrLf, Lf };
+
+// What the first TEXT_FORM_SCAN bytes of a text file show about all of it.
+struct TextForm {
+    // Lf when they hold at least one LF without a CR before it and no CR LF.
+    LineEnds lineEnds = LineEnds::CrLf;
+    // Valid UTF-8 that holds multi-byte sequences.
+    bool utf8 = false;
+};
+
+inline constexpr std::size_t TEXT_FORM_SCAN = 64 * 1024;
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -31,8 +45,11 @@ public:
     virtual void openOutput(const Text& name, int number, Where where) = 0;
     virtual std::int16_t readNumberItem(int number, Where where) = 0;
     virtual Text readTextItem(int number, Where where) = 0;
-    // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules).
-    virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit) = 0;
+    // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules),
+    // each line ended as `ends` says.
+    virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) = 0;
+    // The form of input file `number`, judged without moving its read position.
+    virtual TextForm textFormOf(int number, Where where) = 0;
     virtual bool atEndOfFile(int number, Where where) = 0;
     // Bytes not yet read, a final Ctrl+Z included.
     virtual std::uint64_t unreadBytes(int number, Where where) = 0;

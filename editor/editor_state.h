@@ -28,6 +28,9 @@ struct EditorState {
     // The file on disk when it was named (loaded, for an existing file): a
     // different stamp at the save means another program wrote it meanwhile.
     FileStamp diskStamp;
+    // How the loaded file's lines end and how its text is encoded; a new file
+    // has CR LF lines.
+    TextForm textForm;
     Text menuChoice;
     Text insertPending;
     Text searchTerm;

@@ -19,7 +19,10 @@ void writeLines(Console& console, const EditorState& s) {
     for (int i = 1; i <= s.lineCount; ++i) {
         const Text& line = s.line(i);
         if (line != " ") console.writeText(OUTPUT_FILE, line);
-        console.writeLineEnd(OUTPUT_FILE);
+        if (s.textForm.lineEnds == LineEnds::Lf)
+            console.writeText(OUTPUT_FILE, "\n");
+        else
+            console.writeLineEnd(OUTPUT_FILE);
     }
     console.closeAllFiles();
 }

@@ -5,8 +5,8 @@
 
 namespace kx {
 
-// Writes lines 1..lineCount as CR LF lines to `name`, a line of one blank as an
-// empty line. The file layer writes beside the target and renames it over only
+// Writes lines 1..lineCount to `name`, a line of one blank as an empty line,
+// each ended with CR LF, or with LF in a Unix text file. The file layer writes beside the target and renames it over only
 // once everything is on disk, so a failed write leaves the old file as it was.
 void writeBuffer(Console& console, const EditorState& s, const Text& name);
 

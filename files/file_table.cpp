@@ -3,6 +3,7 @@
 #include "files/delete.h"
 #include "files/input.h"
 #include "files/items.h"
+#include "files/text_form.h"
 #include "files/output.h"
 #include "files/host_names.h"
 #include "files/resolve.h"
@@ -88,9 +89,15 @@ Text FileTable::readTextItem(int number, Where where) {
     return checkedItem(input, takeTextItem(input), where);
 }
 
-Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit) {
+Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) {
     auto& input = file(number, where).input(where);
-    return checkedItem(input, takeWholeLine(input, pieceLimit), where);
+    return checkedItem(input, takeWholeLine(input, pieceLimit, ends), where);
+}
+
+TextForm FileTable::textFormOf(int number, Where where) {
+    auto& input = file(number, where).input(where);
+    const Text head = input.head(TEXT_FORM_SCAN, where);
+    return textFormOfHead(head, head.size() == TEXT_FORM_SCAN);
 }
 
 bool FileTable::atEndOfFile(int number, Where where) {

@@ -26,7 +26,8 @@ public:
     void openOutput(const Text& name, int number, Where where) override;
     std::int16_t readNumberItem(int number, Where where) override;
     Text readTextItem(int number, Where where) override;
-    Text readWholeLine(int number, Where where, std::size_t pieceLimit) override;
+    Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) override;
+    TextForm textFormOf(int number, Where where) override;
     bool atEndOfFile(int number, Where where) override;
     std::uint64_t unreadBytes(int number, Where where) override;
     void writeText(int number, const Text& text, Where where) override;

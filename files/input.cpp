@@ -93,6 +93,20 @@ void InputFile::checkRead(Where where) const {
     if (readError_ != 0) raiseFileError(readError_, path_, where);
 }
 
+Text InputFile::head(std::size_t most, Where where) const {
+    Text bytes(most, '\0');
+    std::size_t got = 0;
+    while (got < most) {
+        const ssize_t read = ::pread(fd_, bytes.data() + got, most - got, static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) raiseFileError(errno, path_, where);
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 std::uint64_t InputFile::unreadBytes() const {
     auto size = static_cast<std::uint64_t>(info_.st_size);
     return size > consumed_ ? size - consumed_ : 0;

@@ -24,6 +24,9 @@ public:
     void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
     // Raises the mapped error of a read failure met since the last check.
     void checkRead(Where where) const;
+    // The first `most` bytes of the file (fewer in a shorter file), read
+    // without moving the read position.
+    Text head(std::size_t most, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     // The file as it was opened.
