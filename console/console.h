@@ -35,8 +35,9 @@ public:
     Text readKeyNoWait();
     Text inputText(const Text& prompt, bool questionMark);
     // inputText for a text that is stored in a file: the typed line is made
-    // storable (storableText) before the text item is taken from it.
-    Text inputStoredText(const Text& prompt, bool questionMark);
+    // storable (storableText) before the text item is taken from it. Where
+    // `asciiOnly`, a typed character above 127 is refused with a beep.
+    Text inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly = false);
     std::int16_t inputNumber(const Text& prompt, bool questionMark, Where where = Where::current());
 
     // Files.
@@ -82,7 +83,7 @@ public:
 private:
     void checkBreak();          // acts on a pending Ctrl+Break
     Text waitForKey();          // line entry: waits, acting on a break at once
-    Text readEntryLine(const Text& prompt, bool questionMark);
+    Text readEntryLine(const Text& prompt, bool questionMark, bool asciiOnly = false);
     void eraseLast(Text& line);
     void show(const Text& text, bool fit);  // print rules, beeps passed on
 

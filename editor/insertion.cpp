@@ -10,12 +10,13 @@ namespace {
 DialogResult askForLine(EditorContext& ed) {
     Console& c = ed.console;
     const EditorState& s = ed.state;
+    // A UTF-8 file takes no code page 437 character: it would mix two encodings.
     return dialogEntry(ed, [&] {
         c.locate(18, 1);
         c.printText(edtext::INSERT_PROMPT);
         c.printLine(s.line(s.currentLine));
         c.printLine(edtext::INSERT_END_PROMPT);
-    });
+    }, s.textForm.utf8);
 }
 
 }  // namespace
