@@ -10,8 +10,7 @@ kx_start_shell
 before=$(kx_stty)
 
 expect_error_61() {
-  kx_wait_for '^\[exit 1\]'
-  kx_screen | grep -Eq '^Error 61  at pgm-ctr: [0-9]+' || kx_fail "$1: no error 61"
+  kx_expect_error_stop 61 "$1"
   [ "$(kx_stty)" = "$before" ] || kx_fail "$1: terminal modes differ afterwards"
   cmp -s Kx.Set original.set || kx_fail "$1: the settings file changed"
   [ "$(cat note.txt)" = "$old" ] || kx_fail "$1: the text file changed"
