@@ -145,3 +145,10 @@ kx_pass() { echo "PASS: $(basename "$0")"; }
 # Records every byte the pane's programs write, for bell and volume checks.
 kx_record_output() { kx_tmux pipe-pane -o -t "$KX_PANE" "cat >> '$KX_DIR/output.bytes'"; }
 kx_output_bells() { tr -cd '\a' < "$KX_DIR/output.bytes" | wc -c; }
+
+# Waits for the program to end with the error report of CODE and status 1.
+# kx_expect_error_stop CODE "what ended"
+kx_expect_error_stop() {
+  kx_wait_for '^\[exit 1\]'
+  kx_screen | grep -Eq "^Error $1  at pgm-ctr: [0-9]+" || kx_fail "$2: no error $1"
+}

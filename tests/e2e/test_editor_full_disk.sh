@@ -18,7 +18,7 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$KX_DIR/disk" && mount -t tmpfs -o size=64k
   echo "on a full tmpfs"
 else
   printf '%s' "$old" > note.txt
-  limit="trap '' XFSZ; ulimit -f 1;"
+  limit="ulimit -f 1;"
   echo "past a file-size limit"
 fi
 kx_start_shell

@@ -199,5 +199,81 @@ TEST(ReplacingAFile, WhatARenameCannotKeepIsRewrittenInPlace) {
     }
 }
 
+// A save removes what killed saves left, and only that: the temporaries of
+// this user that no live save holds locked.
+TEST(StaleTemporaries, ALaterSaveRemovesOnlyTheStaleOnes) {
+    TempDir dir;
+    writeFile(".kx-1.tmp", "left by a killed save");
+    writeFile(".kx-2.tmp", "a save in progress");
+    int held = ::open(".kx-2.tmp", O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+    writeFile(".kx-other.tmp", "not ours");
+    bool twoUsers = chown(".kx-other.tmp", OTHER_USER, OTHER_USER) == 0;
+    writeFile("kept.txt", "x");
+    std::filesystem::create_symlink("kept.txt", ".kx-3.tmp");
+    writeFile(".kx-.tmp", "no temporary's name");
+    Rig rig;
+    rig.console.openOutput("doc.txt", 1);
+    rig.console.closeAllFiles();
+    ::close(held);
+    std::vector<std::string> expected = {".kx-.tmp", ".kx-2.tmp", ".kx-3.tmp", ".kx-other.tmp", "doc.txt", "kept.txt"};
+    if (!twoUsers) expected.erase(expected.begin() + 3);
+    EXPECT_EQ(namesIn(), expected);
+}
+
+// Replaces fallocate and the writes to the file that has two links.
+struct InPlaceFaults {
+    static inline int fallocateError = 0;
+    static inline int writeError = 0;
+    static int fallocate(int fd, int mode, off_t offset, off_t length) {
+        if (fallocateError == 0) return ::fallocate(fd, mode, offset, length);
+        errno = fallocateError;
+        return -1;
+    }
+    static ssize_t write(int fd, const void* bytes, std::size_t count) {
+        struct stat info {};
+        if (writeError == 0 || fstat(fd, &info) != 0 || info.st_nlink < 2) return ::write(fd, bytes, count);
+        errno = writeError;
+        return -1;
+    }
+};
+
+TEST(RewriteInPlace, ReservesTheRoomFirstAndKeepsARescueOfAFailedWrite) {
+    struct Case {
+        const char* what;
+        int fallocateError, writeError;
+        int code;
+        std::string onDisk;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"no room", ENOSPC, 0, DISK_FULL, OLD, {"doc.txt", "link.txt"}},
+        {"no reservations on this file system", EOPNOTSUPP, 0, 0, "new", {"doc.txt", "link.txt"}},
+        {"a media error while writing", 0, EIO, DISK_MEDIA_ERROR, OLD, {"doc.txt", "doc.txt.save", "link.txt"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("doc.txt", OLD);
+        ASSERT_EQ(link("doc.txt", "link.txt"), 0);
+        FileSystemCalls saved = fileSystemCalls();
+        InPlaceFaults::fallocateError = c.fallocateError;
+        InPlaceFaults::writeError = c.writeError;
+        fileSystemCalls().fallocate = InPlaceFaults::fallocate;
+        fileSystemCalls().write = InPlaceFaults::write;
+        Rig rig;
+        rig.console.openOutput("doc.txt", 1);
+        rig.console.writeText(1, "new");
+        EXPECT_EQ(errorCode([&] { rig.console.closeAllFiles(); }), c.code) << c.what;
+        fileSystemCalls() = saved;
+        EXPECT_EQ(readFile("link.txt"), c.onDisk) << c.what;
+        EXPECT_EQ(namesIn(), c.names) << c.what;
+        if (c.names.size() == 3) {
+            EXPECT_EQ(readFile("doc.txt.save"), "new") << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -1,5 +1,8 @@
 // The settings file: exact written bytes, reading back, the tolerated
 // variants of the file and the errors that stop a program at start-up.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,6 +137,40 @@ TEST(SettingsFile, SaveReplacesTheFileWhateverTheCaseOfItsName) {
         save(sample());
         EXPECT_EQ(namesIn(), std::vector<std::string>{existing});
         EXPECT_EQ(load(), sample()) << existing;
+    }
+}
+
+// With names that differ only in case, the save goes to the file the readers
+// read, and leaves the others alone.
+TEST(SettingsFile, SaveWritesTheFileTheReadersRead) {
+    const std::string other = COLOR_LINES + TEXT_LINES + "other.exe\r\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"Kx.Set", "kx.set"}, "Kx.Set"}, {{"KX.SET", "kx.set"}, "KX.SET"}, {{"kx.set", "kX.sET"}, "kX.sET"}};
+    for (const auto& [present, read] : cases) {
+        TempDir dir;
+        for (const auto& name : present) writeFile(name, other);
+        save(sample());
+        EXPECT_EQ(load(), sample()) << read;
+        for (const auto& name : present) EXPECT_EQ(readFile(name), name == read ? GOOD_FILE : other) << name;
+    }
+}
+
+// Anyone may put a file in a world-writable folder: there the settings must
+// be the user's own or root's.
+TEST(SettingsFileErrors, APlantedFileIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+    struct Case {
+        mode_t folder;
+        uid_t owner;
+        int code;
+    };
+    for (const Case& c : {Case{0777, 4321, ACCESS_DENIED}, Case{01777, 4321, ACCESS_DENIED}, Case{0777, 0, 0},
+                          Case{0755, 4321, 0}}) {
+        TempDir dir;
+        writeFile("Kx.Set", GOOD_FILE);
+        ASSERT_EQ(chown("Kx.Set", c.owner, 0), 0);
+        ASSERT_EQ(chmod(".", c.folder), 0);
+        EXPECT_EQ(errorCode([] { load(); }), c.code) << std::oct << c.folder << " " << std::dec << c.owner;
     }
 }
 
