@@ -152,3 +152,14 @@ kx_expect_error_stop() {
   kx_wait_for '^\[exit 1\]'
   kx_screen | grep -Eq "^Error $1  at pgm-ctr: [0-9]+" || kx_fail "$2: no error $1"
 }
+
+# The editor's failed save: the error report on the editing screen's prompt
+# rows and the line saying the file was not saved; then Ctrl+Break (Ctrl+\)
+# and a key end the editor. kx_expect_failed_save CODE "what failed"
+kx_expect_failed_save() {
+  kx_wait_for '^File NOT saved'
+  kx_screen | grep -Eq "^Error $1  at pgm-ctr: [0-9]+" || kx_fail "$2: no error $1"
+  kx_keys 'C-\'
+  kx_keys Space
+  kx_wait_for '^\[exit 0\]'
+}

@@ -1,6 +1,7 @@
-# A save past the file-size limit (ulimit -f, and no trap for SIGXFSZ) ends
-# edkx and pthkx with error 61 instead of killing them: the report shows, the
-# terminal gets its modes back, the old files stay whole, nothing is left.
+# A save past the file-size limit (ulimit -f, and no trap for SIGXFSZ) fails
+# with error 61 instead of killing the program: edkx shows the report on its
+# editing screen and goes on, pthkx ends with it; the terminal gets its modes
+# back, the old files stay whole, nothing is left.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 cp Kx.Set original.set
@@ -9,8 +10,7 @@ printf '%s' "$old" > note.txt
 kx_start_shell
 before=$(kx_stty)
 
-expect_error_61() {
-  kx_expect_error_stop 61 "$1"
+expect_nothing_changed() {
   [ "$(kx_stty)" = "$before" ] || kx_fail "$1: terminal modes differ afterwards"
   cmp -s Kx.Set original.set || kx_fail "$1: the settings file changed"
   [ "$(cat note.txt)" = "$old" ] || kx_fail "$1: the text file changed"
@@ -29,7 +29,8 @@ kx_wait_for "Enter line to insert after a much"
 kx_keys Escape
 kx_wait_for "EDIT FUNCTIONS"
 kx_keys Escape
-expect_error_61 edkx
+kx_expect_failed_save 61 edkx
+expect_nothing_changed edkx
 
 # No settings file may be written at all.
 kx_run "(ulimit -f 0; exec pthkx)"
@@ -37,5 +38,6 @@ kx_wait_for "Press choice number"
 kx_keys 1
 kx_wait_for "SET COLORS MENU"
 kx_keys Escape
-expect_error_61 pthkx
+kx_expect_error_stop 61 pthkx
+expect_nothing_changed pthkx
 kx_pass

@@ -1,6 +1,6 @@
 # Saves with a second user about: a link and a file that another user planted
 # in a sticky world-writable folder are refused with error 75 and nothing is
-# written; a group member's save keeps the file its owner's. Users are plain
+# written over them; a group member's save keeps the file its owner's. Users are plain
 # ids (no passwd entry) taken on with setpriv.
 source "$(dirname "$0")/lib.sh"
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
@@ -45,16 +45,16 @@ kx_literal "typed by the victim"
 kx_keys Enter
 kx_wait_for "Press ESCAPE to end insertion"
 kx_keys Escape
-save_and_quit
-kx_expect_error_stop 75 "the save through a planted link"
+kx_wait_for "ESC:quit/save"
+kx_keys Escape
+kx_expect_failed_save 75 "the save through a planted link"
 [ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the save went through the planted link"
 
 # A file another user planted may be read but is not written.
 kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
 kx_open_in_editor plan.txt
-kx_keys DC
-save_and_quit
-kx_expect_error_stop 75 "the save of a planted file"
+kx_keys DC Escape
+kx_expect_failed_save 75 "the save of a planted file"
 [ "$(cat shared/plan.txt)" = "$(printf 'planted\r')" ] || kx_fail "the planted file was written"
 
 # A group member saves a file of the team's: it stays its owner's.
