@@ -11,7 +11,7 @@ void closeOpenSlot(EditorState& s) {
     if (s.nameEntry.empty())
         s.removeLine(s.currentLine + 1);
     else
-        s.line(s.currentLine + 1) = s.nameEntry;
+        s.line(s.currentLine + 1) = storableText(s.nameEntry);
 }
 
 // Writes the buffer to the open output file and commits it.

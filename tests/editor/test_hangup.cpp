@@ -34,6 +34,7 @@ TEST(EditorHangUp, TheBufferGoesBesideTheFileAndTheFileStays) {
     const std::vector<Case> cases = {
         {"on the key loop after edits", {key::del, key::ins, "n", "e", "w", key::enter, key::esc}, "b\r\nnew\r\n"},
         {"while typing an inserted line", {key::ins, "p", "a", "r"}, "a\r\npar\r\nb\r\n"},
+        {"while typing a line with a Ctrl+Z", {key::ins, "p", key::ctrl('Z'), "r"}, "a\r\npr\r\nb\r\n"},
         {"in an insertion with nothing typed", {key::down, key::ins}, ORIGINAL},
         {"in a replacement entry", {key::backspace, "z"}, ORIGINAL},
         {"in a search dialogue", {key::right, "b"}, ORIGINAL},

@@ -82,7 +82,7 @@ TEST_F(EditorTest, AFailedSaveKeepsTheBufferAndNamesItsRescueCopy) {
     EXPECT_EQ(row(2), padded("lost"));
     EXPECT_EQ(row(18).substr(0, 21), "Error 64  at pgm-ctr:");
     EXPECT_EQ(row(19), padded("File NOT saved. Rescue copy: edkx.save"));
-    EXPECT_EQ(row(20), padded("Press any key to go on editing; ESCAPE tries the save again"));
+    EXPECT_EQ(row(20), padded("Press any key to go on editing; then ESC tries the save again"));
     EXPECT_EQ(colors(19), repeat(PROMPT, 80));
     EXPECT_EQ(row(22), padded(""));
     EXPECT_EQ(colors(22), repeat(MENU, 80));
