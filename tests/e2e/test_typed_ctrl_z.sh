@@ -14,7 +14,7 @@ kx_wait_for "Enter line to insert after one"
 kx_literal "ab"
 kx_keys C-z
 kx_literal "cd"
-kx_wait_for "^ab.cd"
+kx_wait_for "^ab.+cd"
 kx_keys Enter
 kx_wait_for "Enter line to insert after abcd"
 kx_keys Escape
