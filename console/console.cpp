@@ -190,6 +190,9 @@ void Console::printErrorReport(const RunError& error) {
     screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
     screen_.newLine();
     show("Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location), false);
+    if (error.note.empty()) return;
+    screen_.newLine();
+    show(error.note, false);
 }
 
 void Console::finish() {
