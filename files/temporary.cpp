@@ -9,6 +9,7 @@
 
 #include "files/errors.h"
 #include "files/names.h"
+#include "files/resolve.h"
 #include "files/system_calls.h"
 
 namespace kx {
@@ -37,8 +38,6 @@ bool lockFile(int fd, short type) {
     lock.l_whence = SEEK_SET;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The name still names the file the descriptor holds.
 bool stillNamed(int fd, const std::string& path) {
