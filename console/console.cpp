@@ -197,6 +197,9 @@ void Console::printErrorReport(const RunError& error) {
     screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
     screen_.newLine();
     show(errorReportText(error), false);
+    if (error.note.empty()) return;
+    screen_.newLine();
+    show(error.note, false);
 }
 
 void Console::finish() {

@@ -1,6 +1,7 @@
 #include "editor/save_and_quit.h"
 
 #include <optional>
+#include <vector>
 
 #include "console/key_polling.h"
 #include "console/number_text.h"
@@ -51,10 +52,12 @@ std::optional<Text> rescueBuffer(EditorContext& ed) {
 void reportFailedSave(EditorContext& ed, const RunError& error) {
     ed.console.abandonFiles();
     const std::optional<Text> rescued = rescueBuffer(ed);
+    std::vector<Text> lines{errorReportText(error)};
+    if (!error.note.empty()) lines.push_back(error.note);
+    lines.push_back(rescued ? edtext::NOT_SAVED_RESCUED + *rescued : edtext::NOT_SAVED_NO_RESCUE);
+    lines.push_back(edtext::SAVE_AGAIN_PROMPT);
     redrawTextRows(ed);
-    showOnPromptRows(ed, {errorReportText(error),
-                          rescued ? edtext::NOT_SAVED_RESCUED + *rescued : edtext::NOT_SAVED_NO_RESCUE,
-                          edtext::SAVE_AGAIN_PROMPT});
+    showOnPromptRows(ed, lines);
 }
 
 // True when the buffer is on disk.

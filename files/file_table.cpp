@@ -62,15 +62,15 @@ void FileTable::checkFree(int number, Where where) const {
 void FileTable::openInput(const Text& name, int number, Where where) {
     checkFree(number, where);
     checkName(name, where);
-    files_[number] = std::make_unique<OpenFile>(InputFile::open(name, where));
+    files_[number] = std::make_unique<OpenFile>(InputFile::open(resolveFile(name, where), where));
 }
 
 void FileTable::openTrustedInput(const Text& name, int number, Where where) {
     checkFree(number, where);
     checkName(name, where);
-    auto input = InputFile::open(name, where);
-    checkTrusted(*input, where);
-    files_[number] = std::make_unique<OpenFile>(std::move(input));
+    auto file = resolveFile(name, where);
+    checkTrusted(file, where);
+    files_[number] = std::make_unique<OpenFile>(InputFile::open(file, where));
 }
 
 void FileTable::openOutput(const Text& name, int number, Where where) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "files/errors.h"
+#include "files/host_names.h"
 #include "files/rescue.h"
 #include "files/system_calls.h"
 #include "files/write_bytes.h"
@@ -31,6 +32,12 @@ void removeRescue(const std::optional<std::string>& rescue) {
     if (rescue) unlink(rescue->c_str());
 }
 
+// What the error report adds when the old text may be partly overwritten.
+Text incompleteNote(const std::optional<std::string>& rescue) {
+    Text note = "The file on disk may be incomplete.";
+    return rescue ? note + " Its text is in " + shownName(*rescue) : note;
+}
+
 // Room for the new length without growing the file yet: a failure here
 // leaves the old text as it was. A file system that cannot reserve is no failure.
 int reserve(int fd, std::size_t size) {
@@ -53,7 +60,7 @@ void rewriteInPlace(int fd, const std::string& path, const std::string& bytes, W
         removeRescue(rescue);
         raiseFileError(osError, path, where);
     }
-    if (int osError = overwrite(fd, bytes)) raiseFileError(osError, path, where);
+    if (int osError = overwrite(fd, bytes)) raiseFileError(osError, path, where, incompleteNote(rescue));
     removeRescue(rescue);
 }
 

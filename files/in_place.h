@@ -12,7 +12,8 @@ namespace kx {
 // folder can take it); reserves the
 // room (61 with the file untouched when there is none); writes `bytes` over
 // the open file `fd` from the start, truncates and syncs; then removes the
-// copy. A failure after the file was touched keeps the copy.
+// copy. A failure after the file was touched keeps the copy, and its error
+// report says that the file may be incomplete and where the copy is.
 void rewriteInPlace(int fd, const std::string& path, const std::string& bytes, Where where);
 
 }  // namespace kx

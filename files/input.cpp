@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "files/errors.h"
-#include "files/resolve.h"
 
 namespace kx {
 
@@ -20,14 +19,14 @@ constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 }  // namespace
 
 // Not blocking, so a FIFO put in place of the file after it was resolved
-// cannot hang the open; the descriptor must then show a regular file (75 else).
-std::unique_ptr<InputFile> InputFile::open(const Text& name, Where where) {
-    auto file = resolveFile(name, where);
+// cannot hang the open; the descriptor must then show the file that was
+// resolved (75 else).
+std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
     if (!file.existing) raiseFileError(ENOENT, file.path, where);
     int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) raiseFileError(errno, file.path, where);
     struct stat info {};
-    int osError = fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EISDIR;
+    int osError = fstat(fd, &info) != 0 ? errno : sameFile(info, *file.existing) ? 0 : EISDIR;
     if (osError != 0) {
         ::close(fd);
         raiseFileError(osError, file.path, where);
@@ -35,7 +34,6 @@ std::unique_ptr<InputFile> InputFile::open(const Text& name, Where where) {
     return std::unique_ptr<InputFile>(new InputFile(fd, file.path, info));
 }
 
-const struct stat& InputFile::info() const { return info_; }
 
 InputFile::InputFile(int fd, std::string path, const struct stat& info)
     : fd_(fd), path_(std::move(path)), info_(info), buffer_(BUFFER_SIZE) {}

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "files/items.h"
+#include "files/resolve.h"
 
 namespace kx {
 
 class InputFile : public ByteSource {
 public:
-    // Opens the existing regular file that `name` resolves to; errors 53, 75, 76...
-    static std::unique_ptr<InputFile> open(const Text& name, Where where);
+    // Opens the existing regular file a name resolved to; errors 53, 75, 76...
+    static std::unique_ptr<InputFile> open(const ResolvedFile& file, Where where);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -29,9 +30,6 @@ public:
     Text head(std::size_t most, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
-    // The file as it was opened.
-    const struct stat& info() const;
-    const std::string& path() const { return path_; }
 
 private:
     InputFile(int fd, std::string path, const struct stat& info);

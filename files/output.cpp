@@ -25,12 +25,9 @@ constexpr mode_t PRIVATE_MODE = 0600;   // until it has the old file's identity
 
 // The old file must be one the program could have emptied: its owner write
 // bit set and writable by the user; and not one another user may have
-// planted in a sticky world-writable folder (the protected-regular rule).
+// planted (the protected-regular rule).
 void checkReplaceable(const std::string& target, const struct stat& old, Where where) {
-    struct stat folder {};
-    if ((old.st_mode & S_IWUSR) == 0) raiseError(ACCESS_DENIED, where);
-    if (inStickyWorldWritableFolder(target, folder) && old.st_uid != geteuid() && old.st_uid != folder.st_uid)
-        raiseError(ACCESS_DENIED, where);
+    if ((old.st_mode & S_IWUSR) == 0 || mayBePlanted(target, old.st_uid)) raiseError(ACCESS_DENIED, where);
     if (access(target.c_str(), W_OK) != 0) raiseFileError(errno, target, where);
 }
 
@@ -69,7 +66,7 @@ std::unique_ptr<OutputFile> OutputFile::inPlace(const std::string& target, const
     int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) raiseFileError(errno, target, where);
     struct stat opened {};
-    if (fstat(fd, &opened) != 0 || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino) {
+    if (fstat(fd, &opened) != 0 || !sameFile(opened, old)) {
         ::close(fd);
         raiseError(ACCESS_DENIED, where);
     }

@@ -9,6 +9,7 @@
 
 #include "files/errors.h"
 #include "files/names.h"
+#include "files/resolve.h"
 #include "files/system_calls.h"
 
 namespace kx {
@@ -38,8 +39,6 @@ bool lockFile(int fd, short type) {
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // The name still names the file the descriptor holds.
 bool stillNamed(int fd, const std::string& path) {
     struct stat held {}, named {};
@@ -48,15 +47,18 @@ bool stillNamed(int fd, const std::string& path) {
 
 }  // namespace
 
-// Unnamed first: a killed save then leaves nothing behind. /proc is needed
-// to give it a name at the end.
+// Unnamed first: a killed save then leaves nothing behind but, between the
+// link and the rename at the end, a locked name. /proc is needed to link it.
 Temporary::Temporary(const std::string& folder, mode_t mode, Where where) : folder_(folder) {
     if (access("/proc/self/fd", X_OK) == 0) {
         fd_ = fileSystemCalls().open(directoryPath(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             raiseFileError(errno, folder + PREFIX, where);
     }
-    if (fd_ < 0 || !lockFile(fd_, F_WRLCK)) createNamed(mode, where);
+    if (fd_ >= 0)
+        lockFile(fd_, F_WRLCK);  // no one else can reach it yet: only a file system without locks refuses
+    else
+        createNamed(mode, where);
     lock_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (lock_ < 0) {
         int osError = errno;
@@ -65,10 +67,10 @@ Temporary::Temporary(const std::string& folder, mode_t mode, Where where) : fold
     }
 }
 
-// Locked at once; a cleaner that took the name between the create and the
-// lock sends us to a fresh name.
+// Locked at once. A cleaner that holds the new name, or took it away, in the
+// moment between the create and the lock sends us to a fresh name; on a file
+// system without locks the name is used unlocked.
 void Temporary::createNamed(mode_t mode, Where where) {
-    if (fd_ >= 0) ::close(fd_);
     for (;;) {
         std::string path = uniqueName(folder_);
         fd_ = fileSystemCalls().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -76,10 +78,12 @@ void Temporary::createNamed(mode_t mode, Where where) {
             if (errno == EEXIST) continue;
             raiseFileError(errno, path, where);
         }
-        path_ = path;
-        if (lockFile(fd_, F_WRLCK) && stillNamed(fd_, path)) return;
+        bool contended = !lockFile(fd_, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
+        if (!contended && stillNamed(fd_, path)) {
+            path_ = path;
+            return;
+        }
         ::close(fd_);
-        path_.clear();
     }
 }
 

@@ -2,16 +2,21 @@
 
 #include <unistd.h>
 
-#include "files/names.h"
-
 namespace kx {
 
-void checkTrusted(const InputFile& file, Where where) {
+namespace {
+
+bool trusted(const std::string& path, uid_t owner) {
     struct stat folder {};
-    uid_t owner = file.info().st_uid;
-    if (owner == geteuid() || owner == 0) return;
-    if (stat(directoryPath(splitName(file.path()).directory).c_str(), &folder) != 0 || (folder.st_mode & S_IWOTH))
-        raiseError(ACCESS_DENIED, where);
+    return owner == geteuid() || owner == 0 || (folderOf(path, folder) && (folder.st_mode & S_IWOTH) == 0);
+}
+
+}  // namespace
+
+void checkTrusted(const ResolvedFile& file, Where where) {
+    for (const auto& link : file.links)
+        if (!trusted(link.path, link.owner)) raiseError(ACCESS_DENIED, where);
+    if (file.existing && !trusted(file.path, file.existing->st_uid)) raiseError(ACCESS_DENIED, where);
 }
 
 }  // namespace kx

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <set>
 
+#include "files/system_calls.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/step_keys.h"
 
@@ -147,6 +149,29 @@ TEST(EditorSave, AFailedSaveLeavesTheOldFileAndTheNextEscapeSavesOnceThereIsRoom
     expected.insert(expected.find("line 2\r\n"), std::string(200, 'g') + "\r\n");
     EXPECT_EQ(readFile("text.txt"), expected);
     EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "text.txt"}));
+}
+
+// A file with two names is rewritten in place; when that fails part way the
+// file layer's note (the file may be incomplete, where its text is) stands
+// under the report, before the editor's own rescue line.
+TEST_F(EditorTest, AFailedRewriteInPlaceShowsTheFileLayersNote) {
+    writeFile("text.txt", "old\r\n");
+    ASSERT_EQ(link("text.txt", "other name.txt"), 0);
+    openExisting("text.txt");
+    keys({key::backspace, "n", "e", "w", key::enter, key::esc});
+    const FileSystemCalls saved = fileSystemCalls();
+    fileSystemCalls().ftruncate = [](int, off_t) {
+        errno = EIO;
+        return -1;
+    };
+    const RunOutcome outcome = run();
+    fileSystemCalls() = saved;
+    EXPECT_EQ(outcome.kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(row(18).substr(0, 21), "Error 72  at pgm-ctr:");
+    EXPECT_EQ(row(19), padded("The file on disk may be incomplete. Its text is in text.txt.save"));
+    EXPECT_EQ(row(20), padded("File NOT saved. Rescue copy: text.txt.save.1"));
+    EXPECT_EQ(row(21), padded("Press any key to go on editing; then ESC tries the save again"));
+    EXPECT_EQ(readFile("text.txt.save.1"), "new\r\n");
 }
 
 // Another program's write is never overwritten silently: the first Escape

@@ -71,6 +71,13 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
              plantLink("../victim.txt", "shared/hop.txt", OTHER_USER);
              std::filesystem::create_symlink("shared/hop.txt", "mine.txt");
          }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED},
+        {"a planted link to a folder on the way", [] {
+             makeSharedFolder();
+             std::filesystem::create_directory("real");
+             writeFile("real/victim.txt", OLD);
+             plantLink("../real", "shared/folder", OTHER_USER);
+             std::filesystem::create_symlink("shared/folder/victim.txt", "mine.txt");
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED},
         {"a planted link to a file that does not exist yet", [] {
              makeSharedFolder();
              plantLink("../new.txt", "shared/notes.txt", OTHER_USER);
@@ -84,6 +91,12 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/notes.txt", 0);
          }, "shared/notes.txt", 0, 0},
+        {"links of one's own through folders and files", [] {
+             std::filesystem::create_directory("real");
+             writeFile("real/victim.txt", OLD);
+             std::filesystem::create_symlink("real", "folder");
+             std::filesystem::create_symlink("folder/../folder/victim.txt", "mine.txt");
+         }, "mine.txt", 0, 0},
         {"a link in a folder that is not sticky", [] {
              std::filesystem::create_directory("open");
              ASSERT_EQ(chmod("open", 0777), 0);

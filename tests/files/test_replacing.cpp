@@ -245,13 +245,16 @@ TEST(RewriteInPlace, ReservesTheRoomFirstAndKeepsARescueOfAFailedWrite) {
         const char* what;
         int fallocateError, writeError;
         int code;
+        std::string note;
         std::string onDisk;
         std::vector<std::string> names;
     };
+    const std::string incomplete = "The file on disk may be incomplete. Its text is in doc.txt.save";
     const std::vector<Case> cases = {
-        {"no room", ENOSPC, 0, DISK_FULL, OLD, {"doc.txt", "link.txt"}},
-        {"no reservations on this file system", EOPNOTSUPP, 0, 0, "new", {"doc.txt", "link.txt"}},
-        {"a media error while writing", 0, EIO, DISK_MEDIA_ERROR, OLD, {"doc.txt", "doc.txt.save", "link.txt"}},
+        {"no room", ENOSPC, 0, DISK_FULL, "", OLD, {"doc.txt", "link.txt"}},
+        {"no reservations on this file system", EOPNOTSUPP, 0, 0, "", "new", {"doc.txt", "link.txt"}},
+        {"a media error while writing", 0, EIO, DISK_MEDIA_ERROR, incomplete, OLD,
+         {"doc.txt", "doc.txt.save", "link.txt"}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -265,7 +268,14 @@ TEST(RewriteInPlace, ReservesTheRoomFirstAndKeepsARescueOfAFailedWrite) {
         Rig rig;
         rig.console.openOutput("doc.txt", 1);
         rig.console.writeText(1, "new");
-        EXPECT_EQ(errorCode([&] { rig.console.closeAllFiles(); }), c.code) << c.what;
+        RunError error{0, 0};
+        try {
+            rig.console.closeAllFiles();
+        } catch (const RunError& raised) {
+            error = raised;
+        }
+        EXPECT_EQ(error.code, c.code) << c.what;
+        EXPECT_EQ(error.note, c.note) << c.what;
         fileSystemCalls() = saved;
         EXPECT_EQ(readFile("link.txt"), c.onDisk) << c.what;
         EXPECT_EQ(namesIn(), c.names) << c.what;

@@ -160,17 +160,31 @@ TEST(SettingsFile, SaveWritesTheFileTheReadersRead) {
 TEST(SettingsFileErrors, APlantedFileIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
     struct Case {
+        const char* what;
         mode_t folder;
         uid_t owner;
+        bool throughALink;  // Kx.Set is a link of `owner` to a file of root's elsewhere
         int code;
     };
-    for (const Case& c : {Case{0777, 4321, ACCESS_DENIED}, Case{01777, 4321, ACCESS_DENIED}, Case{0777, 0, 0},
-                          Case{0755, 4321, 0}}) {
+    const std::vector<Case> cases = {
+        {"another user's file in a world-writable folder", 0777, 4321, false, ACCESS_DENIED},
+        {"another user's file in a sticky one", 01777, 4321, false, ACCESS_DENIED},
+        {"another user's link to a good file", 0777, 4321, true, ACCESS_DENIED},
+        {"root's file in a world-writable folder", 0777, 0, false, 0},
+        {"another user's file in a folder only root may write", 0755, 4321, false, 0},
+    };
+    for (const Case& c : cases) {
         TempDir dir;
-        writeFile("Kx.Set", GOOD_FILE);
-        ASSERT_EQ(chown("Kx.Set", c.owner, 0), 0);
+        std::filesystem::create_directory("kept");
+        writeFile(c.throughALink ? "kept/settings" : "Kx.Set", GOOD_FILE);
+        if (c.throughALink) {
+            std::filesystem::create_symlink("kept/settings", "Kx.Set");
+            ASSERT_EQ(lchown("Kx.Set", c.owner, c.owner), 0);
+        } else {
+            ASSERT_EQ(chown("Kx.Set", c.owner, 0), 0);
+        }
         ASSERT_EQ(chmod(".", c.folder), 0);
-        EXPECT_EQ(errorCode([] { load(); }), c.code) << std::oct << c.folder << " " << std::dec << c.owner;
+        EXPECT_EQ(errorCode([] { load(); }), c.code) << c.what;
     }
 }
 
