@@ -47,8 +47,8 @@ std::optional<Text> rescueBuffer(EditorContext& ed) {
     }
 }
 
-// The save failed and the old file stands: the buffer stays, the editing
-// screen shows the error report, where the rescue copy went, and waits for a key.
+// The save failed: the buffer stays, and the editing screen shows the error
+// report, where the rescue copy went, and waits for a key.
 void reportFailedSave(EditorContext& ed, const RunError& error) {
     ed.console.abandonFiles();
     const std::optional<Text> rescued = rescueBuffer(ed);
@@ -78,12 +78,9 @@ void saveAndQuit(EditorContext& ed) {
     EditorState& s = ed.state;
     if (s.longFile != 1 && changedOnDisk(c, s.fileName, s.diskStamp) && !confirmedOverwrite(ed)) return;
     c.clearScreen();
-    if (s.longFile != 1 && !saved(ed)) {
-        c.clearScreen();
-        return;
-    }
+    const bool done = s.longFile == 1 || saved(ed);
     c.clearScreen();
-    c.endProgram();
+    if (done) c.endProgram();
 }
 
 }  // namespace kx
