@@ -40,7 +40,8 @@ public:
 
     virtual void openInput(const Text& name, int number, Where where) = 0;
     // openInput for a file whose contents steer the program (the settings):
-    // 75 for one in a world-writable folder owned by neither the user nor root.
+    // 75 for one in a world-writable folder owned by neither the user nor
+    // root, or reached through such a link.
     virtual void openTrustedInput(const Text& name, int number, Where where) = 0;
     virtual void openOutput(const Text& name, int number, Where where) = 0;
     virtual std::int16_t readNumberItem(int number, Where where) = 0;

@@ -1,15 +1,15 @@
 #include "files/file_table.h"
 
+#include "console/number_text.h"
 #include "files/delete.h"
+#include "files/host_names.h"
 #include "files/input.h"
 #include "files/items.h"
 #include "files/text_form.h"
 #include "files/output.h"
-#include "files/host_names.h"
 #include "files/resolve.h"
 #include "files/stamp.h"
 #include "files/trust.h"
-#include "console/number_text.h"
 
 namespace kx {
 

@@ -32,7 +32,8 @@ public:
     std::uint64_t unreadBytes(int number, Where where) override;
     void writeText(int number, const Text& text, Where where) override;
     void writeLineEnd(int number, Where where) override;
-    // Commits every output file (fsync, rename over the target), closes inputs.
+    // Commits every output file (fsync, then a rename over the target or a
+    // rewrite in place), closes inputs.
     void closeAll(Where where) override;
     void abandonAll() noexcept override;
     void deleteFiles(const Text& pattern, Where where) override;

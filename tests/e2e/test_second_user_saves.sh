@@ -37,10 +37,11 @@ kx_start_shell
 kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
 kx_wait_for "Press Choice Number"
 kx_keys 1
-kx_wait_for "Enter"
+kx_wait_for "Enter name of file"
 kx_literal notes.txt
+kx_wait_for "notes.txt"
 kx_keys Enter
-kx_wait_for "Enter"
+kx_wait_for "Enter first line"
 kx_literal "typed by the victim"
 kx_keys Enter
 kx_wait_for "Press ESCAPE to end insertion"
