@@ -18,12 +18,8 @@ as_user() {  # as_user UID GROUPS command...: GROUPS is a list for --groups, or 
   echo "setpriv --reuid=$user --regid=$user $which --inh-caps=-all $*"
 }
 
-save_and_quit() {  # from the editing screen
-  kx_wait_for "ESC:quit/save"
-  kx_keys Escape
-  kx_wait_for "EDIT FUNCTIONS"
-  kx_keys Escape
-}
+shows() { kx_screen | grep -q -- "$1"; }
+lacks() { ! shows "$1"; }
 
 mkdir -m 700 home && chown "$victim:$victim" home
 printf 'the victim'"'"'s own\n' > home/.bashrc && chown "$victim:$victim" home/.bashrc
@@ -46,7 +42,7 @@ kx_literal "typed by the victim"
 kx_keys Enter
 kx_wait_for "Press ESCAPE to end insertion"
 kx_keys Escape
-kx_wait_for "ESC:quit/save"
+kx_wait_until "the insertion's end" lacks "Press ESCAPE to end insertion"
 kx_keys Escape
 kx_expect_failed_save 75 "the save through a planted link"
 [ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the save went through the planted link"
@@ -54,7 +50,9 @@ kx_expect_failed_save 75 "the save through a planted link"
 # A file another user planted may be read but is not written.
 kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
 kx_open_in_editor plan.txt
-kx_keys DC Escape
+kx_keys DC
+kx_wait_until "the line's deletion" lacks "planted"
+kx_keys Escape
 kx_expect_failed_save 75 "the save of a planted file"
 [ "$(cat shared/plan.txt)" = "$(printf 'planted\r')" ] || kx_fail "the planted file was written"
 
@@ -66,7 +64,7 @@ kx_run "cd '$KX_DIR/team' && $(as_user $other $team edkx)"
 kx_open_in_editor shared.txt
 kx_keys DC
 kx_wait_for "^two"
-save_and_quit
+kx_keys Escape
 kx_wait_for '^\[exit 0\]'
 [ "$(cat team/shared.txt)" = "$(printf 'two\r')" ] || kx_fail "the member's save was not written"
 [ "$(stat -c '%u:%g %a' team/shared.txt)" = "$victim:$team 664" ] ||
