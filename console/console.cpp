@@ -12,6 +12,7 @@ namespace kx {
 namespace {
 
 constexpr std::size_t MAX_ENTRY = 255;
+constexpr unsigned char LAST_ASCII = 127;
 constexpr int TONE_MS = 250;  // one beep's length
 
 const Text ENTER = "\r";
@@ -125,12 +126,16 @@ Text Console::inputText(const Text& prompt, bool questionMark) {
     return textItem(readEntryLine(prompt, questionMark));
 }
 
+Text Console::inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly) {
+    return textItem(storableText(readEntryLine(prompt, questionMark, asciiOnly)));
+}
+
 std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where where) {
     const Text line = readEntryLine(prompt, questionMark);
     return toInt16(convertNumber(line.substr(itemStart(line))), where);
 }
 
-Text Console::readEntryLine(const Text& prompt, bool questionMark) {
+Text Console::readEntryLine(const Text& prompt, bool questionMark, bool asciiOnly) {
     show(questionMark ? prompt + "? " : prompt, false);
     Text line;
     for (Text key = waitForKey(); key != ENTER; key = waitForKey()) {
@@ -138,6 +143,8 @@ Text Console::readEntryLine(const Text& prompt, bool questionMark) {
             eraseLast(line);
         } else if (key == ESCAPE) {
             while (!line.empty()) eraseLast(line);
+        } else if (asciiOnly && key.size() == 1 && static_cast<unsigned char>(key.front()) > LAST_ASCII) {
+            beep();
         } else if (!key.empty() && line.size() < MAX_ENTRY) {
             const Text typed(1, key.size() > 1 ? '\0' : key.front());
             line += typed;
@@ -200,10 +207,18 @@ void Console::errorStop(int code, Where where) { raiseError(code, where); }
 void Console::printErrorReport(const RunError& error) {
     screen_.setAttribute(ColorAttribute{}, screen_.borderColor());
     screen_.newLine();
-    const Text report = "Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location);
+    const Text report = errorReportText(error);
     show(report, false);
-    if (framed_) flush();
-    else display_.showLine(report);
+    if (!error.note.empty()) {
+        screen_.newLine();
+        show(error.note, false);
+    }
+    if (framed_) {
+        flush();
+        return;
+    }
+    display_.showLine(report);
+    if (!error.note.empty()) display_.showLine(error.note);
 }
 
 void Console::finish() {

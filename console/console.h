@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/display.h"
-#include "files/file_table.h"
+#include "console/file_services.h"
 #include "console/key_source.h"
 #include "console/process_services.h"
 #include "console/screen.h"
@@ -34,15 +34,22 @@ public:
     // Keyboard.
     Text readKeyNoWait();
     Text inputText(const Text& prompt, bool questionMark);
+    // inputText for a text that is stored in a file: the typed line is made
+    // storable (storableText) before the text item is taken from it. Where
+    // `asciiOnly`, a typed character above 127 is refused with a beep.
+    Text inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly = false);
     std::int16_t inputNumber(const Text& prompt, bool questionMark, Where where = Where::current());
 
     // Files.
     void openInput(const Text& name, int number, Where where = Where::current());
+    void openTrustedInput(const Text& name, int number, Where where = Where::current());
     void openOutput(const Text& name, int number, Where where = Where::current());
     std::int16_t readNumberItem(int number, Where where = Where::current());
     Text readTextItem(int number, Where where = Where::current());
     Text readWholeLine(int number, Where where = Where::current());
-    Text readLongLine(int number, std::size_t pieceLimit, Where where = Where::current());
+    // readWholeLine in pieces of at most pieceLimit, with lines ended as `ends` says.
+    Text readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where = Where::current());
+    TextForm textForm(int number, Where where = Where::current());
     bool atEndOfFile(int number, Where where = Where::current());
     std::uint64_t unreadBytes(int number, Where where = Where::current());
     void writeNumber(int number, int value, Where where = Where::current());
@@ -50,6 +57,10 @@ public:
     void writeLineEnd(int number, Where where = Where::current());
     void closeAllFiles(Where where = Where::current());
     void deleteFiles(const Text& pattern, Where where = Where::current());
+    FileStamp fileStamp(const Text& name, Where where = Where::current());
+    // Opens a new private rescue copy for `name` as output file `number`;
+    // returns the name it was given.
+    Text openRescue(const Text& name, int number, Where where = Where::current());
 
     // Program control.
     [[noreturn]] void transferToModule(const Text& moduleName, Where where = Where::current());
@@ -57,12 +68,15 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void errorStop(int code, Where where = Where::current());
 
+    // After an error: no partial output survives. Used by the program host,
+    // and where a failure is handled in place.
+    void abandonFiles() noexcept;
+
     // Used by the program host only.
     // New line, "Error n  at pgm-ctr: m ", shown: in the frame once one was
     // drawn, else as a line at the terminal's cursor below what it showed.
     void printErrorReport(const RunError& error);
     void finish();                                 // beep done, files committed, display flushed
-    void abandonFiles() noexcept;                  // after an error: no partial output survives
     void flush();
     // Takes over the screen a transferring program handed on (Screen::stateText):
     // its cells, cursor, attribute and border, which initConsole then keeps.
@@ -72,7 +86,7 @@ private:
     void checkBreak();          // acts on a pending Ctrl+Break
     void holdFailedChild();     // a failed child's screen stays until a key comes
     Text waitForKey();          // line entry: waits, acting on a break at once
-    Text readEntryLine(const Text& prompt, bool questionMark);
+    Text readEntryLine(const Text& prompt, bool questionMark, bool asciiOnly = false);
     void eraseLast(Text& line);
     void show(const Text& text, bool fit);  // print rules, beeps passed on
 

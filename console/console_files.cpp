@@ -6,17 +6,25 @@ namespace kx {
 
 void Console::openInput(const Text& name, int number, Where where) { files_.openInput(name, number, where); }
 
+void Console::openTrustedInput(const Text& name, int number, Where where) {
+    files_.openTrustedInput(name, number, where);
+}
+
 void Console::openOutput(const Text& name, int number, Where where) { files_.openOutput(name, number, where); }
 
 std::int16_t Console::readNumberItem(int number, Where where) { return files_.readNumberItem(number, where); }
 
 Text Console::readTextItem(int number, Where where) { return files_.readTextItem(number, where); }
 
-Text Console::readWholeLine(int number, Where where) { return files_.readWholeLine(number, where, ITEM_LIMIT); }
-
-Text Console::readLongLine(int number, std::size_t pieceLimit, Where where) {
-    return files_.readWholeLine(number, where, pieceLimit);
+Text Console::readWholeLine(int number, Where where) {
+    return files_.readWholeLine(number, where, ITEM_LIMIT, LineEnds::CrLf);
 }
+
+Text Console::readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where) {
+    return files_.readWholeLine(number, where, pieceLimit, ends);
+}
+
+TextForm Console::textForm(int number, Where where) { return files_.textFormOf(number, where); }
 
 bool Console::atEndOfFile(int number, Where where) { return files_.atEndOfFile(number, where); }
 
@@ -31,6 +39,12 @@ void Console::writeLineEnd(int number, Where where) { files_.writeLineEnd(number
 void Console::closeAllFiles(Where where) { files_.closeAll(where); }
 
 void Console::deleteFiles(const Text& pattern, Where where) { files_.deleteFiles(pattern, where); }
+
+FileStamp Console::fileStamp(const Text& name, Where where) { return files_.stampOf(name, where); }
+
+Text Console::openRescue(const Text& name, int number, Where where) {
+    return files_.openRescueOutput(name, number, where);
+}
 
 void Console::abandonFiles() noexcept { files_.abandonAll(); }
 

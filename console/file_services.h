@@ -11,16 +11,46 @@ namespace kx {
 // The longest item or line piece the file rules read.
 inline constexpr std::size_t ITEM_LIMIT = 255;
 
+// What identifies a file's contents on disk at one moment: compared at save
+// time with the value taken at load time to notice that another program wrote it.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// How a text file's lines end: CR LF by the file rules, or a lone LF (a Unix
+// text file, where every LF ends a line and a CR is an ordinary character).
+enum class LineEnds { CrLf, Lf };
+
+// What the first TEXT_FORM_SCAN bytes of a text file show about all of it.
+struct TextForm {
+    // Lf when they hold at least one LF without a CR before it and no CR LF.
+    LineEnds lineEnds = LineEnds::CrLf;
+    // Valid UTF-8 that holds multi-byte sequences.
+    bool utf8 = false;
+};
+
+inline constexpr std::size_t TEXT_FORM_SCAN = 64 * 1024;
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
 
     virtual void openInput(const Text& name, int number, Where where) = 0;
+    // openInput for a file whose contents steer the program (the settings):
+    // 75 for one in a world-writable folder owned by neither the user nor
+    // root, or reached through such a link.
+    virtual void openTrustedInput(const Text& name, int number, Where where) = 0;
     virtual void openOutput(const Text& name, int number, Where where) = 0;
     virtual std::int16_t readNumberItem(int number, Where where) = 0;
     virtual Text readTextItem(int number, Where where) = 0;
-    // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules).
-    virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit) = 0;
+    // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules),
+    // each line ended as `ends` says.
+    virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) = 0;
+    // The form of input file `number`, judged without moving its read position.
+    virtual TextForm textFormOf(int number, Where where) = 0;
     virtual bool atEndOfFile(int number, Where where) = 0;
     // Bytes not yet read, a final Ctrl+Z included.
     virtual std::uint64_t unreadBytes(int number, Where where) = 0;
@@ -31,6 +61,14 @@ public:
     // Drops every open file; output files are removed, their targets untouched.
     virtual void abandonAll() noexcept = 0;
     virtual void deleteFiles(const Text& pattern, Where where) = 0;
+    // The file `name` names, resolved as for reading; exists=false when absent.
+    virtual FileStamp stampOf(const Text& name, Where where) = 0;
+    // Opens output file `number` as a new private rescue copy (0600, never
+    // replacing a file) for the file `name`: "<name>.save", else "<name>.save.1",
+    // ".save.2", ...; an empty name gives "edkx.save". Where the file's folder
+    // cannot take it, the copy goes to $XDG_STATE_HOME/kovex/ (else
+    // ~/.local/state/kovex/). Returns the name used. Committed by closeAll.
+    virtual Text openRescueOutput(const Text& name, int number, Where where) = 0;
 };
 
 }  // namespace kx

@@ -81,6 +81,10 @@ Text printedNumber(int value) {
     return (wide < 0 ? "-" : " ") + std::to_string(std::llabs(wide)) + " ";
 }
 
+Text errorReportText(const RunError& error) {
+    return "Error" + printedNumber(error.code) + " at pgm-ctr:" + printedNumber(error.location);
+}
+
 Text formatNumber2(int value) {
     if (value >= -9 && value <= 99) {
         const Text digits = std::to_string(value);

@@ -9,6 +9,10 @@ namespace kx {
 // Sign position, digits, one trailing blank: " 7 ", "-3 ".
 Text printedNumber(int value);
 
+// The error report's text: "Error", the code, " at pgm-ctr:", the location,
+// each number in its printed form ("Error 53  at pgm-ctr: 120 ").
+Text errorReportText(const RunError& error);
+
 // Two columns right-aligned; "%" plus the printed form without its sign blank
 // when the value does not fit.
 Text formatNumber2(int value);

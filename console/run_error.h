@@ -1,6 +1,7 @@
 #pragma once
 // The one failure type of the suite: an error code and the place that failed.
 #include <source_location>
+#include <string>
 
 namespace kx {
 
@@ -25,10 +26,12 @@ enum ErrorCode : int {
 };
 
 // Thrown by every failing console operation; caught only by the program host,
-// which prints the error report. `location` is the source line of the failing call.
+// which prints the error report. `location` is the source line of the failing
+// call; `note`, where the code alone would mislead, is shown after the report.
 struct RunError {
     int code;
     int location;
+    std::string note{};
 };
 
 using Where = std::source_location;

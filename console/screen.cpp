@@ -1,5 +1,8 @@
 #include "console/screen.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kx {
 
 namespace {
@@ -18,6 +21,26 @@ constexpr std::uint8_t CURSOR_RIGHT = 28;
 constexpr std::uint8_t CURSOR_LEFT = 29;
 constexpr std::uint8_t CURSOR_UP = 30;
 constexpr std::uint8_t CURSOR_DOWN = 31;
+
+// The codes below 32 that the print rules act on instead of printing.
+constexpr std::uint32_t CONTROL_CODES = 1u << BELL | 1u << TAB | 1u << LINE_FEED | 1u << HOME | 1u << FORM_FEED |
+                                        1u << CARRIAGE_RETURN | 1u << CURSOR_RIGHT | 1u << CURSOR_LEFT |
+                                        1u << CURSOR_UP | 1u << CURSOR_DOWN;
+
+bool isPlain(std::uint8_t code) { return code >= 32 || ((CONTROL_CODES >> code) & 1u) == 0; }
+
+// Eight bytes at a time while none is below 32 (the top bit of each byte of
+// the mask marks one that is), then byte by byte.
+std::size_t endOfPlainRun(const Text& text, std::size_t from) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t tops = 0x8080808080808080u;
+    for (std::uint64_t word; from + sizeof word <= text.size(); from += sizeof word) {
+        std::memcpy(&word, text.data() + from, sizeof word);
+        if (((word - 32 * ones) & ~word & tops) != 0) break;
+    }
+    while (from < text.size() && isPlain(static_cast<std::uint8_t>(text[from]))) ++from;
+    return from;
+}
 
 }  // namespace
 
@@ -73,8 +96,37 @@ void Screen::output(const Text& text) {
         scrollUp();
         setCursor(LAST_SCROLL_ROW, 1);
     }
-    for (std::size_t i = 0; i < text.size(); ++i)
+    std::size_t plainEnd = 0;  // where the run of plain characters at i ends
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i >= plainEnd) plainEnd = endOfPlainRun(text, i);
+        // The output's last character may hold its wrap back: it goes by putChar.
+        const std::size_t runEnd = std::min(plainEnd, text.size() - 1);
+        if (row_ == LAST_SCROLL_ROW && runEnd > i + SCREEN_COLUMNS) {
+            writeRunOnLastRow(text, i, runEnd);
+            i = runEnd;
+        }
         putChar(static_cast<std::uint8_t>(text[i]), i + 1 == text.size());
+    }
+}
+
+// text[from, to), plain characters none of which ends the output, written
+// from the cursor on row 24 as writeChar would write them one by one: every
+// 80 cells scroll once. The scrolls are done at once and only the cells that
+// stay in sight are written, so a long echo costs what it leaves on screen.
+void Screen::writeRunOnLastRow(const Text& text, std::size_t from, std::size_t to) {
+    constexpr std::size_t columns = SCREEN_COLUMNS;
+    constexpr std::size_t rows = LAST_SCROLL_ROW;
+    // Cells counted from column 1 of the cursor's row; every full row of them scrolls.
+    const std::size_t start = static_cast<std::size_t>(column_ - 1);
+    const std::size_t end = start + (to - from);
+    const std::size_t scrolls = end / columns;
+    scrollUp(static_cast<int>(std::min(scrolls, rows)));
+    const std::size_t firstShownRow = scrolls >= rows ? scrolls - (rows - 1) : 0;
+    for (std::size_t cell = std::max(start, firstShownRow * columns); cell < end; ++cell) {
+        const std::size_t row = rows - 1 - (scrolls - cell / columns);
+        setCell(cells_[row][cell % columns], ScreenCell{static_cast<std::uint8_t>(text[from + cell - start]), attribute_});
+    }
+    setCursor(LAST_SCROLL_ROW, static_cast<int>(end % columns) + 1);
 }
 
 void Screen::putChar(std::uint8_t code, bool last) {
@@ -142,13 +194,15 @@ void Screen::cursorLeft() {
         setCursor(row_ - 1, SCREEN_COLUMNS);
 }
 
-// Rows 2..24 move up to 1..23; row 24 becomes blanks in the current attribute.
-void Screen::scrollUp() {
-    for (int row = 0; row + 1 < LAST_SCROLL_ROW; ++row)
+// Rows 1..24 move up by `count` rows; the rows freed at the bottom become
+// blanks in the current attribute.
+void Screen::scrollUp(int count) {
+    for (int row = 0; row + count < LAST_SCROLL_ROW; ++row)
         for (int column = 0; column < SCREEN_COLUMNS; ++column)
-            setCell(cells_[row][column], cells_[row + 1][column]);
+            setCell(cells_[row][column], cells_[row + count][column]);
     const ScreenCell blank{BLANK, attribute_};
-    for (auto& cell : cells_[LAST_SCROLL_ROW - 1]) setCell(cell, blank);
+    for (int row = std::max(0, LAST_SCROLL_ROW - count); row < LAST_SCROLL_ROW; ++row)
+        for (auto& cell : cells_[row]) setCell(cell, blank);
 }
 
 void Screen::setCursor(int row, int column) {

@@ -59,13 +59,14 @@ public:
 
 private:
     void output(const Text& text);
+    void writeRunOnLastRow(const Text& text, std::size_t from, std::size_t to);
     void putChar(std::uint8_t code, bool last);
     void tab(bool last);
     void writeChar(std::uint8_t code, bool last);
     void lineFeed();
     void cursorRight();
     void cursorLeft();
-    void scrollUp();
+    void scrollUp(int count = 1);
     void setCursor(int row, int column);
     void setCell(ScreenCell& cell, ScreenCell value);
 

@@ -47,4 +47,9 @@ Text joinText(const Text& a, const Text& b, Where where) {
     return a + b;
 }
 
+Text storableText(Text typed) {
+    std::erase_if(typed, [](char c) { return c == '\x1a' || c == '\n'; });
+    return typed;
+}
+
 }  // namespace kx

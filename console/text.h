@@ -22,4 +22,8 @@ int findText(const Text& s, const Text& t);                                   //
 int compareText(const Text& a, const Text& b);                                // <0, 0, >0 by codes
 Text joinText(const Text& a, const Text& b, Where where = Where::current());  // error 15 past MAX_TEXT
 
+// A typed text as a file line may hold it: without the Ctrl+Z that would end
+// the file and the line feeds that would end the line when it is read back.
+Text storableText(Text typed);
+
 }  // namespace kx

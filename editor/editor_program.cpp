@@ -1,6 +1,7 @@
 #include "editor/editor_program.h"
 
 #include "commandbar/command_bar.h"
+#include "editor/disk_stamp.h"
 #include "editor/edit_menu.h"
 #include "editor/editing_screen.h"
 #include "editor/file_loading.h"
@@ -22,6 +23,7 @@ void runEditorProgram(Console& console) {
     runFromRestartPoint([&] {
         runEditMenu(ed, host);
         enterFileName(ed);
+        state.diskStamp = stampOnDisk(console, state.fileName);
         if (state.menuChoice == "1")
             takeFirstLine(ed);
         else

@@ -3,6 +3,7 @@
 // the file, the pending insertion, the last search, and the key-by-key entry.
 #include <vector>
 
+#include "console/file_services.h"
 #include "console/text.h"
 
 namespace kx {
@@ -24,6 +25,12 @@ struct EditorState {
     int topLine = 0;
     int longFile = 0;
     Text fileName;
+    // The file on disk when it was named (loaded, for an existing file): a
+    // different stamp at the save means another program wrote it meanwhile.
+    FileStamp diskStamp;
+    // How the loaded file's lines end and how its text is encoded; a new file
+    // has CR LF lines.
+    TextForm textForm;
     Text menuChoice;
     Text insertPending;
     Text searchTerm;

@@ -28,6 +28,10 @@ inline const Text NOT_FOUND_BELOW = " not found below highlighted line";
 inline const Text INSERT_PROMPT = "Enter line to insert after ";
 inline const Text INSERT_END_PROMPT = "Press ESCAPE to end insertion";
 
-inline const Text SAVE_SUFFIX = ".save";
+inline const Text CHANGED_ON_DISK = "File changed on disk since editing began";
+inline const Text OVERWRITE_PROMPT = "Press ESCAPE to save over it, any other key to go on editing";
+inline const Text NOT_SAVED_RESCUED = "File NOT saved. Rescue copy: ";
+inline const Text NOT_SAVED_NO_RESCUE = "File NOT saved. No rescue copy could be written";
+inline const Text SAVE_AGAIN_PROMPT = "Press any key to go on editing; then ESC tries the save again";
 
 }  // namespace kx::edtext

@@ -4,15 +4,20 @@
 
 namespace kx {
 
-void takeEntryKey(EditorState& s, Text typedKey) {
-    if (typedKey.empty() || edkey::isExtended(typedKey)) return;
-    s.nameKeyCode = edkey::codeOf(typedKey);
-    s.nameEntry = joinText(s.nameEntry, typedKey);
-    if (s.nameKeyCode != edkey::BACKSPACE) return;
+bool takeEntryKey(EditorState& s, const Text& typedKey, EntryRules rules) {
+    if (typedKey.empty() || edkey::isExtended(typedKey)) return true;
+    const int code = edkey::codeOf(typedKey);
+    if (rules.asciiOnly && code > edkey::LAST_ASCII) return false;
+    const bool endsEntry = code == edkey::ENTER || (rules.escapeEnds && code == edkey::ESCAPE);
+    if (!endsEntry && code != edkey::BACKSPACE && s.nameEntry.size() >= MAX_ENTRY_TEXT) return false;
+    s.nameKeyCode = code;
+    s.nameEntry += typedKey;
+    if (s.nameKeyCode != edkey::BACKSPACE) return true;
     s.nameEntry.pop_back();
-    if (s.nameEntry.empty()) return;
+    if (s.nameEntry.empty()) return true;
     s.nameEntry.pop_back();
     s.nameKeyCode = 0;
+    return true;
 }
 
 }  // namespace kx

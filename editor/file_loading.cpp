@@ -11,12 +11,13 @@ void loadFile(EditorContext& ed) {
     Console& c = ed.console;
     EditorState& s = ed.state;
     c.openInput(s.fileName, INPUT_FILE);
+    s.textForm = c.textForm(INPUT_FILE);
     int i = 0;
     s.longFile = 0;
     while (!c.atEndOfFile(INPUT_FILE)) {
         ++i;
         // One character beyond the text limit tells a line that is too long.
-        Text line = c.readLongLine(INPUT_FILE, MAX_TEXT + 1);
+        Text line = c.readLongLine(INPUT_FILE, MAX_TEXT + 1, s.textForm.lineEnds);
         if (line.size() > MAX_TEXT) {
             line.resize(MAX_TEXT);
             s.longFile = 1;

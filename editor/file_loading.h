@@ -4,7 +4,8 @@
 
 namespace kx {
 
-// Reads `fileName` whole lines at a time, at most BUFFER_CAPACITY of them. A file
+// Reads `fileName` whole lines at a time, at most BUFFER_CAPACITY of them, each
+// ended as the file's form says (a Unix text file's lines end at every LF). A file
 // the buffer cannot hold faithfully (more than MAX_LINES lines, a line over the
 // text limit, a Ctrl+Z before the last byte) is a long file and is never written.
 void loadFile(EditorContext& ed);

@@ -10,19 +10,21 @@ namespace {
 DialogResult askForLine(EditorContext& ed) {
     Console& c = ed.console;
     const EditorState& s = ed.state;
+    // A UTF-8 file takes no code page 437 character: it would mix two encodings.
     return dialogEntry(ed, [&] {
         c.locate(18, 1);
         c.printText(edtext::INSERT_PROMPT);
         c.printLine(s.line(s.currentLine));
         c.printLine(edtext::INSERT_END_PROMPT);
-    });
+    }, s.textForm.utf8);
 }
 
 }  // namespace
 
 void insertOneLine(EditorContext& ed) {
     EditorState& s = ed.state;
-    if (s.lineCount >= BUFFER_CAPACITY) {
+    // No save may write a file that loads as a long file.
+    if (s.lineCount >= MAX_LINES) {
         ed.console.beep();
         s.insertPending.clear();
         return;
@@ -33,7 +35,7 @@ void insertOneLine(EditorContext& ed) {
     s.insertSlotOpen = true;
     const DialogResult typed = askForLine(ed);
     s.insertSlotOpen = false;
-    s.line(s.currentLine + 1) = typed.text;
+    s.line(s.currentLine + 1) = storableText(typed.text);
     s.insertPending = INSERT_PENDING;
     if (typed.text.empty() && typed.endKey == edkey::ESCAPE) {
         s.insertPending.clear();

@@ -8,7 +8,7 @@
 #include "editor/line_edits.h"
 #include "editor/navigation.h"
 #include "editor/redraw.h"
-#include "editor/save.h"
+#include "editor/save_and_quit.h"
 #include "editor/search.h"
 
 namespace kx {
@@ -45,7 +45,10 @@ bool dispatch(EditorContext& ed, const Text& key) {
         replaceLine(ed);
         return true;
     }
-    if (code == edkey::ESCAPE) saveAndQuit(ed);
+    if (code == edkey::ESCAPE) {
+        saveAndQuit(ed);
+        return true;
+    }
     if (!edkey::isExtended(key)) return false;
     for (const auto& action : EXTENDED_KEY_ACTIONS) {
         if (key[1] == action.scanCode) {

@@ -5,8 +5,8 @@
 namespace kx {
 
 // Prints the help rows and waits for a key until one names an operation, then
-// runs it. Escape saves and ends the program; any other key that names nothing
-// only brings the help rows back.
+// runs it. Escape saves and ends the program (unless the save cannot go on);
+// any other key that names nothing only brings the help rows back.
 void runKeyLoop(EditorContext& ed);
 
 }  // namespace kx

@@ -23,7 +23,8 @@ void replaceLine(EditorContext& ed) {
     c.locate(18, 1);
     c.printText(edtext::REPLACE_PROMPT);
     c.printLine(s.line(s.currentLine));
-    s.line(s.currentLine) = c.inputText("", true);
+    // A UTF-8 file takes no code page 437 character: it would mix two encodings.
+    s.line(s.currentLine) = c.inputStoredText("", true, s.textForm.utf8);
 }
 
 }  // namespace kx

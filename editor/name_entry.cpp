@@ -17,7 +17,7 @@ void enterFileName(EditorContext& ed) {
         setPromptColors(c, ed.settings);
         c.locate(4, 10);
         c.printLine(edtext::NAME_PROMPT);
-        takeEntryKey(s, c.readKeyNoWait());
+        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{false, false})) c.beep();
         setMenuColors(c, ed.settings);
         c.locate(5, 10);
         c.printText(s.nameEntry);
@@ -31,7 +31,7 @@ void takeFirstLine(EditorContext& ed) {
     EditorState& s = ed.state;
     setMenuColors(ed.console, ed.settings);
     ed.console.locate(10, 1);
-    s.line(1) = ed.console.inputText(edtext::FIRST_LINE_PROMPT, true);
+    s.line(1) = ed.console.inputStoredText(edtext::FIRST_LINE_PROMPT, true);
     s.insertPending = INSERT_PENDING;
     s.lineCount = 1;
 }

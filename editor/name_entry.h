@@ -5,7 +5,8 @@
 namespace kx {
 
 // Reads the name key by key until Enter and sets `fileName`. Every one-character
-// key but Backspace and Enter, Escape and Control letters included, joins the name.
+// key but Backspace and Enter, Escape and Control letters included, joins the
+// name, up to MAX_ENTRY_TEXT characters; a key beyond them beeps.
 void enterFileName(EditorContext& ed);
 
 // A new file: its first line becomes line 1, with insertion pending after it.

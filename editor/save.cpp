@@ -1,7 +1,5 @@
 #include "editor/save.h"
 
-#include "editor/editor_texts.h"
-
 namespace kx {
 namespace {
 
@@ -13,35 +11,40 @@ void closeOpenSlot(EditorState& s) {
     if (s.nameEntry.empty())
         s.removeLine(s.currentLine + 1);
     else
-        s.line(s.currentLine + 1) = s.nameEntry;
+        s.line(s.currentLine + 1) = storableText(s.nameEntry);
+}
+
+// Writes the buffer to the open output file and commits it.
+void writeLines(Console& console, const EditorState& s) {
+    for (int i = 1; i <= s.lineCount; ++i) {
+        const Text& line = s.line(i);
+        if (line != " ") console.writeText(OUTPUT_FILE, line);
+        if (s.textForm.lineEnds == LineEnds::Lf)
+            console.writeText(OUTPUT_FILE, "\n");
+        else
+            console.writeLineEnd(OUTPUT_FILE);
+    }
+    console.closeAllFiles();
 }
 
 }  // namespace
 
 void writeBuffer(Console& console, const EditorState& s, const Text& name) {
     console.openOutput(name, OUTPUT_FILE);
-    for (int i = 1; i <= s.lineCount; ++i) {
-        const Text& line = s.line(i);
-        if (line != " ") console.writeText(OUTPUT_FILE, line);
-        console.writeLineEnd(OUTPUT_FILE);
-    }
-    console.closeAllFiles();
+    writeLines(console, s);
 }
 
-void saveAndQuit(EditorContext& ed) {
-    Console& c = ed.console;
-    EditorState& s = ed.state;
-    c.clearScreen();
-    if (s.longFile != 1) writeBuffer(c, s, s.fileName);
-    c.clearScreen();
-    c.endProgram();
+Text writeRescue(Console& console, const EditorState& s) {
+    Text name = console.openRescue(s.fileName, OUTPUT_FILE);
+    writeLines(console, s);
+    return name;
 }
 
 void saveOnHangUp(EditorContext& ed) {
     EditorState& s = ed.state;
     if (s.longFile == 1) return;
     closeOpenSlot(s);
-    writeBuffer(ed.console, s, s.fileName + edtext::SAVE_SUFFIX);
+    writeRescue(ed.console, s);
 }
 
 }  // namespace kx

@@ -22,7 +22,7 @@ Text askForTerm(EditorContext& ed, const Text& notFoundText) {
             c.printLine(notFoundText);
         }
     };
-    return dialogEntry(ed, drawPrompt).text;
+    return dialogEntry(ed, drawPrompt, false).text;
 }
 
 // Looks from the line after the current one in `step` direction (-1 or +1).

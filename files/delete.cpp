@@ -9,13 +9,13 @@
 
 #include "files/errors.h"
 #include "files/names.h"
-#include "files/file_table.h"
+#include "files/host_names.h"
 
 namespace kx {
 
 namespace {
 
-bool isOrdinaryFile(const Text& path) {
+bool isOrdinaryFile(const std::string& path) {
     auto base = splitName(path).base;
     struct stat info {};
     return !base.empty() && base[0] != '.' && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -36,20 +36,22 @@ Selection selectionOf(const Text& name) {
 
 // A name that is itself an ordinary file means that file alone, so a file
 // whose name holds a wildcard or ends in ':' never takes its neighbours along.
-std::vector<Text> matchingFiles(const Text& name, Where where) {
-    Text named = resolveFileName(name);
+// Host names are matched in the program's form (host_names.h).
+std::vector<std::string> matchingFiles(const Text& name, Where where) {
+    std::string named = resolveFileName(name);
     if (isOrdinaryFile(named)) return {named};
     auto [directory, pattern] = selectionOf(name);
-    auto entries = directoryEntries(directory);
-    if (!entries) raiseFileError(errno, directory + pattern, where);
-    std::vector<Text> files;
+    std::string folder = hostName(directory);
+    auto entries = directoryEntries(folder);
+    if (!entries) raiseFileError(errno, folder + hostName(pattern), where);
+    std::vector<std::string> files;
     for (const auto& entry : *entries)
-        if (matchesWildcards(pattern, entry) && isOrdinaryFile(directory + entry)) files.push_back(directory + entry);
+        if (matchesWildcards(pattern, shownName(entry)) && isOrdinaryFile(folder + entry)) files.push_back(folder + entry);
     std::sort(files.begin(), files.end());
     return files;
 }
 
-void deleteFile(const Text& path, Where where) {
+void deleteFile(const std::string& path, Where where) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) raiseFileError(errno, path, where);
     if ((info.st_mode & S_IWUSR) == 0) raiseError(ACCESS_DENIED, where);

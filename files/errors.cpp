@@ -44,8 +44,8 @@ int fileErrorCode(int osError, const Text& path) {
     }
 }
 
-void raiseFileError(int osError, const Text& path, Where where) {
-    raiseError(fileErrorCode(osError, path), where);
+void raiseFileError(int osError, const Text& path, Where where, Text note) {
+    throw RunError{fileErrorCode(osError, path), static_cast<int>(where.line()), std::move(note)};
 }
 
 }  // namespace kx

@@ -7,6 +7,7 @@ namespace kx {
 
 // `path` tells a missing file (53) from a missing directory part (76).
 int fileErrorCode(int osError, const Text& path);
-[[noreturn]] void raiseFileError(int osError, const Text& path, Where where);
+// `note` goes with the error report (RunError::note).
+[[noreturn]] void raiseFileError(int osError, const Text& path, Where where, Text note = {});
 
 }  // namespace kx

@@ -1,10 +1,15 @@
 #include "files/file_table.h"
 
+#include "console/number_text.h"
 #include "files/delete.h"
+#include "files/host_names.h"
 #include "files/input.h"
 #include "files/items.h"
+#include "files/text_form.h"
 #include "files/output.h"
-#include "console/number_text.h"
+#include "files/resolve.h"
+#include "files/stamp.h"
+#include "files/trust.h"
 
 namespace kx {
 
@@ -50,14 +55,26 @@ void checkName(const Text& name, Where where) {
 FileTable::FileTable() = default;
 FileTable::~FileTable() = default;
 
-void FileTable::openInput(const Text& name, int number, Where where) {
+void FileTable::checkFree(int number, Where where) const {
     if (files_.contains(number)) raiseError(FILE_ALREADY_OPEN, where);
+}
+
+void FileTable::openInput(const Text& name, int number, Where where) {
+    checkFree(number, where);
     checkName(name, where);
-    files_[number] = std::make_unique<OpenFile>(InputFile::open(resolveFileName(name), where));
+    files_[number] = std::make_unique<OpenFile>(InputFile::open(resolveFile(name, where), where));
+}
+
+void FileTable::openTrustedInput(const Text& name, int number, Where where) {
+    checkFree(number, where);
+    checkName(name, where);
+    auto file = resolveFile(name, where);
+    checkTrusted(file, where);
+    files_[number] = std::make_unique<OpenFile>(InputFile::open(file, where));
 }
 
 void FileTable::openOutput(const Text& name, int number, Where where) {
-    if (files_.contains(number)) raiseError(FILE_ALREADY_OPEN, where);
+    checkFree(number, where);
     checkName(name, where);
     files_[number] = std::make_unique<OpenFile>(OutputFile::create(name, where));
 }
@@ -72,9 +89,15 @@ Text FileTable::readTextItem(int number, Where where) {
     return checkedItem(input, takeTextItem(input), where);
 }
 
-Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit) {
+Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) {
     auto& input = file(number, where).input(where);
-    return checkedItem(input, takeWholeLine(input, pieceLimit), where);
+    return checkedItem(input, takeWholeLine(input, pieceLimit, ends), where);
+}
+
+TextForm FileTable::textFormOf(int number, Where where) {
+    auto& input = file(number, where).input(where);
+    const Text head = input.head(TEXT_FORM_SCAN, where);
+    return textFormOfHead(head, head.size() == TEXT_FORM_SCAN);
 }
 
 bool FileTable::atEndOfFile(int number, Where where) {
@@ -101,6 +124,19 @@ void FileTable::closeAll(Where where) {
 void FileTable::abandonAll() noexcept { files_.clear(); }
 
 void FileTable::deleteFiles(const Text& pattern, Where where) { deleteMatchingFiles(pattern, where); }
+
+FileStamp FileTable::stampOf(const Text& name, Where where) {
+    checkName(name, where);
+    return stampOfFile(resolveFile(name, where));
+}
+
+Text FileTable::openRescueOutput(const Text& name, int number, Where where) {
+    checkFree(number, where);
+    auto rescue = OutputFile::createRescue(hostName(name), where);
+    Text used = shownName(rescue->target());
+    files_[number] = std::make_unique<OpenFile>(std::move(rescue));
+    return used;
+}
 
 OpenFile& FileTable::file(int number, Where where) {
     auto found = files_.find(number);

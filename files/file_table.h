@@ -1,7 +1,7 @@
 #pragma once
 // Sequential files by file number, with the file-item reading rules.
-// Names are matched without regard to case. Output is written to a temporary
-// file beside the target and renamed over it when the file is closed, so a
+// Names are matched without regard to case and passed to the host in its
+// encoding. Output replaces its target only when the file is closed, so a
 // failed write never leaves a truncated file.
 #include <cstdint>
 #include <map>
@@ -22,26 +22,28 @@ public:
     FileTable& operator=(const FileTable&) = delete;
 
     void openInput(const Text& name, int number, Where where) override;
+    void openTrustedInput(const Text& name, int number, Where where) override;
     void openOutput(const Text& name, int number, Where where) override;
     std::int16_t readNumberItem(int number, Where where) override;
     Text readTextItem(int number, Where where) override;
-    Text readWholeLine(int number, Where where, std::size_t pieceLimit) override;
+    Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) override;
+    TextForm textFormOf(int number, Where where) override;
     bool atEndOfFile(int number, Where where) override;
     std::uint64_t unreadBytes(int number, Where where) override;
     void writeText(int number, const Text& text, Where where) override;
     void writeLineEnd(int number, Where where) override;
-    // Commits every output file (fsync, rename over the target), closes inputs.
+    // Commits every output file (fsync, then a rename over the target or a
+    // rewrite in place), closes inputs.
     void closeAll(Where where) override;
     void abandonAll() noexcept override;
     void deleteFiles(const Text& pattern, Where where) override;
+    FileStamp stampOf(const Text& name, Where where) override;
+    Text openRescueOutput(const Text& name, int number, Where where) override;
 
 private:
+    void checkFree(int number, Where where) const;
     OpenFile& file(int number, Where where);
     std::map<int, std::unique_ptr<OpenFile>> files_;
 };
-
-// The directory entry that `name` names, whatever its case; `name` itself
-// when none exists. Directory parts of `name` are kept as given.
-Text resolveFileName(const Text& name);
 
 }  // namespace kx

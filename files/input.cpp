@@ -18,21 +18,25 @@ constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 
 }  // namespace
 
-// A directory is refused as access denied (75): the name exists but is no file.
-std::unique_ptr<InputFile> InputFile::open(const Text& path, Where where) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) raiseFileError(errno, path, where);
+// Not blocking, so a FIFO put in place of the file after it was resolved
+// cannot hang the open; the descriptor must then show the file that was
+// resolved (75 else).
+std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
+    if (!file.existing) raiseFileError(ENOENT, file.path, where);
+    int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) raiseFileError(errno, file.path, where);
     struct stat info {};
-    int osError = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    int osError = fstat(fd, &info) != 0 ? errno : sameFile(info, *file.existing) ? 0 : EISDIR;
     if (osError != 0) {
         ::close(fd);
-        raiseFileError(osError, path, where);
+        raiseFileError(osError, file.path, where);
     }
-    return std::unique_ptr<InputFile>(new InputFile(fd, path, static_cast<std::uint64_t>(info.st_size)));
+    return std::unique_ptr<InputFile>(new InputFile(fd, file.path, info));
 }
 
-InputFile::InputFile(int fd, Text path, std::uint64_t size)
-    : fd_(fd), path_(std::move(path)), size_(size), buffer_(BUFFER_SIZE) {}
+
+InputFile::InputFile(int fd, std::string path, const struct stat& info)
+    : fd_(fd), path_(std::move(path)), info_(info), buffer_(BUFFER_SIZE) {}
 
 InputFile::~InputFile() { ::close(fd_); }
 
@@ -87,6 +91,23 @@ void InputFile::checkRead(Where where) const {
     if (readError_ != 0) raiseFileError(readError_, path_, where);
 }
 
-std::uint64_t InputFile::unreadBytes() const { return size_ > consumed_ ? size_ - consumed_ : 0; }
+Text InputFile::head(std::size_t most, Where where) const {
+    Text bytes(most, '\0');
+    std::size_t got = 0;
+    while (got < most) {
+        const ssize_t read = ::pread(fd_, bytes.data() + got, most - got, static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) raiseFileError(errno, path_, where);
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+std::uint64_t InputFile::unreadBytes() const {
+    auto size = static_cast<std::uint64_t>(info_.st_size);
+    return size > consumed_ ? size - consumed_ : 0;
+}
 
 }  // namespace kx

@@ -1,18 +1,21 @@
 #pragma once
 // An input file read through a bounded buffer, never whole, so the cost of
 // reading the first lines does not grow with the size of the file.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "files/items.h"
+#include "files/resolve.h"
 
 namespace kx {
 
 class InputFile : public ByteSource {
 public:
-    // Opens an existing file by the name given (already resolved); errors 53, 75, 76...
-    static std::unique_ptr<InputFile> open(const Text& path, Where where);
+    // Opens the existing regular file a name resolved to; errors 53, 75, 76...
+    static std::unique_ptr<InputFile> open(const ResolvedFile& file, Where where);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -22,16 +25,19 @@ public:
     void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
     // Raises the mapped error of a read failure met since the last check.
     void checkRead(Where where) const;
+    // The first `most` bytes of the file (fewer in a shorter file), read
+    // without moving the read position.
+    Text head(std::size_t most, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
 
 private:
-    InputFile(int fd, Text path, std::uint64_t size);
+    InputFile(int fd, std::string path, const struct stat& info);
     void refill();
 
     int fd_;
-    Text path_;
-    std::uint64_t size_;
+    std::string path_;  // host path
+    struct stat info_;
     std::uint64_t consumed_ = 0;
     std::vector<unsigned char> buffer_;
     std::size_t position_ = 0;

@@ -84,6 +84,14 @@ std::optional<Text> takeUnquotedText(ByteSource& source) {
     return item;
 }
 
+// Every LF ends a line; a CR is an ordinary character.
+std::optional<Text> takeLfLine(ByteSource& source, std::size_t pieceLimit) {
+    Text line;
+    int c = collect(source, line, pieceLimit, [](int b) { return b == LF; }, std::string_view("\n\x1a", 2));
+    if (c == LF) source.advance();
+    return line;
+}
+
 }  // namespace
 
 void ByteSource::takeUntil(Text&, std::size_t, std::string_view) {}
@@ -108,8 +116,9 @@ std::optional<Text> takeTextItem(ByteSource& source) {
     return c == QUOTE ? takeQuotedText(source) : takeUnquotedText(source);
 }
 
-std::optional<Text> takeWholeLine(ByteSource& source, std::size_t pieceLimit) {
+std::optional<Text> takeWholeLine(ByteSource& source, std::size_t pieceLimit, LineEnds ends) {
     if (look(source) == NO_BYTE) return std::nullopt;
+    if (ends == LineEnds::Lf) return takeLfLine(source, pieceLimit);
     Text line;
     // A CR right after an LF of the line belongs to the line.
     auto endsLine = [&line](int c) { return c == CR && (line.empty() || line.back() != LF); };

@@ -1,10 +1,11 @@
 #include "files/names.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cctype>
 
-#include "files/file_table.h"
+#include "files/host_names.h"
 
 namespace kx {
 
@@ -50,26 +51,30 @@ bool matchesWildcards(const Text& pattern, const Text& name) {
     return p == pattern.size();
 }
 
-std::optional<std::vector<Text>> directoryEntries(const Text& directory) {
+std::optional<std::vector<std::string>> directoryEntries(const std::string& directory) {
     DIR* dir = opendir(directoryPath(directory).c_str());
     if (!dir) return std::nullopt;
-    std::vector<Text> names;
+    std::vector<std::string> names;
     while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
     closedir(dir);
     return names;
 }
 
-// Of several entries that differ only in case, the first in byte order, so
-// every spelling of a name finds the same file.
-Text resolveFileName(const Text& name) {
+// An entry of exactly the name wins; of several that differ from it only in
+// case, the first in byte order, so every other spelling finds the same file.
+// Entries are compared in the program's form, a name that has none as its bytes.
+std::string resolveFileName(const Text& name) {
     auto [directory, base] = splitName(name);
-    if (base.empty()) return name;
-    auto entries = directoryEntries(directory);
-    if (!entries) return name;
-    const Text* chosen = nullptr;
+    std::string folder = hostName(directory);
+    std::string exact = folder + hostName(base);
+    struct stat info {};
+    if (base.empty() || lstat(exact.c_str(), &info) == 0) return exact;
+    auto entries = directoryEntries(folder);
+    if (!entries) return exact;
+    const std::string* chosen = nullptr;
     for (const auto& entry : *entries)
-        if (sameNameIgnoringCase(entry, base) && (!chosen || entry < *chosen)) chosen = &entry;
-    return chosen ? directory + *chosen : name;
+        if (sameNameIgnoringCase(shownName(entry), base) && (!chosen || entry < *chosen)) chosen = &entry;
+    return chosen ? folder + *chosen : exact;
 }
 
 }  // namespace kx

@@ -1,7 +1,8 @@
 #pragma once
 // File names on disk: the directory part of a name, comparison without
-// regard to case, and the wildcards * and ?.
+// regard to case, the wildcards * and ?, and finding the entry a name means.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/text.h"
@@ -19,7 +20,13 @@ Text directoryPath(const Text& directory);
 bool sameNameIgnoringCase(const Text& a, const Text& b);
 // * matches any run of characters, ? any one character; case is ignored.
 bool matchesWildcards(const Text& pattern, const Text& name);
-// The entry names of a directory, or nothing (errno set) when it cannot be read.
-std::optional<std::vector<Text>> directoryEntries(const Text& directory);
+// The entry names of a directory (host names), or nothing (errno set) when
+// it cannot be read.
+std::optional<std::vector<std::string>> directoryEntries(const std::string& directory);
+
+// The host path of the entry that `name` names: the entry of exactly that
+// name, else one that differs only in case; `name` in the host's form when
+// none exists. Directory parts of `name` are kept as given.
+std::string resolveFileName(const Text& name);
 
 }  // namespace kx

@@ -1,66 +1,44 @@
 #include "files/output.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "files/errors.h"
+#include "files/identity.h"
+#include "files/in_place.h"
 #include "files/names.h"
+#include "files/rescue.h"
+#include "files/resolve.h"
 #include "files/system_calls.h"
-#include "files/file_table.h"
+#include "files/temporary.h"
+#include "files/write_bytes.h"
 
 namespace kx {
 
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 64 * 1024;
-constexpr int MAX_LINK_HOPS = 40;
-constexpr mode_t NEW_FILE_MODE = 0666;  // the umask applies
-constexpr mode_t PERMISSION_BITS = 07777;
+constexpr mode_t NEW_FILE_MODE = 0666;  // the umask and a default ACL apply
+constexpr mode_t PRIVATE_MODE = 0600;   // until it has the old file's identity
 
-// The file a chain of symbolic links ends at; a loop is left for the
-// system to report.
-Text followLinks(const Text& path) {
-    std::filesystem::path current = path;
-    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
-        std::error_code failed;
-        if (!std::filesystem::is_symlink(current, failed)) break;
-        auto target = std::filesystem::read_symlink(current, failed);
-        if (failed) break;
-        current = target.is_absolute() ? target : current.parent_path() / target;
-    }
-    return current.string();
-}
-
-// The old file must be one the program could have emptied: a file (75 for a
-// directory) with its owner write bit (75 for a read-only file).
-void checkReplaceable(const Text& target, const struct stat& old, Where where) {
-    if (S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0) raiseError(ACCESS_DENIED, where);
+// The old file must be one the program could have emptied: its owner write
+// bit set and writable by the user; and not one another user may have
+// planted (the protected-regular rule).
+void checkReplaceable(const std::string& target, const struct stat& old, Where where) {
+    if ((old.st_mode & S_IWUSR) == 0 || mayBePlanted(target, old.st_uid)) raiseError(ACCESS_DENIED, where);
     if (access(target.c_str(), W_OK) != 0) raiseFileError(errno, target, where);
 }
 
-struct Temporary {
-    int fd;
-    Text path;
-};
-
-// A hidden name, so wildcard deletes never see it.
-Temporary createTemporary(const Text& directory, Where where) {
-    static unsigned serial = 0;
-    for (;;) {
-        Text path = directory + ".kx-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
-        if (fd >= 0) return {fd, path};
-        if (errno != EEXIST) raiseFileError(errno, path, where);
-    }
+// A rename would split the file from its other names, or cannot happen.
+bool renameCannotKeep(const std::string& target, const struct stat& old) {
+    return old.st_nlink > 1 || access(directoryPath(splitName(target).directory).c_str(), W_OK | X_OK) != 0;
 }
 
 // Makes the rename durable; a directory that cannot be synced is no failure
 // of the file, whose bytes were synced before the rename.
-void syncDirectory(const Text& directory) {
+void syncDirectory(const std::string& directory) {
     int fd = ::open(directoryPath(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
@@ -70,53 +48,72 @@ void syncDirectory(const Text& directory) {
 }  // namespace
 
 std::unique_ptr<OutputFile> OutputFile::create(const Text& name, Where where) {
-    Text target = followLinks(resolveFileName(name));
-    struct stat old {};
-    bool exists = stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) raiseFileError(errno, target, where);
-    if (exists) checkReplaceable(target, old, where);
-    auto temporary = createTemporary(splitName(target).directory, where);
-    std::unique_ptr<OutputFile> file(new OutputFile(target, temporary.path, temporary.fd));
-    if (exists) file->keepAccessOf(old, where);
-    return file;
+    auto file = resolveFile(name, where);
+    auto folder = splitName(file.path).directory;
+    if (file.existing) {
+        checkReplaceable(file.path, *file.existing, where);
+        if (renameCannotKeep(file.path, *file.existing)) return inPlace(file.path, *file.existing, where);
+    }
+    removeStaleTemporaries(folder);
+    auto temporary = std::make_unique<Temporary>(folder, file.existing ? PRIVATE_MODE : NEW_FILE_MODE, where);
+    if (file.existing && !takeIdentity(temporary->fd(), file.path, *file.existing))
+        return inPlace(file.path, *file.existing, where);
+    return std::unique_ptr<OutputFile>(new OutputFile(Way::Replace, file.path, -1, std::move(temporary)));
 }
 
-OutputFile::OutputFile(Text target, Text temporary, int fd)
-    : target_(std::move(target)), temporary_(std::move(temporary)), fd_(fd) {}
+// Opened without blocking and confirmed to be the file that was checked.
+std::unique_ptr<OutputFile> OutputFile::inPlace(const std::string& target, const struct stat& old, Where where) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) raiseFileError(errno, target, where);
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !sameFile(opened, old)) {
+        ::close(fd);
+        raiseError(ACCESS_DENIED, where);
+    }
+    return std::unique_ptr<OutputFile>(new OutputFile(Way::InPlace, target, fd, nullptr));
+}
+
+std::unique_ptr<OutputFile> OutputFile::createRescue(const std::string& path, Where where) {
+    auto rescue = createRescueFile(path, where);
+    return std::unique_ptr<OutputFile>(new OutputFile(Way::NewFile, rescue.path, rescue.fd, nullptr));
+}
+
+OutputFile::OutputFile(Way way, std::string target, int fd, std::unique_ptr<Temporary> temporary)
+    : way_(way), target_(std::move(target)), fd_(fd), temporary_(std::move(temporary)) {}
 
 OutputFile::~OutputFile() { discard(); }
 
-// The owner where the process may change it; the permission bits always.
-void OutputFile::keepAccessOf(const struct stat& old, Where where) {
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) (void)fchown(fd_, old.st_uid, old.st_gid);
-    if (fchmod(fd_, old.st_mode & PERMISSION_BITS) != 0) fail(errno, where);
-}
+int OutputFile::fd() const { return temporary_ ? temporary_->fd() : fd_; }
 
+// A rewrite in place holds the whole text until the commit: its length must
+// be known before the old text is touched.
 void OutputFile::write(const Text& bytes, Where where) {
     buffer_ += bytes;
-    if (buffer_.size() >= BUFFER_SIZE) flushBuffer(where);
+    if (way_ != Way::InPlace && buffer_.size() >= BUFFER_SIZE) flushBuffer(where);
 }
 
 void OutputFile::flushBuffer(Where where) {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        ssize_t wrote = fileSystemCalls().write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) fail(wrote < 0 ? errno : ENOSPC, where);
-        done += static_cast<std::size_t>(wrote);
-    }
+    if (int osError = writeBytes(fd(), buffer_)) fail(osError, where);
     buffer_.clear();
 }
 
 void OutputFile::commit(Where where) {
-    flushBuffer(where);
-    if (fileSystemCalls().fsync(fd_) != 0) fail(errno, where);
-    int fd = fd_;
-    fd_ = -1;
-    if (fileSystemCalls().close(fd) != 0) fail(errno, where);
-    if (fileSystemCalls().rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, where);
-    temporary_.clear();
-    syncDirectory(splitName(target_).directory);
+    if (way_ == Way::InPlace) {
+        rewriteInPlace(fd_, target_, buffer_, where);
+    } else {
+        flushBuffer(where);
+        if (fileSystemCalls().fsync(fd()) != 0) fail(errno, where);
+    }
+    if (way_ == Way::Replace) {
+        if (int osError = temporary_->placeAt(target_)) fail(osError, where);
+        temporary_.reset();
+        syncDirectory(splitName(target_).directory);
+    } else {
+        int fd = fd_;
+        fd_ = -1;
+        if (fileSystemCalls().close(fd) != 0) fail(errno, where);
+    }
+    settled_ = true;
 }
 
 void OutputFile::fail(int osError, Where where) {
@@ -125,10 +122,11 @@ void OutputFile::fail(int osError, Where where) {
 }
 
 void OutputFile::discard() noexcept {
+    temporary_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-    temporary_.clear();
+    if (way_ == Way::NewFile && !settled_) unlink(target_.c_str());
+    settled_ = true;
 }
 
 }  // namespace kx

@@ -1,6 +1,7 @@
 #pragma once
-// The system calls that write and commit output files. Tests replace them to
-// inject failures (a full disk, a media error) that a real disk rarely gives.
+// The system calls that create, write and commit output files. Tests replace
+// them to inject failures (a full disk, a media error, a file system without
+// unnamed temporaries) that a real disk rarely gives.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -8,10 +9,14 @@
 namespace kx {
 
 struct FileSystemCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*write)(int fd, const void* bytes, std::size_t count);
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    int (*fallocate)(int fd, int mode, off_t offset, off_t length);
+    int (*ftruncate)(int fd, off_t length);
 };
 
 // The calls in use; the system's own unless a test replaced them.

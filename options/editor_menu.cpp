@@ -5,7 +5,6 @@
 #include "commandbar/command_bar.h"
 #include "options/menu_texts.h"
 #include "options/save_and_return.h"
-#include "options/settings_text_entry.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -19,7 +18,7 @@ constexpr std::array<MenuText, 5> EDITOR_TEXTS{{
     {11, 10, "<ESC> Exit Set Editor", ColorRole::Menu},
 }};
 
-// The typed command is stored as typed, also when empty, less what the file cannot hold.
+// The typed command is stored as typed, also when empty, less what a file line cannot hold.
 void enterEditorCommand(OptionsState& state) {
     Console& console = state.console;
     drawMenuBox(console, state.settings);
@@ -28,7 +27,7 @@ void enterEditorCommand(OptionsState& state) {
     console.printLine("Enter Path of Editor");
     setMenuColors(console, state.settings);
     console.locate(6, 10);
-    state.settings.editorCommand = inputSettingsText(console, true);
+    state.settings.editorCommand = console.inputStoredText("", true);
 }
 
 }  // namespace

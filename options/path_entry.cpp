@@ -3,7 +3,6 @@
 #include <array>
 
 #include "commandbar/command_bar.h"
-#include "options/settings_text_entry.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -47,7 +46,7 @@ void enterPathPair(OptionsState& state, int pair) {
     console.locate(ENTRY_ROW, 10);
     console.printText(texts.prompt);
     setMenuColors(console, state.settings);
-    target.prompt = noneIfEmpty(inputSettingsText(console, false));
+    target.prompt = noneIfEmpty(console.inputStoredText("", false));
 
     console.locate(ENTRY_ROW, 10);
     setPromptColors(console, state.settings);
@@ -56,7 +55,7 @@ void enterPathPair(OptionsState& state, int pair) {
     console.locate(ENTRY_ROW, 24);
     console.printLine(Text(20, ' '));
     console.locate(ENTRY_ROW, 24);
-    target.path = noneIfEmpty(inputSettingsText(console, false));
+    target.path = noneIfEmpty(console.inputStoredText("", false));
 }
 
 }  // namespace kx

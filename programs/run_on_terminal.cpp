@@ -10,6 +10,7 @@
 
 #include "console/handed_screen.h"
 #include "console/program_host.h"
+#include "files/file_size_signal.h"
 #include "files/file_table.h"
 #include "process/lookup.h"
 #include "process/runner.h"
@@ -103,6 +104,7 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
 
 int runOnTerminal(const std::function<void(Console&)>& program) {
     std::setlocale(LC_CTYPE, "");
+    catchFileSizeSignal();
     TerminalFd terminal{openControllingTerminal()};
     if (terminal.fd < 0 || !::isatty(terminal.fd)) return noTerminal();
     int lostSignal = 0;

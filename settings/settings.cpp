@@ -29,7 +29,7 @@ auto textFields(S& s) {
 
 Settings loadSettings(Console& console) {
     Settings settings;
-    console.openInput(SETTINGS_READ_NAME, SETTINGS_FILE);
+    console.openTrustedInput(SETTINGS_READ_NAME, SETTINGS_FILE);
     for (auto* color : colorFields(settings)) *color = console.readNumberItem(SETTINGS_FILE);
     for (auto* text : textFields(settings)) *text = console.readTextItem(SETTINGS_FILE);
     console.closeAllFiles();
@@ -37,7 +37,9 @@ Settings loadSettings(Console& console) {
 }
 
 void saveSettings(Console& console, const Settings& settings) {
-    console.openOutput(SETTINGS_WRITE_NAME, SETTINGS_FILE);
+    // The very file the readers read, whatever its case; a new one only when none exists.
+    bool present = console.fileStamp(SETTINGS_READ_NAME).exists;
+    console.openOutput(present ? SETTINGS_READ_NAME : SETTINGS_WRITE_NAME, SETTINGS_FILE);
     for (auto* color : colorFields(settings)) {
         console.writeNumber(SETTINGS_FILE, *color);
         console.writeLineEnd(SETTINGS_FILE);
@@ -49,10 +51,11 @@ void saveSettings(Console& console, const Settings& settings) {
     console.closeAllFiles();
 }
 
-// Quotes let the reader take a comma or a leading blank as part of the text;
-// a quoted form cannot hold a double quote, so such a text stays as it is.
+// Quotes let the reader take a comma, a leading blank or a line end (only a
+// hand-edited file's quoted text brings one in) as part of the text; a quoted
+// form cannot hold a double quote, so such a text stays as it is.
 Text settingsTextForm(const Text& text) {
-    bool needsQuotes = text.find(',') != Text::npos || (!text.empty() && text.front() == ' ');
+    bool needsQuotes = text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
     bool canQuote = text.find('"') == Text::npos;
     return needsQuotes && canQuote ? "\"" + text + "\"" : text;
 }

@@ -29,13 +29,16 @@ struct Settings {
 inline constexpr const char* SETTINGS_READ_NAME = "Kx.Set";
 inline constexpr const char* SETTINGS_WRITE_NAME = "kx.set";
 
-// Reads the twenty fields from "Kx.Set" as file number 1.
+// Reads the twenty fields from "Kx.Set" as file number 1; one that another
+// user could have planted (a world-writable folder) is refused with 75.
 Settings loadSettings(Console& console);
-// Writes all twenty fields to "kx.set" as file number 1, replacing the file atomically.
+// Writes all twenty fields as file number 1 over the file loadSettings reads,
+// or to a new "kx.set" when there is none.
 void saveSettings(Console& console, const Settings& settings);
 
 // The written form of a text field: the text itself, or the text in double
-// quotes when it holds a comma or starts with a blank and has no double quote.
+// quotes when it holds a comma, a CR or an LF, or starts with a blank, and has
+// no double quote.
 Text settingsTextForm(const Text& text);
 
 }  // namespace kx

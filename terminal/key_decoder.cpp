@@ -144,7 +144,6 @@ int altScan(char typed) {
         for (std::string_view keys : {row.plain, row.shifted})
             if (auto at = keys.find(typed); at != std::string_view::npos) return row.firstScan + static_cast<int>(at);
     switch (typed) {
-    case ESC: return 1;
     case '\x7f': case '\b': return 14;  // Backspace
     case '\r': return 28;
     case '\t': return 165;
@@ -168,11 +167,13 @@ DecodedInput decodeUtf8(std::string_view bytes, bool moreMayCome) {
 }
 
 // Esc and the byte after it came together: Alt plus that key. Alt with a key
-// that sends a sequence (ESC ESC [ A) is that key.
+// that sends a sequence (ESC ESC [ A) is that key. Two Escapes are two
+// Escapes however fast they come: backing out of two menus is no Alt key.
 DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
     char typed = bytes[1];
     if (typed == ESC && bytes.size() == 2 && moreMayCome) return needMore();
     bool altSequence = typed == ESC && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O');
+    if (typed == ESC && !altSequence) return key(1, "\x1b");
     if (altSequence || inRange(typed, 0x80, 0xFF)) {
         DecodedInput inner = altSequence ? decodeSequence(bytes.substr(1), moreMayCome)
                                          : decodeUtf8(bytes.substr(1), moreMayCome);

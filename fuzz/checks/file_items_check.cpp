@@ -103,8 +103,8 @@ void checkItemReads(const Text& file, std::uint8_t plan) {
 
 // A text that the written form holds and reads back unchanged.
 bool holdable(const Text& text) {
-    if (text.find_first_of("\r\n\x1a") != Text::npos) return false;
-    const bool needsQuotes = text.find(',') != Text::npos || (!text.empty() && text.front() == ' ');
+    if (text.find('\x1a') != Text::npos) return false;
+    const bool needsQuotes = text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
     return !needsQuotes || text.find('"') == Text::npos;
 }
 

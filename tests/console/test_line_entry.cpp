@@ -58,6 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"ControlCharactersStored", keysOf("a\tb\x01"), "a\tb\x01"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
+// A text that goes into a file loses its Ctrl+Z and line feeds before the
+// item rules run, so they can neither hide a quote nor cut the item.
+class StoredTextItem : public testing::TestWithParam<TextCase> {};
+
+TEST_P(StoredTextItem, FromTheTypedLine) {
+    test::Rig rig;
+    for (const auto& key : GetParam().keys + keysOf("\r")) rig.keys.add(key);
+    Text result = "unset";
+    test::runHeadless(rig, [&](Console& c) { result = c.inputStoredText("", false); });
+    EXPECT_EQ(result, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredTextItem,
+    testing::Values(TextCase{"CtrlZBeforeAQuote", keysOf("\x1a\"a, b\""), "a, b"},
+                    TextCase{"CtrlZBeforeLeadingBlanks", keysOf("\x1a  word"), "word"},
+                    TextCase{"LineFeedsInside", keysOf("a\nb\n"), "ab"},
+                    TextCase{"OtherControlsKept", keysOf("a\tb\x01"), "a\tb\x01"}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
 struct NumberCase {
     const char* typed;
     int expected;

@@ -102,6 +102,16 @@ TEST(ErrorReport, ALongLocationIsPrintedWithoutTheFitRule) {
     EXPECT_EQ(rowText(rig.console.screen(), 24).substr(0, 31), "Error 7  at pgm-ctr: 123456789 ");
 }
 
+TEST(ErrorReport, ANoteFollowsOnTheNextLine) {
+    test::Rig rig;
+    test::runHeadless(rig, [](Console& console) {
+        console.locate(10, 1);
+        throw RunError{61, 42, "The file on disk may be incomplete."};
+    });
+    EXPECT_EQ(rowText(rig.console.screen(), 11).substr(0, 22), "Error 61  at pgm-ctr: ");
+    EXPECT_EQ(rowText(rig.console.screen(), 12).substr(0, 36), "The file on disk may be incomplete. ");
+}
+
 TEST(ErrorStop, LeavesNoPartialOutputFile) {
     test::TempDir dir;
     test::writeFile("data.txt", "old\r\n");

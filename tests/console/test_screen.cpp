@@ -281,6 +281,39 @@ TEST(Tabs, ATabInsideALongOutputWrapsAtOnce) {
     EXPECT_EQ(rowText(screen, 24), "z" + Text(79, ' '));
 }
 
+// A long output scrolls many rows in one go and writes only what stays in
+// sight; the screen must come out as if every character were printed alone
+// (each one's held-back wrap done by the next), scroll for scroll.
+TEST(LongOutput, LeavesTheScreenAsCharacterByCharacterPrinting) {
+    struct Case {
+        int row, column;
+        Text text;
+    };
+    const Text bell(1, '\a');
+    const std::vector<Case> cases = {
+        {24, 1, digits(81)},           {24, 37, digits(2000)},     {22, 1, digits(5000)},
+        {24, 80, digits(1919)},        {24, 1, digits(1920)},      {25, 5, digits(3001)},
+        {23, 50, digits(700) + bell + digits(2500)}, {24, 3, digits(4000) + "\n" + digits(90)},
+    };
+    for (const Case& c : cases) {
+        Screen whole = markedScreen();
+        whole.setAttribute(ColorAttribute{14, 1, false}, 0);
+        Screen byCharacter = whole;
+        whole.locate(c.row, c.column);
+        byCharacter.locate(c.row, c.column);
+        whole.printWithoutFit(c.text);
+        for (char ch : c.text) byCharacter.printWithoutFit(Text(1, ch));
+        const auto what = std::to_string(c.row) + "," + std::to_string(c.column) + " " + std::to_string(c.text.size());
+        EXPECT_EQ(test::screenText(whole), test::screenText(byCharacter)) << what;
+        for (int row = 1; row <= SCREEN_ROWS; ++row)
+            EXPECT_EQ(test::rowColors(whole, row), test::rowColors(byCharacter, row)) << what << " row " << row;
+        EXPECT_EQ(whole.cursorRow(), byCharacter.cursorRow()) << what;
+        EXPECT_EQ(whole.cursorColumn(), byCharacter.cursorColumn()) << what;
+        EXPECT_EQ(whole.wrapPending(), byCharacter.wrapPending()) << what;
+        EXPECT_EQ(whole.takeBeeps(), byCharacter.takeBeeps()) << what;
+    }
+}
+
 TEST(Revision, CountsRealCellAndBorderChangesOnly) {
     Screen screen;
     const auto start = screen.revision();

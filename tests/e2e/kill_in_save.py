@@ -45,7 +45,8 @@ def main():
     subprocess.run(sys.argv[5:], check=True)
     deadline = time.monotonic() + START_TIMEOUT_S
     while folder_state(folder, name) == before:
-        if not running(pid):
+        # The whole save may fall between two looks: look again once it ended.
+        if not running(pid) and folder_state(folder, name) == before:
             sys.exit("the program ended before its save left a mark on the folder")
         if time.monotonic() > deadline:
             sys.exit("the save left no mark on the folder")

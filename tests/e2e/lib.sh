@@ -145,3 +145,21 @@ kx_pass() { echo "PASS: $(basename "$0")"; }
 # Records every byte the pane's programs write, for bell and volume checks.
 kx_record_output() { kx_tmux pipe-pane -o -t "$KX_PANE" "cat >> '$KX_DIR/output.bytes'"; }
 kx_output_bells() { tr -cd '\a' < "$KX_DIR/output.bytes" | wc -c; }
+
+# Waits for the program to end with the error report of CODE and status 1.
+# kx_expect_error_stop CODE "what ended"
+kx_expect_error_stop() {
+  kx_wait_for '^\[exit 1\]'
+  kx_screen | grep -Eq "^Error $1  at pgm-ctr: [0-9]+" || kx_fail "$2: no error $1"
+}
+
+# The editor's failed save: the error report on the editing screen's prompt
+# rows and the line saying the file was not saved; then Ctrl+Break (Ctrl+\)
+# and a key end the editor. kx_expect_failed_save CODE "what failed"
+kx_expect_failed_save() {
+  kx_wait_for '^File NOT saved'
+  kx_screen | grep -Eq "^Error $1  at pgm-ctr: [0-9]+" || kx_fail "$2: no error $1"
+  kx_keys 'C-\'
+  kx_keys Space
+  kx_wait_for '^\[exit 0\]'
+}

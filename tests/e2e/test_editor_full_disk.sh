@@ -1,8 +1,11 @@
-# A save that cannot be written reports the error stop and leaves the old file
-# byte for byte: on a full tmpfs where we may mount one, else past a file-size limit.
+# A save that cannot be written leaves the old file byte for byte and keeps the
+# user's work: the report stands on the editing screen with the rescue copy's
+# name, and once there is room again Escape saves. On a full tmpfs where we may
+# mount one, else past a file-size limit (where no rescue copy fits either).
 source "$(dirname "$0")/lib.sh"
 kx_setup
 old=$(printf 'first line\r\nsecond line\r\n')
+long=$(kx_repeat 'a much longer line than the file had ' 40)
 work="$KX_DIR"
 if [ "$(id -u)" -eq 0 ] && mkdir -p "$KX_DIR/disk" && mount -t tmpfs -o size=64k kxfull "$KX_DIR/disk" 2>/dev/null; then
   # The pane's shell works inside the mount: end it before unmounting.
@@ -15,27 +18,47 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$KX_DIR/disk" && mount -t tmpfs -o size=64k
   echo "on a full tmpfs"
 else
   printf '%s' "$old" > note.txt
-  limit="trap '' XFSZ; ulimit -f 1;"
+  limit="ulimit -f 1;"
   echo "past a file-size limit"
 fi
 kx_start_shell
 kx_run "cd '$work'; $limit edkx"
-kx_wait_for "Press Choice Number"
-kx_keys 2
-kx_literal "note.txt"
-kx_keys Enter
-kx_wait_for "ESC:quit/save"
+kx_open_in_editor note.txt
 kx_keys IC
 kx_wait_for "Enter line to insert after first line"
-kx_literal "$(kx_repeat 'a much longer line than the file had ' 40)"
+kx_literal "$long"
 kx_keys Enter
 kx_wait_for "Enter line to insert after a much"
 kx_keys Escape
 kx_wait_for "EDIT FUNCTIONS"
 kx_keys Escape
-kx_wait_for '^\[exit 1\]'
+kx_wait_for "^File NOT saved"
 kx_screen | grep -Eq '^Error 61  at pgm-ctr: [0-9]+' || kx_fail "no error report for the full disk"
 [ "$(cat "$work/note.txt")" = "$old" ] || kx_fail "the old file was changed"
 leftovers=$(ls -A "$work" | grep -v -x -e Kx.Set -e note.txt -e filler || true)
 [ -z "$leftovers" ] || kx_fail "files left behind: $leftovers"
+kx_expect_row 2 "$(printf '%-80s' 'first line')"
+if [ -z "$limit" ]; then
+  # Room is made, but the disk is now read-only: the rescue copy goes to the
+  # state folder, and once the disk takes writes again Escape saves.
+  rm "$work/filler"
+  mount -o remount,ro "$work" || kx_fail "cannot remount read-only"
+  kx_keys Space
+  kx_wait_for "EDIT FUNCTIONS"
+  kx_keys Escape
+  kx_wait_for "^File NOT saved"
+  kx_screen | grep -Eq '^Error 70  at pgm-ctr: [0-9]+' || kx_fail "no error report for the read-only disk"
+  rescue="$KX_DIR/.local/state/kovex/note.txt.save"
+  kx_screen | tr -d '\n' | grep -Fq "Rescue copy: $rescue" || kx_fail "the rescue copy is not named"
+  [ "$(cat "$rescue")" = "$(printf 'first line\r\n%s\r\nsecond line\r\n' "$long")" ] || kx_fail "wrong rescue copy"
+  [ "$(stat -c %a "$rescue")" = 600 ] || kx_fail "the rescue copy is not private"
+  mount -o remount,rw "$work" || kx_fail "cannot remount writable"
+  kx_keys Space
+  kx_wait_for "EDIT FUNCTIONS"
+  kx_keys Escape
+  kx_wait_for '^\[exit 0\]'
+  [ "$(cat "$work/note.txt")" = "$(cat "$rescue")" ] || kx_fail "the last Escape did not save"
+else
+  kx_wait_for "^File NOT saved. No rescue copy could be written"
+fi
 kx_pass

@@ -69,10 +69,14 @@ for round in $(seq 1 "$ROUNDS"); do
 done
 
 # What a killed save leaves is hidden, so wildcard deletes and listings pass
-# it by; nothing removes it later.
+# it by, and the next save in the folder removes it.
 leftovers=$(ls -A | grep -v -x -e Kx.Set -e big.txt -e ref || true)
-visible=$(printf '%s\n' "$leftovers" | grep -v -E -x '\.kx-[0-9]+-[0-9]+\.tmp' | grep . || true)
+visible=$(printf '%s\n' "$leftovers" | grep -v -E -x '\.kx-[0-9]+\.tmp' | grep . || true)
 [ -z "$visible" ] || kx_fail "killed saves left: $visible"
 echo "$ROUNDS rounds: $old old, $new new ($finished of them finished before the kill)," \
   "$(printf '%s' "$leftovers" | grep -c . || true) hidden temporaries left"
+open_and_edit
+save_with_kill 0 > /dev/null || kx_fail "no last save"
+kx_wait_for '^\[exit 0\]'
+[ -z "$(ls -A | grep -v -x -e Kx.Set -e big.txt -e ref)" ] || kx_fail "a later save left stale temporaries: $(ls -A)"
 kx_pass

@@ -1,5 +1,7 @@
 // When the terminal goes away the buffer is rescued beside the file; Ctrl+Break
 // still ends without writing anything.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -32,6 +34,7 @@ TEST(EditorHangUp, TheBufferGoesBesideTheFileAndTheFileStays) {
     const std::vector<Case> cases = {
         {"on the key loop after edits", {key::del, key::ins, "n", "e", "w", key::enter, key::esc}, "b\r\nnew\r\n"},
         {"while typing an inserted line", {key::ins, "p", "a", "r"}, "a\r\npar\r\nb\r\n"},
+        {"while typing a line with a Ctrl+Z", {key::ins, "p", key::ctrl('Z'), "r"}, "a\r\npr\r\nb\r\n"},
         {"in an insertion with nothing typed", {key::down, key::ins}, ORIGINAL},
         {"in a replacement entry", {key::backspace, "z"}, ORIGINAL},
         {"in a search dialogue", {key::right, "b"}, ORIGINAL},
@@ -78,6 +81,23 @@ TEST(EditorHangUp, NothingIsWrittenBeforeTheEditingScreenNorForALongFile) {
         EXPECT_FALSE(std::filesystem::exists("text.txt.save")) << w.what;
         EXPECT_FALSE(std::filesystem::exists("t.save")) << w.what;
     }
+}
+
+// A private file's text must not become readable, nor an older copy be lost.
+TEST(EditorHangUp, TheRescueIsPrivateAndKeepsAnOlderCopy) {
+    TempDir dir;
+    HeadlessDisplay display;
+    StepRig rig(display);
+    openTheText(rig);
+    ::chmod("text.txt", 0640);
+    writeFile("text.txt.save", "older");
+    rig.keys.key(key::del);
+    rig.keys.hangUp();
+    EXPECT_EQ(rig.run(), 128 + SIGHUP);
+    EXPECT_EQ(readFile("text.txt.save"), "older");
+    EXPECT_EQ(readFile("text.txt.save.1"), "b\r\n");
+    EXPECT_EQ(std::filesystem::status("text.txt.save.1").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(EditorHangUp, CtrlBreakEndsWithoutWritingAnything) {

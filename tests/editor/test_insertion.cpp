@@ -136,18 +136,46 @@ TEST_F(EditorTest, InsertionIntoAnEmptyBufferMakesLineOne) {
     }
 }
 
-TEST_F(EditorTest, AFullBufferEndsTheInsertionWithABeepAndLosesNothing) {
-    load(numberedLines(1999));
+// No save may write a file that loads as a long file: insertion stops at 2000 lines.
+TEST_F(EditorTest, InsertionStopsWithABeepAt2000LinesAndLosesNothing) {
+    load(numberedLines(1998));
     keys({key::end, key::ins, "a", key::enter, "b", key::enter});
     run();
-    // "b" filled slot 2001; the next pass finds no room, beeps and ends.
+    // "b" made line 2000; the next pass finds no room, beeps and ends.
     EXPECT_EQ(rig().display.beeps, 1);
     EXPECT_EQ(row(18).substr(0, 14), "EDIT FUNCTIONS");
     EXPECT_EQ(row(17), padded("b"));
     keys({key::ins, key::esc});
     run();
     EXPECT_EQ(rig().display.beeps, 2);
-    EXPECT_EQ(readFile("text.txt"), numberedLines(1999) + "a\r\nb\r\n");
+    EXPECT_EQ(readFile("text.txt"), numberedLines(1998) + "a\r\nb\r\n");
+    // The file saved loads whole again, not as a long file.
+    resetScript();
+    openExisting("text.txt");
+    run();
+    EXPECT_EQ(row(18).substr(0, 14), "EDIT FUNCTIONS");
+}
+
+// An entry takes 32766 characters, then beeps: the key that ends it still
+// fits in a text, so a long paste never stops the editor with error 15.
+TEST_F(EditorTest, EntriesTake32766CharactersThenBeep) {
+    const std::string longest(32766, 'p');
+    load("one\r\n");
+    keys(key::ins);
+    type(longest + "qr");
+    keys({key::enter, key::esc, key::esc});
+    EXPECT_EQ(run().kind, RunOutcome::Ended);
+    EXPECT_EQ(rig().display.beeps, 2);
+    EXPECT_EQ(readFile("text.txt"), "one\r\n" + longest + "\r\n");
+
+    // In the file-name entry Escape is part of the name: it is refused too.
+    resetScript();
+    keys("1");
+    type(longest);
+    keys({key::esc, "x", key::enter});
+    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rig().display.beeps, 2);
+    EXPECT_EQ(row(10).substr(0, 18), "Enter first line? ");
 }
 
 }  // namespace

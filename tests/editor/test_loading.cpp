@@ -19,6 +19,14 @@ std::string binaryLines() {
     return "x" + low + "\r\n" + high + "\r\n\ttab\there \r\n";
 }
 
+// The same lines with LF alone as their line ends.
+std::string withLf(std::string crLf) {
+    for (auto at = crLf.find("\r\n"); at != std::string::npos; at = crLf.find("\r\n", at)) crLf.erase(at, 1);
+    return crLf;
+}
+
+// A Unix text file (a lone LF and no CR LF in its first 64 KiB) keeps LF line
+// ends; every other file has CR LF lines, as loaded by the file rules.
 TEST_F(EditorTest, SavingWritesBackWhatWasLoaded) {
     struct Case {
         const char* what;
@@ -38,6 +46,14 @@ TEST_F(EditorTest, SavingWritesBackWhatWasLoaded) {
         {"an empty file", "", ""},
         {"one final Ctrl+Z is dropped", "a\r\nb\r\n\x1a", "a\r\nb\r\n"},
         {"exactly 2000 lines", numberedLines(2000), numberedLines(2000)},
+        {"CR only ends lines with CR LF", "a\rb\r", "a\r\nb\r\n"},
+        {"LF lines", "one\n two, \"3\"\n", "one\n two, \"3\"\n"},
+        {"last LF line without LF", "one\ntwo", "one\ntwo\n"},
+        {"a CR inside an LF line", "a\rb\nc\n", "a\rb\nc\n"},
+        {"LF then CR starts the next LF line", "a\n\rb\n", "a\n\rb\n"},
+        {"empty LF lines stay, one blank becomes empty", "a\n\n \nb\n", "a\n\n\nb\n"},
+        {"one final Ctrl+Z after LF lines is dropped", "a\nb\n\x1a", "a\nb\n"},
+        {"2000 LF lines", withLf(numberedLines(2000)), withLf(numberedLines(2000))},
     };
     for (const Case& c : cases) {
         TempDir own;
@@ -66,6 +82,9 @@ TEST_F(EditorTest, FilesTheBufferCannotHoldAreLongAndNeverWritten) {
          "b\r\n",
          0},
         {"a line over the text limit", std::string(40000, 'w') + "\r\n", 0},
+        {"2001 LF lines", withLf(numberedLines(2001)), 2001},
+        {"a Ctrl+Z before the last byte of LF lines", "a\n\x1a" "b\n", 0},
+        {"an LF line over the text limit", std::string(40000, 'w') + "\n", 0},
     };
     for (const Case& c : cases) {
         TempDir own;
@@ -84,6 +103,18 @@ TEST_F(EditorTest, FilesTheBufferCannotHoldAreLongAndNeverWritten) {
         EXPECT_EQ(readFile("text.txt"), c.file) << c.what;
         resetScript();
     }
+}
+
+// Every edit keeps the file's LF line ends, new lines included.
+TEST_F(EditorTest, EditsOnAnLfFileKeepLf) {
+    load("one\ntwo\nthree\n");
+    keys({key::del, key::backspace});
+    type("TWO");
+    keys({key::enter, key::ins});
+    type("new");
+    keys({key::enter, key::enter, key::esc, key::esc});
+    EXPECT_EQ(run().kind, RunOutcome::Ended);
+    EXPECT_EQ(readFile("text.txt"), "TWO\nnew\n\nthree\n");
 }
 
 TEST_F(EditorTest, TwoThousandLinesAreNotLong) {

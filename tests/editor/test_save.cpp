@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <set>
 
+#include "files/system_calls.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/step_keys.h"
 
@@ -71,13 +74,32 @@ TEST_F(EditorTest, SavingKeepsPermissionBitsAndSymbolicLinks) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(EditorTest, AnEmptyNameForANewFileFailsAtTheSave) {
+// The report stands on the prompt rows under the text; a key goes back to
+// editing with nothing lost, and each failed Escape rescues to a new copy.
+TEST_F(EditorTest, AFailedSaveKeepsTheBufferAndNamesItsRescueCopy) {
     keys({"1", key::enter});
     type("lost");
     keys({key::enter, key::esc, key::esc});
-    EXPECT_EQ(run().kind, RunOutcome::ErrorStop);
-    EXPECT_NE(screenText(screen()).find("Error 64  at pgm-ctr:"), std::string::npos);
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set"}));
+    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(row(2), padded("lost"));
+    EXPECT_EQ(row(18).substr(0, 21), "Error 64  at pgm-ctr:");
+    EXPECT_EQ(row(19), padded("File NOT saved. Rescue copy: edkx.save"));
+    EXPECT_EQ(row(20), padded("Press any key to go on editing; then ESC tries the save again"));
+    EXPECT_EQ(colors(19), repeat(PROMPT, 80));
+    EXPECT_EQ(row(22), padded(""));
+    EXPECT_EQ(colors(22), repeat(MENU, 80));
+    EXPECT_EQ(readFile("edkx.save"), "lost\r\n");
+
+    keys({"x", key::esc, key::enter});
+    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(row(1), padded(""));
+    EXPECT_EQ(row(2), padded("lost"));
+    EXPECT_EQ(highlightedRow(), 2);
+    EXPECT_EQ(row(18).substr(0, 14), "EDIT FUNCTIONS");
+    // The second run starts afresh in the same folder: its two failed Escapes
+    // find edkx.save taken and go to the next numbers.
+    EXPECT_EQ(readFile("edkx.save.2"), "lost\r\n");
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "edkx.save", "edkx.save.1", "edkx.save.2"}));
 }
 
 // File writes beyond `limit` bytes fail (EFBIG) for the life of the object.
@@ -99,21 +121,99 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-TEST_F(EditorTest, AFailingSaveReportsTheErrorAndLeavesTheOldFileAsItWas) {
+// Where no rescue copy fits either, the screen says so; once there is room
+// again the next Escape saves.
+TEST(EditorSave, AFailedSaveLeavesTheOldFileAndTheNextEscapeSavesOnceThereIsRoom) {
+    TempDir dir;
+    writeFile("Kx.Set", EDITOR_SETTINGS);
     const std::string old = numberedLines(20);
-    load(old);
-    keys({key::ins});
-    type(std::string(200, 'g'));
-    keys({key::enter, key::esc, key::esc});
-    RunOutcome outcome{};
-    {
-        FileSizeLimit limit(old.size() + 50);
-        outcome = run();
-    }
-    EXPECT_EQ(outcome.kind, RunOutcome::ErrorStop);
-    EXPECT_NE(screenText(screen()).find(" at pgm-ctr:"), std::string::npos);
-    EXPECT_EQ(readFile("text.txt"), old);
+    writeFile("text.txt", old);
+    HeadlessDisplay display;
+    StepRig rig(display);
+    auto limit = std::make_unique<FileSizeLimit>(old.size() + 50);
+    rig.keys.key("2");
+    rig.keys.type("text.txt");
+    rig.keys.keys({key::enter, key::ins});
+    rig.keys.type(std::string(200, 'g'));
+    rig.keys.keys({key::enter, key::esc, key::esc});
+    rig.keys.then([&] {
+        EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 21), "Error 61  at pgm-ctr:");
+        EXPECT_EQ(rowText(rig.console.screen(), 19), padded("File NOT saved. No rescue copy could be written"));
+        EXPECT_EQ(readFile("text.txt"), old);
+        EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "text.txt"}));
+        limit.reset();
+    });
+    rig.keys.keys({" ", key::esc});
+    EXPECT_EQ(rig.run(), 0);
+    std::string expected = old;
+    expected.insert(expected.find("line 2\r\n"), std::string(200, 'g') + "\r\n");
+    EXPECT_EQ(readFile("text.txt"), expected);
     EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "text.txt"}));
+}
+
+// A file with two names is rewritten in place; when that fails part way the
+// file layer's note (the file may be incomplete, where its text is) stands
+// under the report, before the editor's own rescue line.
+TEST_F(EditorTest, AFailedRewriteInPlaceShowsTheFileLayersNote) {
+    writeFile("text.txt", "old\r\n");
+    ASSERT_EQ(link("text.txt", "other name.txt"), 0);
+    openExisting("text.txt");
+    keys({key::backspace, "n", "e", "w", key::enter, key::esc});
+    const FileSystemCalls saved = fileSystemCalls();
+    fileSystemCalls().ftruncate = [](int, off_t) {
+        errno = EIO;
+        return -1;
+    };
+    const RunOutcome outcome = run();
+    fileSystemCalls() = saved;
+    EXPECT_EQ(outcome.kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(row(18).substr(0, 21), "Error 72  at pgm-ctr:");
+    EXPECT_EQ(row(19), padded("The file on disk may be incomplete. Its text is in text.txt.save"));
+    EXPECT_EQ(row(20), padded("File NOT saved. Rescue copy: text.txt.save.1"));
+    EXPECT_EQ(row(21), padded("Press any key to go on editing; then ESC tries the save again"));
+    EXPECT_EQ(readFile("text.txt.save.1"), "new\r\n");
+}
+
+// Another program's write is never overwritten silently: the first Escape
+// warns, any other key goes back to editing, and only a second Escape saves.
+TEST(EditorSave, AFileWrittenMeanwhileIsOverwrittenOnlyOnASecondEscape) {
+    struct Case {
+        const char* what;
+        std::vector<Text> keys;  // from the EDIT MENU to the entry of the line "mine"
+    };
+    const std::vector<Case> cases = {
+        {"an existing file rewritten", {"2", "t", ".", "t", "x", "t", key::enter, key::backspace}},
+        {"a new file's name taken meanwhile", {"1", "t", ".", "t", "x", "t", key::enter}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("Kx.Set", EDITOR_SETTINGS);
+        if (c.keys.front() == "2") writeFile("t.txt", "old\r\n");
+        HeadlessDisplay display;
+        StepRig rig(display);
+        const auto screenRow = [&rig](int r) { return rowText(rig.console.screen(), r); };
+        rig.keys.keys(c.keys);
+        rig.keys.type("mine");
+        rig.keys.key(key::enter);
+        if (c.keys.front() == "1") rig.keys.key(key::esc);  // ends the insertion after the first line
+        rig.keys.then([] { writeFile("t.txt", "theirs, written meanwhile\r\n"); });
+        rig.keys.key(key::esc);
+        rig.keys.then([&] {
+            EXPECT_EQ(screenRow(18), padded("File changed on disk since editing began")) << c.what;
+            EXPECT_EQ(screenRow(19), padded("Press ESCAPE to save over it, any other key to go on editing")) << c.what;
+            EXPECT_EQ(screenRow(2), padded("mine")) << c.what;
+        });
+        rig.keys.key("n");
+        rig.keys.then([&] {
+            EXPECT_EQ(screenRow(18).substr(0, 14), "EDIT FUNCTIONS") << c.what;
+            EXPECT_EQ(readFile("t.txt"), "theirs, written meanwhile\r\n") << c.what;
+        });
+        rig.keys.key(key::esc);
+        rig.keys.then([&] { EXPECT_EQ(screenRow(18), padded("File changed on disk since editing began")) << c.what; });
+        rig.keys.key(key::esc);
+        EXPECT_EQ(rig.run(), 0) << c.what;
+        EXPECT_EQ(readFile("t.txt"), "mine\r\n") << c.what;
+    }
 }
 
 TEST(EditorSave, AFileRemovedWhileEditingIsSimplyWritten) {

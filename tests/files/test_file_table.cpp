@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/items.h"
+#include "files/names.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
 
@@ -94,33 +95,35 @@ TEST(ReadingFiles, HugeFileIsReadOnlyAsFarAsNeeded) {
     c.openInput("huge.txt", 1);
     EXPECT_EQ(c.readWholeLine(1), "first");
     EXPECT_EQ(c.readWholeLine(1), "second");
-    EXPECT_EQ(c.readLongLine(1, 1000), std::string(1000, '\0'));
+    EXPECT_EQ(c.readLongLine(1, 1000, LineEnds::CrLf), std::string(1000, '\0'));
     EXPECT_EQ(c.unreadBytes(1), size - 15 - 1000);
     EXPECT_FALSE(c.atEndOfFile(1));
 }
 
 // A file's lines are taken in bulk from its 64 KiB read buffer; they must
 // agree with the same bytes taken one by one from memory wherever the buffer
-// ends: inside the line, on its CR, between CR and LF, on a Ctrl+Z.
+// ends: inside the line, on its CR or LF, between CR and LF, on a Ctrl+Z;
+// with either form of line end.
 TEST(ReadingFiles, WholeLinesAgreeWithMemoryWhereverTheBufferEnds) {
     TempDir dir;
     const std::size_t bufferEnd = 64 * 1024;
     Rig rig;
     auto& c = rig.console;
-    for (const std::string tail : {"\r\n", "\n\r\r", "\r\r\n\n", "\x1a" "x\r\n", "\n\r"})
-        for (std::size_t before = bufferEnd - 2; before <= bufferEnd + 1; ++before)
-            for (std::size_t pieceLimit : {std::size_t{255}, bufferEnd * 2}) {
-                const std::string bytes = "first\r\n" + std::string(before - 7, 'a') + tail + "last";
-                std::vector<Text> fromMemory, fromFile;
-                MemorySource memory(bytes);
-                while (!atDataEnd(memory)) fromMemory.push_back(*takeWholeLine(memory, pieceLimit));
-                writeFile("lines.txt", bytes);
-                c.openInput("lines.txt", 1);
-                while (!c.atEndOfFile(1)) fromFile.push_back(c.readLongLine(1, pieceLimit));
-                c.closeAllFiles();
-                EXPECT_EQ(fromFile, fromMemory) << "tail " << testing::PrintToString(tail) << " at " << before
-                                                << ", pieces of " << pieceLimit;
-            }
+    for (const LineEnds ends : {LineEnds::CrLf, LineEnds::Lf})
+        for (const std::string tail : {"\r\n", "\n\r\r", "\r\r\n\n", "\x1a" "x\r\n", "\n\r"})
+            for (std::size_t before = bufferEnd - 2; before <= bufferEnd + 1; ++before)
+                for (std::size_t pieceLimit : {std::size_t{255}, bufferEnd * 2}) {
+                    const std::string bytes = "first\r\n" + std::string(before - 7, 'a') + tail + "last";
+                    std::vector<Text> fromMemory, fromFile;
+                    MemorySource memory(bytes);
+                    while (!atDataEnd(memory)) fromMemory.push_back(*takeWholeLine(memory, pieceLimit, ends));
+                    writeFile("lines.txt", bytes);
+                    c.openInput("lines.txt", 1);
+                    while (!c.atEndOfFile(1)) fromFile.push_back(c.readLongLine(1, pieceLimit, ends));
+                    c.closeAllFiles();
+                    EXPECT_EQ(fromFile, fromMemory) << "tail " << testing::PrintToString(tail) << " at " << before
+                                                    << ", pieces of " << pieceLimit << (ends == LineEnds::Lf ? ", LF" : "");
+                }
 }
 
 struct ErrorCase {
@@ -182,12 +185,18 @@ TEST(FileNames, ExistingFileIsFoundWhateverTheCase) {
     EXPECT_EQ(errorCode([&] { c.openInput("sub/inner.txt", 3); }), PATH_NOT_FOUND);
 }
 
-TEST(FileNames, EverySpellingResolvesToTheSameEntry) {
+// An exact match first; of the entries that differ only in case, every other
+// spelling finds the same one.
+TEST(FileNames, AnExactNameWinsAndEveryOtherSpellingFindsOneEntry) {
     TempDir dir;
     writeFile("kx.set", "lower");
     writeFile("KX.SET", "upper");
-    for (const char* spelling : {"Kx.Set", "kx.set", "KX.SET", "kX.sEt"})
-        EXPECT_EQ(resolveFileName(spelling), "KX.SET") << spelling;
+    const std::vector<std::pair<const char*, const char*>> spellings = {
+        {"kx.set", "kx.set"}, {"KX.SET", "KX.SET"}, {"Kx.Set", "KX.SET"}, {"kX.sEt", "KX.SET"}};
+    for (const auto& [spelling, entry] : spellings) EXPECT_EQ(resolveFileName(spelling), entry) << spelling;
+    Rig rig;
+    rig.console.openInput("kx.set", 1);
+    EXPECT_EQ(rig.console.readWholeLine(1), "lower");
     EXPECT_EQ(resolveFileName("absent.txt"), "absent.txt");
     EXPECT_EQ(resolveFileName("nodir/kx.set"), "nodir/kx.set");
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "files/file_size_signal.h"
 #include "files/system_calls.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
@@ -130,26 +131,32 @@ TEST(AtomicOutput, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(namesIn(), std::vector<std::string>{"locked.txt"});
 }
 
-TEST(AtomicOutput, DirectoryWithoutWritePermissionRefusesTheFile) {
+// The file may be written though its folder may not: it is rewritten in place.
+TEST(AtomicOutput, DirectoryWithoutWritePermissionStillTakesTheFile) {
     if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     TempDir dir;
     std::filesystem::create_directory("shut");
     writeFile("shut/doc.txt", OLD_BYTES);
     chmod("shut", 0555);
     Rig rig;
-    EXPECT_EQ(errorCode([&] { rig.console.openOutput("shut/doc.txt", 1); }), ACCESS_DENIED);
+    rig.console.openOutput("shut/doc.txt", 1);
+    writeLines(rig.console, 1, 1);
+    rig.console.closeAllFiles();
     chmod("shut", 0755);
-    EXPECT_EQ(readFile("shut/doc.txt"), OLD_BYTES);
+    EXPECT_EQ(readFile("shut/doc.txt"), "new line\r\n");
     EXPECT_EQ(namesIn("shut"), std::vector<std::string>{"doc.txt"});
 }
 
-// A real write failure, also for root: the file size limit makes write() fail.
+// A real write failure, also for root: the file size limit makes write() fail,
+// with the programs' handler for the signal that would end the process.
 TEST(AtomicOutput, FileSizeLimitFailsTheWrite) {
     TempDir dir;
     writeFile("doc.txt", OLD_BYTES);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction oldHandler {};
+    sigaction(SIGXFSZ, nullptr, &oldHandler);
+    catchFileSizeSignal();
     rlimit small = saved;
     small.rlim_cur = 100 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
@@ -158,7 +165,7 @@ TEST(AtomicOutput, FileSizeLimitFailsTheWrite) {
     c.openOutput("doc.txt", 1);
     int code = errorCode([&] { writeLines(c, 1, 2000, std::string(100, 'x')); });
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    sigaction(SIGXFSZ, &oldHandler, nullptr);
     EXPECT_EQ(code, DISK_FULL);
     EXPECT_EQ(readFile("doc.txt"), OLD_BYTES);
     EXPECT_EQ(namesIn(), std::vector<std::string>{"doc.txt"});
@@ -167,7 +174,7 @@ TEST(AtomicOutput, FileSizeLimitFailsTheWrite) {
 // Replaces one system call by a failing one for the life of the object.
 class FailingCall {
 public:
-    enum Which { Write, Fsync, Close, Rename };
+    enum Which { Write, Fsync, Close, Rename, Link };
     FailingCall(Which which, int osError) : saved_(fileSystemCalls()) {
         error = osError;
         auto& calls = fileSystemCalls();
@@ -178,6 +185,8 @@ public:
             return static_cast<int>(fail());
         };
         if (which == Rename) calls.rename = [](const char*, const char*) { return static_cast<int>(fail()); };
+        if (which == Link)
+            calls.linkat = [](int, const char*, int, const char*, int) { return static_cast<int>(fail()); };
     }
     ~FailingCall() { fileSystemCalls() = saved_; }
 
@@ -228,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"full on sync", FailingCall::Fsync, ENOSPC, DISK_FULL},
                     FailureCase{"media error on close", FailingCall::Close, EIO, DISK_MEDIA_ERROR},
                     FailureCase{"rename refused", FailingCall::Rename, EPERM, ACCESS_DENIED},
-                    FailureCase{"rename on a read-only disk", FailingCall::Rename, EROFS, DISK_WRITE_PROTECTED}));
+                    FailureCase{"rename on a read-only disk", FailingCall::Rename, EROFS, DISK_WRITE_PROTECTED},
+                    FailureCase{"naming the unnamed temporary", FailingCall::Link, ENOSPC, DISK_FULL}));
 
 TEST(AtomicOutputFailures, WriteFailureWhileWritingStopsAtOnce) {
     TempDir dir;

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, EditorCommandTest,
                                            CommandCase{"EmptyStaysEmpty", "", ""},
                                            CommandCase{"CutAtComma", "ed a,b", "ed a"},
                                            CommandCase{"MissingProgramStoredAnyway", "nosuch.exe", "nosuch.exe"},
-                                           CommandCase{"LineFeedAndCtrlZDropped", "ed\x1a x\ny", "ed xy"}),
+                                           CommandCase{"LineFeedAndCtrlZDropped", "ed\x1a x\ny", "ed xy"},
+                                           CommandCase{"CtrlZBeforeAQuote", "\x1a\"vi a,b\"", "\"vi a,b\""}),
                          caseName<CommandCase>);
 
 // The stored command is what EDIT runs from the options menu afterwards.

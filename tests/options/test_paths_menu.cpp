@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PairEntryCase{"QuotedCommaAndLeadingBlankKeptQuoted", 4, "\"Smith, John\"", "\" lead\"",
                                     "\"Smith, John\"", "\" lead\""},
                       // A line feed or a Ctrl+Z in the file would shift the later texts or stop the next start.
-                      PairEntryCase{"LineFeedAndCtrlZDropped", 3, "a\nb\x1a", "\x1a", "ab", "None"}),
+                      PairEntryCase{"LineFeedAndCtrlZDropped", 3, "a\nb\x1a", "\x1a", "ab", "None"},
+                      // Dropped before the item rules: a leading Ctrl+Z must not hide the quote from them.
+                      PairEntryCase{"CtrlZBeforeAQuote", 2, "\x1a\"a,b\"", "\x1a\"abc", "\"a,b\"", "abc"}),
     caseName<PairEntryCase>);
 
 // A text the plain format cannot hold is read back whole by the next run.

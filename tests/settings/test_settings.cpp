@@ -1,5 +1,8 @@
 // The settings file: exact written bytes, reading back, the tolerated
 // variants of the file and the errors that stop a program at start-up.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -137,6 +140,54 @@ TEST(SettingsFile, SaveReplacesTheFileWhateverTheCaseOfItsName) {
     }
 }
 
+// With names that differ only in case, the save goes to the file the readers
+// read, and leaves the others alone.
+TEST(SettingsFile, SaveWritesTheFileTheReadersRead) {
+    const std::string other = COLOR_LINES + TEXT_LINES + "other.exe\r\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"Kx.Set", "kx.set"}, "Kx.Set"}, {{"KX.SET", "kx.set"}, "KX.SET"}, {{"kx.set", "kX.sET"}, "kX.sET"}};
+    for (const auto& [present, read] : cases) {
+        TempDir dir;
+        for (const auto& name : present) writeFile(name, other);
+        save(sample());
+        EXPECT_EQ(load(), sample()) << read;
+        for (const auto& name : present) EXPECT_EQ(readFile(name), name == read ? GOOD_FILE : other) << name;
+    }
+}
+
+// Anyone may put a file in a world-writable folder: there the settings must
+// be the user's own or root's.
+TEST(SettingsFileErrors, APlantedFileIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+    struct Case {
+        const char* what;
+        mode_t folder;
+        uid_t owner;
+        bool throughALink;  // Kx.Set is a link of `owner` to a file of root's elsewhere
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"another user's file in a world-writable folder", 0777, 4321, false, ACCESS_DENIED},
+        {"another user's file in a sticky one", 01777, 4321, false, ACCESS_DENIED},
+        {"another user's link to a good file", 0777, 4321, true, ACCESS_DENIED},
+        {"root's file in a world-writable folder", 0777, 0, false, 0},
+        {"another user's file in a folder only root may write", 0755, 4321, false, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::create_directory("kept");
+        writeFile(c.throughALink ? "kept/settings" : "Kx.Set", GOOD_FILE);
+        if (c.throughALink) {
+            std::filesystem::create_symlink("kept/settings", "Kx.Set");
+            ASSERT_EQ(lchown("Kx.Set", c.owner, c.owner), 0);
+        } else {
+            ASSERT_EQ(chown("Kx.Set", c.owner, 0), 0);
+        }
+        ASSERT_EQ(chmod(".", c.folder), 0);
+        EXPECT_EQ(errorCode([] { load(); }), c.code) << c.what;
+    }
+}
+
 struct FormCase {
     Text text;
     Text written;
@@ -161,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormCase{"Smith, John", "\"Smith, John\""}, FormCase{" leading", "\" leading\""},
                     FormCase{"   ", "\"   \""}, FormCase{"say \"hi\"", "say \"hi\""},
                     FormCase{"\tTab first", "\tTab first"}, FormCase{"\"quoted", "\"quoted"},
-                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\""}));
+                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\""},
+                    FormCase{"two\r\nlines", "\"two\r\nlines\""}, FormCase{"lone\nfeed", "\"lone\nfeed\""},
+                    FormCase{"lone\rreturn", "\"lone\rreturn\""}));
 
 }  // namespace
 }  // namespace kx::test

@@ -1,0 +1,74 @@
+# Saves with a second user about: a link and a file that another user planted
+# in a sticky world-writable folder are refused with error 75 and nothing is
+# written over them; a group member's save keeps the file its owner's. Users are plain
+# ids (no passwd entry) taken on with setpriv.
+source "$(dirname "$0")/lib.sh"
+if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
+  echo "SKIP: $(basename "$0") needs root and setpriv"
+  exit 0
+fi
+kx_setup
+chmod 755 "$KX_DIR"
+victim=2001 other=2002 team=3000
+as_user() {  # as_user UID GROUPS command...: GROUPS is a list for --groups, or "-"
+  local user=$1 groups=$2
+  shift 2
+  local which="--clear-groups"
+  [ "$groups" = - ] || which="--groups=$groups"
+  echo "setpriv --reuid=$user --regid=$user $which --inh-caps=-all $*"
+}
+
+shows() { kx_screen | grep -q -- "$1"; }
+lacks() { ! shows "$1"; }
+
+mkdir -m 700 home && chown "$victim:$victim" home
+printf 'the victim'"'"'s own\n' > home/.bashrc && chown "$victim:$victim" home/.bashrc
+mkdir -m 1777 shared
+install -o "$victim" -g "$victim" -m 644 Kx.Set shared/Kx.Set
+$(as_user $other -) ln -s "$KX_DIR/home/.bashrc" shared/notes.txt
+printf 'planted\r\n' > shared/plan.txt && chown "$other:$other" shared/plan.txt && chmod 666 shared/plan.txt
+kx_start_shell
+
+# A new file whose name another user holds as a link to the victim's file.
+kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
+kx_wait_for "Press Choice Number"
+kx_keys 1
+kx_wait_for "Enter name of file"
+kx_literal notes.txt
+kx_wait_for "notes.txt"
+kx_keys Enter
+kx_wait_for "Enter first line"
+kx_literal "typed by the victim"
+kx_keys Enter
+kx_wait_for "Press ESCAPE to end insertion"
+kx_keys Escape
+kx_wait_until "the insertion's end" lacks "Press ESCAPE to end insertion"
+kx_keys Escape
+kx_expect_failed_save 75 "the save through a planted link"
+[ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the save went through the planted link"
+
+# A file another user planted may be read but is not written.
+kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
+kx_open_in_editor plan.txt
+kx_keys DC
+kx_wait_until "the line's deletion" lacks "planted"
+kx_keys Escape
+kx_expect_failed_save 75 "the save of a planted file"
+[ "$(cat shared/plan.txt)" = "$(printf 'planted\r')" ] || kx_fail "the planted file was written"
+
+# A group member saves a file of the team's: it stays its owner's.
+mkdir -m 775 team && chgrp "$team" team
+install -o "$victim" -g "$team" -m 644 Kx.Set team/Kx.Set
+printf 'one\r\ntwo\r\n' > team/shared.txt && chown "$victim:$team" team/shared.txt && chmod 664 team/shared.txt
+kx_run "cd '$KX_DIR/team' && $(as_user $other $team edkx)"
+kx_open_in_editor shared.txt
+kx_keys DC
+kx_wait_for "^two"
+kx_keys Escape
+kx_wait_for '^\[exit 0\]'
+[ "$(cat team/shared.txt)" = "$(printf 'two\r')" ] || kx_fail "the member's save was not written"
+[ "$(stat -c '%u:%g %a' team/shared.txt)" = "$victim:$team 664" ] ||
+  kx_fail "the member's save changed the file to $(stat -c '%u:%g %a' team/shared.txt)"
+leftovers=$(ls -A team | grep -v -x -e Kx.Set -e shared.txt || true)
+[ -z "$leftovers" ] || kx_fail "files left behind: $leftovers"
+kx_pass

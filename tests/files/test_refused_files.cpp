@@ -1,0 +1,120 @@
+// Files the layer refuses with 75 at once, writing nothing: what is not a
+// regular file, and what another user may have planted in a sticky
+// world-writable folder (the kernel's protected-symlinks and protected-regular
+// rules, applied by the program itself, for root too).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/files/file_support.h"
+#include "tests/support/headless.h"
+
+namespace kx::test {
+namespace {
+
+constexpr uid_t OTHER_USER = 4321;
+const std::string OLD = "old\r\n";
+
+int readCode(const std::string& name) {
+    Rig rig;
+    return errorCode([&] { rig.console.openInput(name, 1); });
+}
+
+int writeCode(const std::string& name) {
+    Rig rig;
+    return errorCode([&] {
+        rig.console.openOutput(name, 1);
+        rig.console.writeText(1, "new");
+        rig.console.closeAllFiles();
+    });
+}
+
+// A sticky world-writable folder "shared" owned by root, like /tmp.
+void makeSharedFolder() {
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 01777), 0);
+}
+
+void plantLink(const std::string& target, const std::string& link, uid_t owner) {
+    std::filesystem::create_symlink(target, link);
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+}
+
+struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string name;
+    int readExpected;
+    int writeExpected;
+};
+
+TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+    const std::vector<Case> cases = {
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED},
+        {"a FIFO through a link", [] {
+             ASSERT_EQ(mkfifo("pipe", 0666), 0);
+             std::filesystem::create_symlink("pipe", "to-pipe");
+         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED},
+        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED},
+        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED},
+        {"a link another user planted", [] {
+             makeSharedFolder();
+             plantLink("../victim.txt", "shared/notes.txt", OTHER_USER);
+         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED},
+        {"a planted link at the second hop", [] {
+             makeSharedFolder();
+             plantLink("../victim.txt", "shared/hop.txt", OTHER_USER);
+             std::filesystem::create_symlink("shared/hop.txt", "mine.txt");
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED},
+        {"a planted link to a folder on the way", [] {
+             makeSharedFolder();
+             std::filesystem::create_directory("real");
+             writeFile("real/victim.txt", OLD);
+             plantLink("../real", "shared/folder", OTHER_USER);
+             std::filesystem::create_symlink("shared/folder/victim.txt", "mine.txt");
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED},
+        {"a planted link to a file that does not exist yet", [] {
+             makeSharedFolder();
+             plantLink("../new.txt", "shared/notes.txt", OTHER_USER);
+         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED},
+        {"a file another user planted, which may be read", [] {
+             makeSharedFolder();
+             writeFile("shared/notes.txt", OLD);
+             ASSERT_EQ(chown("shared/notes.txt", OTHER_USER, OTHER_USER), 0);
+         }, "shared/notes.txt", 0, ACCESS_DENIED},
+        {"a link of the folder's owner", [] {
+             makeSharedFolder();
+             plantLink("../victim.txt", "shared/notes.txt", 0);
+         }, "shared/notes.txt", 0, 0},
+        {"links of one's own through folders and files", [] {
+             std::filesystem::create_directory("real");
+             writeFile("real/victim.txt", OLD);
+             std::filesystem::create_symlink("real", "folder");
+             std::filesystem::create_symlink("folder/../folder/victim.txt", "mine.txt");
+         }, "mine.txt", 0, 0},
+        {"a link in a folder that is not sticky", [] {
+             std::filesystem::create_directory("open");
+             ASSERT_EQ(chmod("open", 0777), 0);
+             plantLink("../victim.txt", "open/notes.txt", OTHER_USER);
+         }, "open/notes.txt", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("victim.txt", OLD);
+        c.plant();
+        EXPECT_EQ(readCode(c.name), c.readExpected) << c.what;
+        EXPECT_EQ(writeCode(c.name), c.writeExpected) << c.what;
+        if (c.writeExpected != 0) {
+            EXPECT_EQ(readFile("victim.txt"), OLD) << c.what;
+            EXPECT_FALSE(std::filesystem::exists("new.txt")) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kx::test
