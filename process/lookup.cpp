@@ -45,8 +45,14 @@ std::string programDirectory() {
     return error ? fs::current_path().string() : self.parent_path().string();
 }
 
+std::string programName() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? "kovex" : self.filename().string();
+}
+
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
-                                      const std::string& currentDir) {
+                                      const std::string& currentDir, const std::string& localDir) {
     if (moduleName.empty() || moduleName.find('/') != Text::npos) return std::nullopt;
     if (sameIgnoringCase(moduleName, OPTIONS_MODULE)) {
         fs::path options = fs::path(programDir) / OPTIONS_PROGRAM;
@@ -54,6 +60,7 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
         return std::nullopt;
     }
     if (auto found = findIn(programDir, moduleName)) return found;
+    if (auto found = findIn(localDir, moduleName)) return found;
     return findIn(currentDir, moduleName);
 }
 

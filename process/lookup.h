@@ -8,14 +8,23 @@
 
 namespace kx {
 
-// The directory of the running program (from /proc/self/exe).
+// The directory of the running program (from /proc/self/exe), so that it is
+// found through any link to the program.
 std::string programDirectory();
+
+// The running program's file name (from /proc/self/exe), "kovex" when unknown.
+std::string programName();
+
+// The folder for the host's own analysis modules: the program folder of an
+// installed suite belongs to the package manager.
+inline constexpr const char* LOCAL_MODULE_DIRECTORY = "/usr/local/lib/kovex";
 
 // The program that a module file name runs: "pthkx.tbc" is the suite's own
 // pthkx in `programDir`; any other name is an executable file of that name,
-// letter case ignored, in `programDir`, then in `currentDir`.
+// letter case ignored, in `programDir`, then in `localDir`, then in `currentDir`.
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
-                                      const std::string& currentDir);
+                                      const std::string& currentDir,
+                                      const std::string& localDir = LOCAL_MODULE_DIRECTORY);
 
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
 std::string chooseInterpreter(const char* comspec, const char* shell);
