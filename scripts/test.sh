@@ -3,7 +3,12 @@
 # the unit and headless tests again under ASan and UBSan; then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+stage() { echo "== test.sh: $*"; }
+stage "build: programs, tests, benchmarks and fuzz checks in build/"
 bash scripts/build.sh
+stage "unit, headless and end-to-end tests (ctest in build/)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+stage "unit and headless tests under ASan and UBSan (build-asan/)"
 bash scripts/sanitize.sh
+stage "fuzzers, ${FUZZ_SECONDS:-60} s each (build-fuzz/)"
 bash scripts/fuzz.sh
