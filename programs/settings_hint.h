@@ -6,7 +6,7 @@
 
 namespace kx {
 
-// The default settings file: `../share/kovex/Kx.Set` from the program folder
+// The default settings file: `../../share/kovex/Kx.Set` from the program folder
 // of an installed suite, else the build tree's `demo/Kx.Set`; none when
 // neither exists.
 std::optional<std::string> defaultSettingsFile(const std::string& programDir);
