@@ -29,3 +29,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
+
+# Everything `cmake --install` and the package take, without the tests.
+add_custom_target(kx_install_tree DEPENDS kovex pthkx edkx kx_man_pages kx_changelog)

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh package
-bash scripts/build.sh kovex pthkx edkx kx_man_pages kx_changelog
+bash scripts/build.sh kx_install_tree
 rm -f build/kovex_*.deb
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/kovex_*.deb)
