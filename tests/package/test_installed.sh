@@ -1,7 +1,8 @@
 # The package unpacked into a temporary root: its kovex, started through the
 # bin/ link in a folder holding the package's default Kx.Set, shows the
-# title screen; without a Kx.Set it names that default file to copy; the
-# manual pages render without warnings.
+# title screen and finds the editor and the options program in its program
+# folder; without a Kx.Set it names that default file to copy; the manual
+# pages render without warnings.
 # Usage: bash test_installed.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "${1:?usage: test_installed.sh PACKAGE.deb}")
@@ -29,6 +30,12 @@ cp "$root/usr/share/kovex/Kx.Set" .
 kx_run kovex
 kx_wait_for "Press Control Key and Highlighted Letter"
 kx_expect_row 23 "║    FORMAT   SEARCH   CODE   ALPHABETIZE   RANK   EDIT   DOS   PATH   QUIT    ║"
+kx_keys C-e
+kx_wait_for "EDIT MENU"
 kx_keys C-q
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_keys C-p
+kx_wait_for "SET OPTIONS MENU"
+kx_keys Escape
 kx_wait_for '\[exit 0\]'
 kx_pass
