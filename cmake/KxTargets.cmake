@@ -26,3 +26,14 @@ function(kx_test name dir)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 30
                        PROPERTIES TIMEOUT 60)
 endfunction()
+
+# kx_install_link(TARGET LINK): installs LINK (relative to the prefix) as a
+# symbolic link whose content is TARGET, as given (relative stays relative).
+function(kx_install_link target link)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${link}\")
+    get_filename_component(dir \"\${link}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${dir}\")
+    message(STATUS \"Installing: \${link} -> ${target}\")
+    file(CREATE_LINK \"${target}\" \"\${link}\" SYMBOLIC)")
+endfunction()

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 #include "console/run_error.h"
@@ -66,16 +67,22 @@ std::string programDirectory() {
 
 bool isOptionsModule(const Text& moduleName) { return sameIgnoringCase(moduleName, OPTIONS_MODULE); }
 
+std::string programName() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? "kovex" : self.filename().string();
+}
+
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
-                                      const std::string& currentDir) {
+                                      const std::string& currentDir, const std::string& localDir) {
     if (moduleName.empty() || moduleName.find('/') != Text::npos) return std::nullopt;
     Candidates candidates;
     if (isOptionsModule(moduleName)) {
         candidates.consider(fs::path(programDir) / OPTIONS_PROGRAM);
         return candidates.best();
     }
-    considerIn(candidates, programDir, moduleName);
-    if (!candidates.decided()) considerIn(candidates, currentDir, moduleName);
+    for (const std::string* dir : {&programDir, &localDir, &currentDir})
+        if (!candidates.decided()) considerIn(candidates, *dir, moduleName);
     return candidates.best();
 }
 

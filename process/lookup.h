@@ -8,18 +8,28 @@
 
 namespace kx {
 
-// The directory of the running program (from /proc/self/exe).
+// The directory of the running program (from /proc/self/exe), so that it is
+// found through any link to the program.
 std::string programDirectory();
 
 // The name of the suite's own options program, "pthkx.tbc", in any case.
 bool isOptionsModule(const Text& moduleName);
 
+// The running program's file name (from /proc/self/exe), "kovex" when unknown.
+std::string programName();
+
+// The folder for the host's own analysis modules: the program folder of an
+// installed suite belongs to the package manager.
+inline constexpr const char* LOCAL_MODULE_DIRECTORY = "/usr/local/lib/kovex";
+
 // The program that a module file name runs: "pthkx.tbc" is the suite's own
 // pthkx in `programDir`; any other name is an executable file of that name,
-// letter case ignored, in `programDir`, then in `currentDir`. Where none may
-// be run, a file that exists is still found, for its exec to refuse.
+// letter case ignored, in `programDir`, then in `localDir`, then in
+// `currentDir`. Where none may be run, a file that exists is still found, for
+// its exec to refuse.
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
-                                      const std::string& currentDir);
+                                      const std::string& currentDir,
+                                      const std::string& localDir = LOCAL_MODULE_DIRECTORY);
 
 // A file that another user may have planted: in a world-writable folder, and
 // it, or the link to it there, owned by neither this user nor root.

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "console/handed_screen.h"
 #include "console/program_host.h"
@@ -14,6 +13,7 @@
 #include "files/file_table.h"
 #include "process/lookup.h"
 #include "process/runner.h"
+#include "programs/settings_hint.h"
 #include "terminal/carried_terminal.h"
 #include "terminal/device.h"
 #include "terminal/key_decoder.h"
@@ -26,10 +26,7 @@ namespace kx {
 namespace {
 
 int noTerminal() {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string name = error ? "kovex" : self.filename().string();
-    std::fprintf(stderr, "%s: needs a terminal to run on (/dev/tty cannot be opened)\n", name.c_str());
+    std::fprintf(stderr, "%s: needs a terminal to run on (/dev/tty cannot be opened)\n", programName().c_str());
     return 1;
 }
 
@@ -109,6 +106,7 @@ int runOnTerminal(const std::function<void(Console&)>& program) {
     if (terminal.fd < 0 || !::isatty(terminal.fd)) return noTerminal();
     int lostSignal = 0;
     int status = runProgram(terminal.fd, program, lostSignal);
+    hintMissingSettings(status);
     if (lostSignal) {
         std::signal(lostSignal, SIG_DFL);
         std::raise(lostSignal);

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/code_page.h"
 
@@ -32,9 +31,7 @@ void writeAll(int fd, std::string_view bytes) noexcept {
 TerminalTraits traitsFromEnvironment() {
     TerminalTraits traits;
     traits.utf8 = localeIsUtf8();
-    const char* colorTerm = std::getenv("COLORTERM");
-    traits.truecolor =
-        colorTerm && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
+    traits.colors = colorFormFor(std::getenv("TERM"), std::getenv("COLORTERM"));
     return traits;
 }
 

@@ -18,7 +18,7 @@ TerminalSize terminalSize(int fd);
 void writeAll(int fd, std::string_view bytes) noexcept;
 
 // What the environment says about the terminal: a UTF-8 locale (after
-// setlocale), COLORTERM=truecolor or 24bit.
+// setlocale), and its colour form from TERM and COLORTERM.
 TerminalTraits traitsFromEnvironment();
 
 }  // namespace kx

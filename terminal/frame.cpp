@@ -22,7 +22,7 @@ public:
     void putCell(int row, int column, const ScreenCell& cell) {
         moveTo(row, column);
         const auto& a = cell.attribute;
-        appendSgr(out_, shown_.sgr, {a.text, a.back, a.blink}, traits_.truecolor);
+        appendSgr(out_, shown_.sgr, {a.text, a.back, a.blink}, traits_.colors);
         out_ += glyphBytes(cell.code, traits_.utf8);
         // After the last column the terminal's cursor position is its own business.
         shown_.cursorColumn = column < size_.columns ? column + 1 : 0;
@@ -31,7 +31,7 @@ public:
     // Blanks in the border colour right of column 80 and below row 25. Blanks
     // rather than erase sequences: not every terminal erases in the background colour.
     void paintBorder(int border, int visibleRows) {
-        appendSgr(out_, shown_.sgr, {shown_.sgr.text, border, shown_.sgr.blink}, traits_.truecolor);
+        appendSgr(out_, shown_.sgr, {shown_.sgr.text, border, shown_.sgr.blink}, traits_.colors);
         if (size_.columns > SCREEN_COLUMNS)
             for (int row = 1; row <= visibleRows; ++row) blanks(row, SCREEN_COLUMNS + 1);
         for (int row = SCREEN_ROWS + 1; row <= size_.rows; ++row) blanks(row, 1);

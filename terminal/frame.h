@@ -16,8 +16,8 @@ struct TerminalSize {
 };
 
 struct TerminalTraits {
-    bool utf8 = true;        // glyphs as UTF-8, else ASCII look-alikes
-    bool truecolor = false;  // exact PC RGB values, else the 16-colour palette
+    bool utf8 = true;  // glyphs as UTF-8, else ASCII look-alikes
+    ColorForm colors = ColorForm::Ansi16;
 };
 
 // What the terminal shows as far as the renderer knows.

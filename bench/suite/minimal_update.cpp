@@ -19,9 +19,11 @@ std::size_t cupBytes(int row, int column) {
     return CSI_AND_FINAL + digits(row) + 1 + digits(column);
 }
 
-// The SGR parameter that sets a colour: 2 characters, 3 for a bright background.
+// The SGR parameter that sets a colour: 2 characters for 0..15 (3 for a
+// bright background), 38;5;N or 48;5;N for the rest of the palette.
 std::size_t colorParameter(int color, bool background) {
-    if (color == OTHER_COLOR) throw std::runtime_error("the minimum knows the 16-colour palette only");
+    if (color == OTHER_COLOR) throw std::runtime_error("the minimum knows the 256-colour palette only");
+    if (color >= 16) return 5 + digits(color);
     return background && color >= 8 ? 3 : 2;
 }
 

@@ -7,7 +7,8 @@
 //    column 1, ESC [ r H for column 1, else ESC [ r ; c H);
 //  - where a cell's colours differ from the terminal's current ones, the
 //    shorter of an SGR that sets only what differs (30-37/90-97, 40-47/100-107,
-//    39/49, 5/25) and SGR 0 followed by what is not the default;
+//    38;5;N/48;5;N for palette entries 16..255, 39/49, 5/25) and SGR 0
+//    followed by what is not the default;
 //  - at the end, one CUP to the cursor's final place unless it is there.
 #include <cstddef>
 

@@ -30,7 +30,7 @@ int atLeastOne(int value) { return std::max(value, 1); }
 int extendedColor(const std::vector<int>& p, std::size_t& i) {
     if (i + 2 < p.size() && p[i + 1] == 5) {
         i += 2;
-        return p[i] < 16 ? p[i] : OTHER_COLOR;
+        return p[i] <= 255 ? p[i] : OTHER_COLOR;
     }
     if (i + 1 < p.size() && p[i + 1] == 2) i = std::min(i + 4, p.size() - 1);
     return OTHER_COLOR;

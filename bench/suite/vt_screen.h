@@ -11,9 +11,9 @@ namespace kx::bench {
 constexpr int VT_ROWS = 25;
 constexpr int VT_COLUMNS = 80;
 
-// Colours as the terminal's palette numbers: 0..15, or DEFAULT_COLOR.
+// Colours as the terminal's palette numbers: 0..255, or DEFAULT_COLOR.
 constexpr int DEFAULT_COLOR = -1;
-// A 256-colour or RGB colour, which the suite does not send with COLORTERM unset.
+// An RGB colour, which the suite does not send with COLORTERM unset.
 constexpr int OTHER_COLOR = -2;
 
 struct VtAttribute {

@@ -13,7 +13,8 @@ kx_wait_for '\[exit 1\]'
 [ "$(kx_row 1 | cut -c1-20)" = '$ echo shell-line-be' ] || kx_fail "the command line was painted over"
 [ "$(kx_row 2 | sed 's/ *$//')" = "shell-line-before" ] || kx_fail "the shell's output was painted over"
 kx_row 4 | grep -Eq "^Error 53  at pgm-ctr: [0-9]+ " || kx_fail "no report on a new line below the shell's"
-[ "$(kx_row 5 | sed 's/ *$//')" = "[exit 1]" ] || kx_fail "the shell does not go on below the report"
+kx_row 5 | grep -q "^kovex: this folder has no Kx.Set" || kx_fail "no hint below the report"
+kx_screen | sed -n '6,7p' | grep -qx '\[exit 1\]' || kx_fail "the shell does not go on below the report and its hint"
 
 # An editor command that cannot run: its shell's complaint stays with the notice.
 sed 's/^edkx.exe\r$/no-such-editor-kx\r/' good.set > Kx.Set

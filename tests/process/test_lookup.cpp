@@ -21,13 +21,14 @@ void makeProgram(const fs::path& path, bool executable = true) {
     ::chmod(path.c_str(), executable ? 0755 : 0644);
 }
 
-// A program directory and a separate current directory.
+// A program directory, the host's module folder and a separate current directory.
 struct Folders {
     test::TempDir root;
     fs::path programs = fs::path(root.path()) / "bin";
     fs::path current = fs::path(root.path()) / "work";
+    fs::path local = fs::path(root.path()) / "local";
     std::optional<std::string> find(const Text& module) const {
-        return findModule(module, programs.string(), current.string());
+        return findModule(module, programs.string(), current.string(), local.string());
     }
 };
 
@@ -83,6 +84,18 @@ TEST(ProcessModuleLookup, AFilePlantedByAnotherUserInASharedFolderIsSuspect) {
     EXPECT_FALSE(plantedByAnother(link.string())) << "root's link to root's file";
     ASSERT_EQ(::lchown(link.c_str(), OTHER, OTHER), 0);
     EXPECT_TRUE(plantedByAnother(link.string())) << "another's link to root's file";
+}
+
+TEST(ProcessModuleLookup, HostModuleFolderComesBetweenProgramAndCurrentFolders) {
+    Folders f;
+    makeProgram(f.local / "FRMKX.TBC");
+    makeProgram(f.current / "frmkx.tbc");
+    EXPECT_EQ(f.find("frmKx.tbc"), (f.local / "FRMKX.TBC").string());
+    makeProgram(f.programs / "frmkx.tbc");
+    EXPECT_EQ(f.find("frmKx.tbc"), (f.programs / "frmkx.tbc").string());
+    makeProgram(f.local / "cdekx.tbc", false);
+    makeProgram(f.current / "cdekx.tbc");
+    EXPECT_EQ(f.find("cdeKx.tbc"), (f.current / "cdekx.tbc").string());
 }
 
 TEST(ProcessModuleLookup, OptionsModuleIsTheSuitesOwnProgram) {

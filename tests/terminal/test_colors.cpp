@@ -7,10 +7,10 @@
 namespace kx {
 namespace {
 
-std::string sgrFromReset(SgrState wanted, bool truecolor = false) {
+std::string sgrFromReset(SgrState wanted, ColorForm form = ColorForm::Ansi16) {
     SgrState sent;
     std::string out;
-    appendSgr(out, sent, wanted, truecolor);
+    appendSgr(out, sent, wanted, form);
     EXPECT_EQ(sent, wanted);
     return out;
 }
@@ -35,8 +35,46 @@ TEST(TerminalColors, TruecolorUsesThePcPalette) {
                  {8, "85;85;85"},    {9, "85;85;255"},   {14, "255;255;85"},  {15, "255;255;255"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pc);
-        EXPECT_EQ(sgrFromReset({c.pc, -1, false}, true), std::string("\x1b[38;2;") + c.rgb + "m");
-        EXPECT_EQ(sgrFromReset({-1, c.pc, false}, true), std::string("\x1b[48;2;") + c.rgb + "m");
+        EXPECT_EQ(sgrFromReset({c.pc, -1, false}, ColorForm::Truecolor), std::string("\x1b[38;2;") + c.rgb + "m");
+        EXPECT_EQ(sgrFromReset({-1, c.pc, false}, ColorForm::Truecolor), std::string("\x1b[48;2;") + c.rgb + "m");
+    }
+}
+
+TEST(TerminalColors, Palette256UsesTheNearestFixedEntries) {
+    // PC colour number to palette entry; 0..15 are the terminal's own colours and never sent.
+    const int index[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) {
+        SCOPED_TRACE(pc);
+        std::string n = std::to_string(index[pc]);
+        EXPECT_EQ(sgrFromReset({pc, -1, false}, ColorForm::Palette256), "\x1b[38;5;" + n + "m");
+        EXPECT_EQ(sgrFromReset({-1, pc, false}, ColorForm::Palette256), "\x1b[48;5;" + n + "m");
+    }
+    EXPECT_EQ(sgrFromReset({6, 7, true}, ColorForm::Palette256), "\x1b[38;5;130;48;5;248;5m");
+}
+
+TEST(TerminalColors, FormChosenFromTermAndColorterm) {
+    struct {
+        const char* term;
+        const char* colorTerm;
+        ColorForm form;
+    } cases[] = {
+        {"xterm-256color", nullptr, ColorForm::Palette256},
+        {"tmux-256color", "", ColorForm::Palette256},
+        {"screen-256color", "yes", ColorForm::Palette256},
+        {"xterm-256color", "truecolor", ColorForm::Truecolor},
+        {"xterm-256color", "24bit", ColorForm::Truecolor},
+        {"linux", "truecolor", ColorForm::Truecolor},
+        {"linux", nullptr, ColorForm::Ansi16},
+        {"xterm", nullptr, ColorForm::Ansi16},
+        {"xterm-color", nullptr, ColorForm::Ansi16},
+        {"xterm-256colour", nullptr, ColorForm::Ansi16},
+        {"-256color-mono", nullptr, ColorForm::Ansi16},
+        {nullptr, nullptr, ColorForm::Ansi16},
+        {"dumb", "TRUECOLOR", ColorForm::Ansi16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term ? c.term : "(unset)") + " / " + (c.colorTerm ? c.colorTerm : "(unset)"));
+        EXPECT_EQ(colorFormFor(c.term, c.colorTerm), c.form);
     }
 }
 

@@ -97,12 +97,24 @@ TEST(RendererFrame, InvalidateRepaintsWithAResetFirst) {
 
 TEST(RendererFrame, TruecolorSendsTheExactPcColours) {
     Terminal t;
-    t.traits.truecolor = true;
+    t.traits.colors = ColorForm::Truecolor;
     t.frame();
     t.print(1, 1, "x", {6, 1, false});
     EXPECT_EQ(t.frame(), "\x1b[38;2;170;85;0;48;2;0;0;170mx");
     t.print(1, 2, "y", {14, 1, false});
     EXPECT_EQ(t.frame(), "\x1b[38;2;255;255;85my");
+}
+
+TEST(RendererFrame, Palette256SendsTheNearestEntriesBorderIncluded) {
+    Terminal t;
+    t.traits.colors = ColorForm::Palette256;
+    t.size = {25, 81};
+    t.screen.setAttribute({}, 8);
+    std::string full = t.frame();
+    EXPECT_NE(full.find("\x1b[38;5;248;48;5;16m"), std::string::npos) << "light grey on black";
+    EXPECT_NE(full.find("\x1b[48;5;240m" + cup(1, 81) + " "), std::string::npos) << "the dark grey border";
+    t.print(1, 1, "x", {6, 1, false}, 8);
+    EXPECT_EQ(t.frame(), "\x1b[38;5;130;48;5;19mx");
 }
 
 TEST(RendererFrame, GlyphsAsUtf8OrAsciiLookAlikes) {

@@ -1,0 +1,41 @@
+# The package unpacked into a temporary root: its kovex, started through the
+# bin/ link in a folder holding the package's default Kx.Set, shows the
+# title screen and finds the editor and the options program in its program
+# folder; without a Kx.Set it names that default file to copy; the manual
+# pages render without warnings.
+# Usage: bash test_installed.sh PACKAGE.deb
+set -euo pipefail
+deb=$(realpath "${1:?usage: test_installed.sh PACKAGE.deb}")
+root=$(mktemp -d /tmp/kx-package-XXXXXX)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+source "$(dirname "$0")/../e2e/lib.sh" "$root/usr/bin"
+trap 'kx_cleanup; rm -rf "$root"' EXIT
+
+for page in "$root"/usr/share/man/man*/*.gz; do
+  warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || kx_fail "$(basename "$page"): $warnings"
+done
+
+KX_DIR=$(mktemp -d /tmp/kx-e2e-XXXXXX)
+cd "$KX_DIR"
+kx_start_shell
+kx_run kovex
+kx_wait_for "^Error 53 +at pgm-ctr"
+hint="kovex: this folder has no Kx.Set; copy the default one here: cp $root/usr/share/kovex/Kx.Set ."
+kx_wait_for '\[exit 1\]'
+kx_tmux capture-pane -p -J -t "$KX_PANE" | grep -Fq -- "$hint" || kx_fail "no line naming the package's Kx.Set"
+
+cp "$root/usr/share/kovex/Kx.Set" .
+kx_run kovex
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_expect_row 23 "║    FORMAT   SEARCH   CODE   ALPHABETIZE   RANK   EDIT   DOS   PATH   QUIT    ║"
+kx_keys C-e
+kx_wait_for "EDIT MENU"
+kx_keys C-q
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_keys C-p
+kx_wait_for "SET OPTIONS MENU"
+kx_keys Escape
+kx_wait_for '\[exit 0\]'
+kx_pass
