@@ -3,6 +3,9 @@
 # the main menu refuses each with one beep; terminal reports are no keys and
 # never beep. On the editing screen Alt+x is no Esc: the editor goes on.
 source "$(dirname "$0")/lib.sh"
+# A long Esc delay: on a busy machine Esc and the key after it may be read
+# apart, and Alt is Esc with a key that comes within the delay.
+KX_ENV="ESCDELAY=2000"
 kx_setup
 printf 'one\r\ntwo\r\n' > text.txt
 kx_start_shell
