@@ -75,8 +75,9 @@ kx_wait_until() {
 
 kx_screen_matches() { kx_screen | grep -Eq -- "$1"; }
 
-# Waits until the screen matches the extended regular expression.
-kx_wait_for() { kx_wait_until "/$1/" kx_screen_matches "$1"; }
+# Waits until the screen matches the extended regular expression, for at
+# most TIMEOUT seconds when one is given.
+kx_wait_for() { KX_TIMEOUT=${2:-$KX_TIMEOUT} kx_wait_until "/$1/" kx_screen_matches "$1"; }
 
 # Row N is exactly the text / the colour codes; KX_SEEN keeps what it was.
 kx_row_is() { KX_SEEN=$(kx_row "$1"); [ "$KX_SEEN" = "$2" ]; }
@@ -107,10 +108,14 @@ kx_sync() {
 
 # True when program PID has read every byte typed at TTY and waits for the
 # next key with nothing else to do (blocked in poll without a timeout).
+# Where ptrace rules hide its system call, asleep must do.
 kx_waits_for_key() {
   local pid=$1 tty=$2 call
-  read -r -a call < "/proc/$pid/syscall" 2>/dev/null || return 1
-  case "${call[0]}:${call[3]:-}" in 7:0xffffffff | 271:0x0) ;; *) return 1 ;; esac
+  if read -r -a call < "/proc/$pid/syscall" 2>/dev/null; then
+    case "${call[0]}:${call[3]:-}" in 7:0xffffffff | 271:0x0) ;; *) return 1 ;; esac
+  else
+    grep -q '^State:.S' "/proc/$pid/status" 2>/dev/null || return 1
+  fi
   [ "$(/usr/bin/python3 -c '
 import fcntl, os, struct, sys, termios
 fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
