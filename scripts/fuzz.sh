@@ -16,13 +16,12 @@ targets=(file_items key_decoder line_entry)
 declare -A max_len=([file_items]=140000 [key_decoder]=8192 [line_entry]=4096)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-16 \
   -DKX_FUZZ=ON -DKX_TESTS=OFF -DKX_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target kx_fuzzers
+cmake --build build-fuzz --target kx_fuzzers kx_near_limit_seeds
 
 repo=$PWD
 runs=$repo/build-fuzz/runs
 rm -rf "$runs"
-seeds=$runs/seeds
-python3 fuzz/near_limit_seeds.py "$seeds"
+seeds=$repo/build-fuzz/fuzz/near_limit_seeds
 # The checks write small files on every input: a RAM disk keeps that fast.
 scratch_root=/dev/shm
 [ -d "$scratch_root" ] && [ -w "$scratch_root" ] || scratch_root=$runs
