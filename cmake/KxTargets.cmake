@@ -22,9 +22,11 @@ function(kx_test name dir)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kx_test_support ${ARGN} GTest::gtest_main GTest::gmock)
-  # A hung test fails on its own instead of holding up the whole run.
+  # A hung test fails on its own instead of holding up the whole run. Cases of
+  # a table are named by their index or their name generator, never by a dump
+  # of the case's bytes, which changes from build to build.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 30
-                       PROPERTIES TIMEOUT 60)
+                       NO_PRETTY_VALUES PROPERTIES TIMEOUT 60)
 endfunction()
 
 # kx_install_link(TARGET LINK): installs LINK (relative to the prefix) as a

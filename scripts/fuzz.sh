@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets into build-fuzz/ with clang and runs them side by
-# side for FUZZ_SECONDS each (default 60), seeded from fuzz/corpus. New corpus
-# entries and crash inputs go to build-fuzz/runs/<target>/, never into fuzz/.
+# side for FUZZ_SECONDS each (default 60), seeded from fuzz/corpus and from
+# seeds made at the sizes of the limits. Inputs of every length up to each
+# target's largest are tried from the start (no slow growth of the length).
+# New corpus entries and crash inputs go to build-fuzz/runs/<target>/, never into fuzz/.
 # Fails when any target crashes, leaks, times out or breaks an invariant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh fuzz
 seconds=${FUZZ_SECONDS:-60}
 targets=(file_items key_decoder line_entry)
+# The largest input of each target: past the 64 KiB read buffer and the
+# 32767-character line for the files, past many 255-character entries and
+# 4 KiB terminal reads for the others.
+declare -A max_len=([file_items]=140000 [key_decoder]=8192 [line_entry]=4096)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-16 \
   -DKX_FUZZ=ON -DKX_TESTS=OFF -DKX_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target kx_fuzzers
+cmake --build build-fuzz --target kx_fuzzers kx_near_limit_seeds
 
 repo=$PWD
 runs=$repo/build-fuzz/runs
 rm -rf "$runs"
+seeds=$repo/build-fuzz/fuzz/near_limit_seeds
 # The checks write small files on every input: a RAM disk keeps that fast.
 scratch_root=/dev/shm
 [ -d "$scratch_root" ] && [ -w "$scratch_root" ] || scratch_root=$runs
@@ -29,8 +36,8 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "fuzz/dict/$t.dict" ] && dict=("-dict=$repo/fuzz/dict/$t.dict")
   TMPDIR=$scratch "build-fuzz/bin/fuzz_$t" "${dict[@]}" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$runs/$t/" \
-    "$runs/$t/corpus" "$repo/fuzz/corpus/$t" >"$runs/$t/log" 2>&1 &
+    -rss_limit_mb=2048 -max_len="${max_len[$t]}" -len_control=0 -print_final_stats=1 -artifact_prefix="$runs/$t/" \
+    "$runs/$t/corpus" "$repo/fuzz/corpus/$t" "$seeds/$t" >"$runs/$t/log" 2>&1 &
   pids[$t]=$!
 done
 

@@ -7,7 +7,8 @@
 namespace kx::fuzz {
 
 // The first byte plans a mix of item reads; the rest is a file, read as items
-// from memory and from disk alike, loaded as a Kx.Set and by the editor.
+// from memory and from disk alike, loaded as a Kx.Set, and loaded and saved
+// by the editor.
 void checkFileItems(std::string_view data);
 
 // Terminal bytes decoded whole, byte by byte and cut where the input says:

@@ -1,17 +1,18 @@
-// Item reads from memory and from a file on disk agree; loadSettings and the
-// editor's load take any file without failing other than by their error codes.
-#include <fstream>
+// Item reads from memory and from a file on disk agree; loadSettings takes
+// any file without failing other than by its error codes; the editor loads
+// and saves any file by the line rules.
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "files/items.h"
 #include "console/number_text.h"
-#include "editor/file_loading.h"
 #include "fuzz/checks/checks.h"
+#include "fuzz/checks/editor_round_trip.h"
 #include "fuzz/checks/fuzz_bytes.h"
 #include "fuzz/checks/fuzz_check.h"
 #include "fuzz/checks/fuzz_console.h"
+#include "fuzz/checks/fuzz_files.h"
 #include "settings/settings.h"
 
 namespace kx::fuzz {
@@ -19,13 +20,6 @@ namespace {
 
 constexpr int FILE_NUMBER = 1;
 const Text ITEMS_NAME = "items.txt";
-const Text TEXT_NAME = "text.txt";
-
-void writeFile(const Text& name, const Text& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + name);
-}
 
 enum class Read { Number, Text, WholeLine, AtEnd };
 
@@ -137,20 +131,6 @@ void checkSettingsLoad(const Text& file) {
     require(loadSettings(rig.console) == loaded, "saved settings read back differently");
 }
 
-void checkEditorLoad(const Text& file) {
-    writeFile(TEXT_NAME, file);
-    FuzzRig rig;
-    const Settings settings;
-    EditorState state;
-    state.fileName = TEXT_NAME;
-    EditorContext ed{rig.console, settings, state};
-    loadFile(ed);
-    require(state.lineCount >= 0 && state.lineCount <= BUFFER_CAPACITY, "line count outside the buffer");
-    require(state.longFile == 0 || state.longFile == 1, "long-file flag not 0 or 1");
-    require(state.lineCount <= MAX_LINES || state.longFile == 1, "more than 2000 lines but not a long file");
-    for (int i = 1; i <= state.lineCount; ++i) require(state.line(i).size() <= MAX_TEXT, "line over the text limit");
-}
-
 }  // namespace
 
 void checkFileItems(std::string_view data) {
@@ -159,7 +139,7 @@ void checkFileItems(std::string_view data) {
     const Text file(in.rest());
     checkItemReads(file, plan);
     checkSettingsLoad(file);
-    checkEditorLoad(file);
+    checkEditorRoundTrip(file);
 }
 
 }  // namespace kx::fuzz

@@ -44,9 +44,13 @@ def main():
     before = folder_state(folder, name)
     subprocess.run(sys.argv[5:], check=True)
     deadline = time.monotonic() + START_TIMEOUT_S
-    while folder_state(folder, name) == before:
-        # The whole save may fall between two looks: look again once it ended.
-        if not running(pid) and folder_state(folder, name) == before:
+    while True:
+        # Alive before the look: a program that ended after it had saved
+        # shows the mark, however fast it was.
+        alive = running(pid)
+        if folder_state(folder, name) != before:
+            break
+        if not alive:
             sys.exit("the program ended before its save left a mark on the folder")
         if time.monotonic() > deadline:
             sys.exit("the save left no mark on the folder")

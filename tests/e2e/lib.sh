@@ -41,14 +41,10 @@ kx_start_shell() {
 
 # Clears the pane, waits until only the prompt is left (so no later wait can
 # match an old screen), then runs a command line; a line "[exit N]" follows it.
+kx_pane_cleared() { [ "$(kx_screen | grep -c .)" -le 1 ] && kx_screen | head -1 | grep -q '^\$ *$'; }
 kx_run() {
   kx_tmux send-keys -t "$KX_PANE" "clear" Enter
-  local waited=0
-  until [ "$(kx_screen | grep -c .)" -le 1 ] && kx_screen | head -1 | grep -q '^\$ *$'; do
-    sleep 0.05
-    waited=$((waited + 1))
-    [ "$waited" -lt 200 ] || kx_fail "the pane did not clear"
-  done
+  kx_wait_until "the pane to clear" kx_pane_cleared
   kx_tmux send-keys -t "$KX_PANE" "$*; echo \"[exit \$?]\"" Enter
 }
 
@@ -62,37 +58,78 @@ kx_capture() { kx_tmux capture-pane -p -e -N -t "$KX_PANE"; }
 kx_row() { kx_capture | /usr/bin/python3 "$KX_ROOT/tests/e2e/screen.py" text "$1"; }
 kx_row_colors() { kx_capture | /usr/bin/python3 "$KX_ROOT/tests/e2e/screen.py" colors "$1"; }
 
-# Waits until the screen matches the extended regular expression.
-kx_wait_for() {
-  local pattern=$1 timeout=${2:-10} waited=0
-  until kx_screen | grep -Eq -- "$pattern"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -lt $((timeout * 10)) ] || kx_fail "timed out waiting for /$pattern/"
-  done
-}
+# Seconds any wait allows before the test fails; generous, for a loaded machine.
+KX_TIMEOUT=${KX_TIMEOUT:-30}
 
 # Waits until a command succeeds: a fact about the screen or the programs.
 # kx_wait_until "what is awaited" command args...
 kx_wait_until() {
-  local what=$1 timeout=10 waited=0
+  local what=$1 deadline=$((SECONDS + KX_TIMEOUT))
   shift
+  KX_SEEN=""
   until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || kx_fail "timed out waiting for $what${KX_SEEN:+; last seen [$KX_SEEN]}"
     sleep 0.05
-    waited=$((waited + 1))
-    [ "$waited" -lt $((timeout * 20)) ] || kx_fail "timed out waiting for $what"
   done
 }
 
-# Waits until the screen stops changing (no output for a few polls).
-kx_settle() {
-  local last="" now
-  for _ in $(seq 1 50); do
-    now=$(kx_capture)
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 0.1
-  done
+kx_screen_matches() { kx_screen | grep -Eq -- "$1"; }
+
+# Waits until the screen matches the extended regular expression, for at
+# most TIMEOUT seconds when one is given.
+kx_wait_for() { KX_TIMEOUT=${2:-$KX_TIMEOUT} kx_wait_until "/$1/" kx_screen_matches "$1"; }
+
+# Row N is exactly the text / the colour codes; KX_SEEN keeps what it was.
+kx_row_is() { KX_SEEN=$(kx_row "$1"); [ "$KX_SEEN" = "$2" ]; }
+kx_row_colors_are() { KX_SEEN=$(kx_row_colors "$1"); [ "$KX_SEEN" = "$2" ]; }
+kx_screen_is() { [ "$(kx_capture)" = "$1" ]; }
+
+# Waits until row N shows exactly the text / the colour codes given.
+kx_wait_row() { kx_wait_until "row $1 to be [$2]" kx_row_is "$1" "$2"; }
+kx_wait_row_colors() { kx_wait_until "row $1 colours to be [$2]" kx_row_colors_are "$1" "$2"; }
+
+# Waits until the pane shows exactly SCREEN, as kx_capture gave it earlier.
+kx_wait_screen() { kx_wait_until "$2" kx_screen_is "$1"; }
+
+kx_pane_tty() { kx_tmux display-message -p -t "$KX_PANE" '#{pane_tty}'; }
+
+# The number of the last marker kx_sync wrote; tmux shows it once it has
+# shown every byte written before it.
+KX_SYNC=0
+kx_sync_shown() { [ "$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_title}')" = "kx-sync-$KX_SYNC" ]; }
+
+# Waits until tmux shows all that the programs have written so far: an
+# invisible title change written to the terminal after their output.
+kx_sync() {
+  KX_SYNC=$((KX_SYNC + 1))
+  printf '\033]2;kx-sync-%s\033\\' "$KX_SYNC" > "$(kx_pane_tty)"
+  kx_wait_until "tmux to show what the programs wrote" kx_sync_shown
+}
+
+# True when program PID has read every byte typed at TTY and waits for the
+# next key with nothing else to do (blocked in poll without a timeout).
+# Where ptrace rules hide its system call, asleep must do.
+kx_waits_for_key() {
+  local pid=$1 tty=$2 call
+  if read -r -a call < "/proc/$pid/syscall" 2>/dev/null; then
+    case "${call[0]}:${call[3]:-}" in 7:0xffffffff | 271:0x0) ;; *) return 1 ;; esac
+  else
+    grep -q '^State:.S' "/proc/$pid/status" 2>/dev/null || return 1
+  fi
+  [ "$(/usr/bin/python3 -c '
+import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0])' "$tty")" = 0 ]
+}
+
+# Waits until the named program has taken every key sent to it and waits for
+# the next, and the pane shows everything it wrote: its screen is complete.
+kx_wait_idle() {
+  local pid tty
+  pid=$(kx_program_pid "$1")
+  tty=$(kx_pane_tty)
+  kx_wait_until "$1 to take its keys and wait for the next" kx_waits_for_key "$pid" "$tty"
+  kx_sync
 }
 
 kx_expect_row() {
@@ -112,21 +149,19 @@ kx_repeat() { local s=$1 n=$2 out=""; for _ in $(seq 1 "$n"); do out+=$s; done; 
 
 # The pane's terminal modes, as stty shows them with the given option (-g).
 kx_stty() {
-  kx_run "stty ${1:--g} > \"$KX_DIR/stty.out\""
-  local waited=0
-  until [ -s "$KX_DIR/stty.out" ]; do sleep 0.1; waited=$((waited + 1)); [ $waited -lt 50 ] || kx_fail "stty gave nothing"; done
+  kx_run "stty ${1:--g} > \"$KX_DIR/stty.tmp\"; mv \"$KX_DIR/stty.tmp\" \"$KX_DIR/stty.out\""
+  kx_wait_until "stty to report the modes" test -e "$KX_DIR/stty.out"
   cat "$KX_DIR/stty.out"; rm -f "$KX_DIR/stty.out"
 }
 
 # The named program the pane's shell is running, directly or under another shell.
 kx_program_pid() {
-  local name=$1 pid child waited=0
+  local name=$1 pid child deadline=$((SECONDS + KX_TIMEOUT))
   pid=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')
   until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$name" ]; do
     child=$(awk '{ print $1; exit }' "/proc/$pid/task/$pid/children" 2>/dev/null)
     if [ -n "$child" ]; then pid=$child; else sleep 0.05; fi
-    waited=$((waited + 1))
-    [ "$waited" -lt 200 ] || kx_fail "no $name running"
+    [ "$SECONDS" -lt "$deadline" ] || kx_fail "no $name running"
   done
   echo "$pid"
 }
@@ -145,6 +180,7 @@ kx_pass() { echo "PASS: $(basename "$0")"; }
 # Records every byte the pane's programs write, for bell and volume checks.
 kx_record_output() { kx_tmux pipe-pane -o -t "$KX_PANE" "cat >> '$KX_DIR/output.bytes'"; }
 kx_output_bells() { tr -cd '\a' < "$KX_DIR/output.bytes" | wc -c; }
+kx_beeped() { [ "$(kx_output_bells)" -ge 1 ]; }
 
 # Waits for the program to end with the error report of CODE and status 1.
 # kx_expect_error_stop CODE "what ended"

@@ -9,7 +9,7 @@ long=$(kx_repeat 'a much longer line than the file had ' 40)
 work="$KX_DIR"
 if [ "$(id -u)" -eq 0 ] && mkdir -p "$KX_DIR/disk" && mount -t tmpfs -o size=64k kxfull "$KX_DIR/disk" 2>/dev/null; then
   # The pane's shell works inside the mount: end it before unmounting.
-  trap 'kx_tmux kill-server 2>/dev/null || true; sleep 0.2; umount "$KX_DIR/disk" 2>/dev/null || true; kx_cleanup' EXIT
+  trap 'kx_tmux kill-server 2>/dev/null || true; kx_wait_until "the mount to be free" umount "$KX_DIR/disk" 2>/dev/null; kx_cleanup' EXIT
   work="$KX_DIR/disk"
   cp Kx.Set "$work/Kx.Set"
   printf '%s' "$old" > "$work/note.txt"

@@ -5,10 +5,7 @@ kx_setup
 original=$(printf 'one\r\ntwo\r\n')
 printf '%s' "$original" > text.txt
 
-kx_wait_for_file() {
-  for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
-  kx_fail "$1 was not written"
-}
+kx_wait_for_file() { kx_wait_until "$1 to be written" test -s "$1"; }
 
 # The pane closes while a line is being typed: the typed text is kept.
 kx_start_shell

@@ -24,7 +24,7 @@ open_and_edit() {
   kx_open_in_editor big.txt
   kx_keys DC
   kx_wait_for "line 0015"
-  kx_settle
+  kx_wait_idle edkx
 }
 
 # Presses Escape and, with a spread in seconds, kills the editor up to that

@@ -5,7 +5,7 @@ kx_start_shell
 before=$(kx_stty)
 kx_run kovex
 kx_wait_for "Press Control Key and Highlighted Letter"
-kx_settle
+kx_wait_idle kovex
 
 kx_expect_row 1 "╔$(kx_repeat ═ 78)╗"
 kx_expect_row 22 "╠$(kx_repeat ═ 78)╣"
@@ -34,10 +34,9 @@ kx_expect_row_colors 21 "E1E1E1E1$(kx_repeat 00 47)$(kx_repeat E1 29)"
 shown=$(kx_capture)
 kx_record_output
 kx_keys x Up F1 Escape Enter Tab C-b
-sleep 0.6
-kx_settle
+kx_wait_idle kovex
 [ "$(kx_capture)" = "$shown" ] || kx_fail "a refused key changed the screen"
-[ "$(kx_output_bells)" -ge 1 ] || kx_fail "refused keys did not beep"
+kx_wait_until "a beep for the refused keys" kx_beeped
 
 # QUIT clears the screen; the shell gets its modes back.
 kx_keys C-q

@@ -12,7 +12,7 @@ backgrounds() { kx_row_colors "$1" | sed 's/.\(.\)/\1/g'; }
 
 kx_run pthkx
 kx_wait_for "Press choice number"
-kx_settle
+kx_wait_idle pthkx
 kx_expect_row 1 "╔$(kx_repeat ═ 15)SET OPTIONS MENU$(kx_repeat ═ 47)╗"
 kx_expect_row 4 "║ ║       Press choice number                   ║  $(kx_repeat ' ' 28)║"
 kx_expect_row 7 "║ ║      <1> Choose Colors                      ║  $(kx_repeat ' ' 28)║"
@@ -25,20 +25,15 @@ kx_expect_row_colors 4 "E1E1F1$(kx_repeat F1 6)$(kx_repeat 03 21)$(kx_repeat F1 
 # Keys other than the choices and command letters change nothing.
 shown=$(kx_capture)
 kx_keys 5 x Up Enter
-sleep 0.5
-kx_settle
+kx_wait_idle pthkx
 [ "$(kx_capture)" = "$shown" ] || kx_fail "an ignored key changed the options menu"
 
 # Ctrl+P starts the options program afresh: it reads the settings file again.
 sed -i '1s/^ 15 / 11 /' Kx.Set
 cp Kx.Set original.set
 kx_keys C-p
-waited=0
-until [ "$(kx_row_colors 7)" = "E1E1$(kx_repeat B1 47)0000$(kx_repeat E1 29)" ]; do
-  sleep 0.1; waited=$((waited + 1))
-  [ "$waited" -lt 100 ] || kx_fail "Ctrl+P did not restart with the new menu colours"
-done
-kx_settle
+kx_wait_row_colors 7 "E1E1$(kx_repeat B1 47)0000$(kx_repeat E1 29)"
+kx_wait_idle pthkx
 
 # ESC: the screen is left in the menu background, nothing is written.
 kx_keys Escape

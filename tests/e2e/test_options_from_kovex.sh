@@ -22,8 +22,7 @@ kx_wait_for "Enter choice for menu background color and return"
 kx_literal 2
 kx_keys Enter
 kx_wait_for "SET COLORS MENU"
-kx_settle
-kx_expect_row_colors 7 "E1E1$(kx_repeat E2 47)0000$(kx_repeat E1 29)"
+kx_wait_row_colors 7 "E1E1$(kx_repeat E2 47)0000$(kx_repeat E1 29)"
 kx_keys Escape
 kx_wait_for "SET OPTIONS MENU"
 kx_keys Escape
@@ -35,7 +34,7 @@ cmp -s Kx.Set <(printf ' 14 \r\n 2 \r\n'; tail -c +12 "$KX_ROOT/demo/Kx.Set") \
 
 kx_run kovex
 kx_wait_for "Press Control Key"
-kx_settle
+kx_wait_idle kovex
 kx_expect_row 4 "║ ║$(kx_repeat ' ' 18)KOVEX$(kx_repeat ' ' 22)║$(kx_repeat ' ' 30)║"
 kx_expect_row_colors 4 "E1E1$(kx_repeat E2 47)0000$(kx_repeat E1 29)"
 kx_keys C-q

@@ -31,8 +31,11 @@ reach() {
       kx_wait_for "Enter replacement for one"
       ;;
   esac
-  kx_settle
+  kx_wait_idle "$program"
 }
+
+# True once the program has taken SIGINT and waits for a key again.
+took_break() { ! grep -Eq '^(SigPnd|ShdPnd):[[:space:]]*0*[1-9a-f]' "/proc/$1/status" && kx_waits_for_key "$1" "$(kx_pane_tty)"; }
 
 while read -r -u 3 program screen break_wait; do
   for signal in $SIGNALS; do
@@ -45,8 +48,7 @@ while read -r -u 3 program screen break_wait; do
     pid=$(kx_program_pid "$program")
     kill -"$name" "$pid"
     if [ "$name" = INT ] && [ "$break_wait" = key ]; then
-      sleep 0.3
-      [ -d "/proc/$pid" ] || kx_fail "$what: ended before a key came"
+      kx_wait_until "$what: the break taken, the program waiting for a key" took_break "$pid"
       kx_keys x
     fi
     kx_wait_for '^\[exit 0\]'

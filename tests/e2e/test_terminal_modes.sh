@@ -18,7 +18,7 @@ expect_modes() { [ "$(kx_stty)" = "$before" ] || kx_fail "terminal modes changed
 start_kovex() {
   kx_run kovex
   kx_wait_for "Press Control Key"
-  kx_settle
+  kx_wait_idle kovex
 }
 
 # The background colour (ANSI number, or "default") of a cell, from the capture.
@@ -114,11 +114,10 @@ tty=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_tty}')
 rm -f after.out
 kx_run "sh -c 'kovex; stty -g > after.out'"
 kx_wait_for "Press Control Key"
-kx_settle
+kx_wait_idle kovex
 pid=$(kx_program_pid kovex)
 kill -TSTP "$pid"
-for _ in $(seq 1 50); do grep -q '^State:.*T' "/proc/$pid/status" && break; sleep 0.05; done
-grep -q '^State:.*T' "/proc/$pid/status" || kx_fail "kill -TSTP did not stop the program"
+kx_wait_until "kill -TSTP to stop the program" grep -q '^State:.*T' "/proc/$pid/status"
 [ "$(stty -g -F "$tty")" = "$before" ] || kx_fail "terminal modes not restored while stopped"
 printf '\033[H\033[2J' > "$tty"
 kill -CONT "$pid"

@@ -1,4 +1,5 @@
-// Every kept fuzz input, crash inputs and seeds alike, passes its check again.
+// Every kept fuzz input, crash inputs and seeds alike, and the seeds made at
+// the sizes of the limits pass their check again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +43,9 @@ TEST_P(FuzzInputs, PassTheirCheck) {
     ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << target.name;
     auto inputs = inputsIn(root / "regressions" / target.name);
     inputs.insert(inputs.end(), seeds.begin(), seeds.end());
+    const auto nearLimits = inputsIn(fs::path(KX_NEAR_LIMIT_SEEDS) / target.name);
+    ASSERT_FALSE(nearLimits.empty()) << "no seeds made at the limits for " << target.name;
+    inputs.insert(inputs.end(), nearLimits.begin(), nearLimits.end());
     for (const auto& input : inputs) {
         const std::string bytes = readFile(input.string());
         TempDir dir;

@@ -1,0 +1,98 @@
+#include "fuzz/checks/editor_round_trip.h"
+
+#include <vector>
+
+#include "editor/file_loading.h"
+#include "editor/save.h"
+#include "files/items.h"
+#include "fuzz/checks/fuzz_check.h"
+#include "fuzz/checks/fuzz_console.h"
+#include "fuzz/checks/fuzz_files.h"
+
+namespace kx::fuzz {
+namespace {
+
+const Text TEXT_NAME = "text.txt";
+const Text SAVED_NAME = "saved.txt";
+constexpr char CTRL_Z = '\x1a';
+const Text LINE_END = "\r\n";
+
+using Lines = std::vector<Text>;
+
+// The file's lines by the whole-line rules, uncut, up to the Ctrl+Z that ends the data.
+Lines wholeLinesOf(const Text& file) {
+    MemorySource source(file);
+    Lines lines;
+    while (auto line = takeWholeLine(source, file.size() + 1)) lines.push_back(std::move(*line));
+    return lines;
+}
+
+struct Load {
+    Lines lines;
+    bool longFile = false;
+};
+
+// What the editor must hold: at most BUFFER_CAPACITY lines, up to and with the
+// first line over the text limit, cut to it. More than MAX_LINES lines, a line
+// over the limit or a Ctrl+Z before the last byte make a long file.
+Load expectedLoad(const Text& file) {
+    const Lines all = wholeLinesOf(file);
+    Load load;
+    for (const Text& line : all) {
+        if (load.lines.size() == BUFFER_CAPACITY) break;
+        load.lines.push_back(line.substr(0, MAX_TEXT));
+        if (line.size() > MAX_TEXT) {
+            load.longFile = true;
+            break;
+        }
+    }
+    const std::size_t stop = file.find(CTRL_Z);
+    if (all.size() > MAX_LINES || (stop != Text::npos && stop + 1 < file.size())) load.longFile = true;
+    return load;
+}
+
+// What a save must write for the lines: each line and a CR LF, a line of one
+// blank as an empty line.
+Text lineEndForm(const Lines& lines) {
+    Text bytes;
+    for (const Text& line : lines) bytes += (line == " " ? Text() : line) + LINE_END;
+    return bytes;
+}
+
+EditorState loaded(FuzzRig& rig, const Text& name) {
+    EditorState state;
+    state.fileName = name;
+    const Settings settings;
+    EditorContext ed{rig.console, settings, state};
+    loadFile(ed);
+    return state;
+}
+
+Lines linesHeld(const EditorState& s) {
+    return Lines(s.lineBuffer.begin() + 1, s.lineBuffer.begin() + 1 + s.lineCount);
+}
+
+Text savedBytes(FuzzRig& rig, const EditorState& s) {
+    writeBuffer(rig.console, s, SAVED_NAME);
+    return readFile(SAVED_NAME);
+}
+
+}  // namespace
+
+void checkEditorRoundTrip(const Text& file) {
+    writeFile(TEXT_NAME, file);
+    FuzzRig rig;
+    const EditorState state = loaded(rig, TEXT_NAME);
+    const Load expected = expectedLoad(file);
+    require(state.longFile == (expected.longFile ? 1 : 0), "long-file flag wrong for the file's lines");
+    require(linesHeld(state) == expected.lines, "loaded lines differ from the file's lines");
+    if (expected.longFile) return;  // never written
+    const Text saved = savedBytes(rig, state);
+    require(saved == lineEndForm(expected.lines), "saved bytes are not the line-end form of the loaded lines");
+    // A last line that ends in an LF takes the CR written after it into itself
+    // on the next load, so only other texts are settled after one save.
+    if (!expected.lines.empty() && expected.lines.back().ends_with('\n')) return;
+    require(savedBytes(rig, loaded(rig, SAVED_NAME)) == saved, "a saved text changed when loaded and saved again");
+}
+
+}  // namespace kx::fuzz
