@@ -152,3 +152,6 @@ kx_expect_error_stop() {
   kx_wait_for '^\[exit 1\]'
   kx_screen | grep -Eq "^Error $1  at pgm-ctr: [0-9]+" || kx_fail "$2: no error $1"
 }
+
+# Succeeds while the screen does not match the pattern: kx_wait_until "what" kx_lacks PATTERN.
+kx_lacks() { ! kx_screen | grep -Eq -- "$1"; }
