@@ -66,7 +66,8 @@ public:
     // Opens output file `number` as a new private rescue copy (0600, never
     // replacing a file) for the file `name`: "<name>.save", else "<name>.save.1",
     // ".save.2", ...; an empty name gives "edkx.save". Where the file's folder
-    // cannot take it, the copy goes to $XDG_STATE_HOME/kovex/ (else
+    // cannot take it (no new file there, or a full disk), the copy goes to
+    // $XDG_STATE_HOME/kovex/ (else
     // ~/.local/state/kovex/). Returns the name used. Committed by closeAll.
     virtual Text openRescueOutput(const Text& name, int number, Where where) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,13 +21,24 @@ constexpr int MOST_NUMBERS = 10000;
 const std::string SUFFIX = ".save";
 const std::string NAMELESS = "edkx";
 
+// A full disk still lets an empty file be made; its first write would fail.
+bool roomFor(int fd) {
+    struct statvfs room {};
+    return fstatvfs(fd, &room) != 0 || room.f_bavail > 0;
+}
+
 // The first free "<stem>.save[.N]", or nothing with errno set when the
-// folder cannot take a new file.
+// folder cannot take a new file or has no room left for its text.
 std::optional<RescueFile> createNumbered(const std::string& stem) {
     for (int n = 0; n < MOST_NUMBERS; ++n) {
         std::string path = stem + SUFFIX + (n == 0 ? std::string{} : "." + std::to_string(n));
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, RESCUE_MODE);
-        if (fd >= 0) return RescueFile{fd, path};
+        if (fd >= 0 && roomFor(fd)) return RescueFile{fd, path};
+        if (fd >= 0) {
+            ::close(fd);
+            unlink(path.c_str());
+            errno = ENOSPC;
+        }
         if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;

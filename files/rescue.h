@@ -15,7 +15,8 @@ struct RescueFile {
 
 // Creates, mode 0600 and exclusively, "<path>.save" or the first free
 // "<path>.save.N" (host paths); an empty path gives "edkx.save". Where the
-// file's folder cannot take it, the copy goes to the user's state folder.
+// file's folder cannot take it (no new file there, or a full disk), the copy
+// goes to the user's state folder.
 RescueFile createRescueFile(const std::string& path, Where where);
 // The same, or nothing (errno set) where no folder can take it.
 std::optional<RescueFile> tryCreateRescueFile(const std::string& path);

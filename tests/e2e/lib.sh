@@ -199,3 +199,6 @@ kx_expect_failed_save() {
   kx_keys Space
   kx_wait_for '^\[exit 0\]'
 }
+
+# Succeeds while the screen does not match the pattern: kx_wait_until "what" kx_lacks PATTERN.
+kx_lacks() { ! kx_screen | grep -Eq -- "$1"; }

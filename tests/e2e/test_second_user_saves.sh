@@ -18,9 +18,6 @@ as_user() {  # as_user UID GROUPS command...: GROUPS is a list for --groups, or 
   echo "setpriv --reuid=$user --regid=$user $which --inh-caps=-all $*"
 }
 
-shows() { kx_screen | grep -q -- "$1"; }
-lacks() { ! shows "$1"; }
-
 mkdir -m 700 home && chown "$victim:$victim" home
 printf 'the victim'"'"'s own\n' > home/.bashrc && chown "$victim:$victim" home/.bashrc
 mkdir -m 1777 shared
@@ -42,7 +39,7 @@ kx_literal "typed by the victim"
 kx_keys Enter
 kx_wait_for "Press ESCAPE to end insertion"
 kx_keys Escape
-kx_wait_until "the insertion's end" lacks "Press ESCAPE to end insertion"
+kx_wait_until "the insertion's end" kx_lacks "Press ESCAPE to end insertion"
 kx_keys Escape
 kx_expect_failed_save 75 "the save through a planted link"
 [ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the save went through the planted link"
@@ -51,7 +48,7 @@ kx_expect_failed_save 75 "the save through a planted link"
 kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
 kx_open_in_editor plan.txt
 kx_keys DC
-kx_wait_until "the line's deletion" lacks "planted"
+kx_wait_until "the line's deletion" kx_lacks "planted"
 kx_keys Escape
 kx_expect_failed_save 75 "the save of a planted file"
 [ "$(cat shared/plan.txt)" = "$(printf 'planted\r')" ] || kx_fail "the planted file was written"

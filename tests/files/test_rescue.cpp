@@ -1,5 +1,6 @@
 // Rescue copies are private new files that never replace anything, and the
 // stamp tells whether another program wrote a file.
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "tests/files/file_support.h"
@@ -97,6 +99,38 @@ TEST(RescueCopy, GoesToTheStateFolderWhereTheFileFolderCannotTakeIt) {
         EXPECT_EQ(readFile(folder + "notes.txt.save"), "text");
         EXPECT_EQ(modeOf(folder), 0700u);
     }
+}
+
+// A small file system mounted on "disk" for the life of the object, and filled.
+class FullDisk {
+public:
+    FullDisk() {
+        std::filesystem::create_directory("disk");
+        mounted = mount("kxfull", "disk", "tmpfs", 0, "size=16k") == 0;
+        if (!mounted) return;
+        std::ofstream filler("disk/filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    ~FullDisk() {
+        if (mounted) umount2("disk", MNT_DETACH);
+    }
+    bool mounted = false;
+};
+
+TEST(RescueCopy, GoesToTheStateFolderFromAFullDisk) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    TempDir dir;
+    ScopedVariable keepState("XDG_STATE_HOME");
+    setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+    FullDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "no tmpfs to fill";
+    Rig rig;
+    const std::string expected = dir.path() + "/state/kovex/notes.txt.save";
+    EXPECT_EQ(rescue(rig.console, "disk/notes.txt", std::string(8192, 't')), expected);
+    EXPECT_EQ(std::filesystem::file_size(expected), 8192u);
+    EXPECT_EQ(namesIn("disk"), std::vector<std::string>{"filler"});
 }
 
 TEST(RescueCopy, AnAbandonedCopyIsRemoved) {
