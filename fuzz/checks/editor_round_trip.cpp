@@ -5,6 +5,7 @@
 #include "editor/file_loading.h"
 #include "editor/save.h"
 #include "files/items.h"
+#include "files/text_form.h"
 #include "fuzz/checks/fuzz_check.h"
 #include "fuzz/checks/fuzz_console.h"
 #include "fuzz/checks/fuzz_files.h"
@@ -15,15 +16,19 @@ namespace {
 const Text TEXT_NAME = "text.txt";
 const Text SAVED_NAME = "saved.txt";
 constexpr char CTRL_Z = '\x1a';
-const Text LINE_END = "\r\n";
 
 using Lines = std::vector<Text>;
 
+// How the file's lines end, judged from its first bytes as the editor does.
+LineEnds lineEndsOf(const Text& file) {
+    return textFormOfHead(std::string_view(file).substr(0, TEXT_FORM_SCAN), file.size() >= TEXT_FORM_SCAN).lineEnds;
+}
+
 // The file's lines by the whole-line rules, uncut, up to the Ctrl+Z that ends the data.
-Lines wholeLinesOf(const Text& file) {
+Lines wholeLinesOf(const Text& file, LineEnds ends) {
     MemorySource source(file);
     Lines lines;
-    while (auto line = takeWholeLine(source, file.size() + 1)) lines.push_back(std::move(*line));
+    while (auto line = takeWholeLine(source, file.size() + 1, ends)) lines.push_back(std::move(*line));
     return lines;
 }
 
@@ -35,8 +40,8 @@ struct Load {
 // What the editor must hold: at most BUFFER_CAPACITY lines, up to and with the
 // first line over the text limit, cut to it. More than MAX_LINES lines, a line
 // over the limit or a Ctrl+Z before the last byte make a long file.
-Load expectedLoad(const Text& file) {
-    const Lines all = wholeLinesOf(file);
+Load expectedLoad(const Text& file, LineEnds ends) {
+    const Lines all = wholeLinesOf(file, ends);
     Load load;
     for (const Text& line : all) {
         if (load.lines.size() == BUFFER_CAPACITY) break;
@@ -51,11 +56,12 @@ Load expectedLoad(const Text& file) {
     return load;
 }
 
-// What a save must write for the lines: each line and a CR LF, a line of one
-// blank as an empty line.
-Text lineEndForm(const Lines& lines) {
+// What a save must write for the lines: each line and its line end (CR LF,
+// or LF in a Unix text file), a line of one blank as an empty line.
+Text lineEndForm(const Lines& lines, LineEnds ends) {
+    const Text lineEnd = ends == LineEnds::Lf ? "\n" : "\r\n";
     Text bytes;
-    for (const Text& line : lines) bytes += (line == " " ? Text() : line) + LINE_END;
+    for (const Text& line : lines) bytes += (line == " " ? Text() : line) + lineEnd;
     return bytes;
 }
 
@@ -83,15 +89,17 @@ void checkEditorRoundTrip(const Text& file) {
     writeFile(TEXT_NAME, file);
     FuzzRig rig;
     const EditorState state = loaded(rig, TEXT_NAME);
-    const Load expected = expectedLoad(file);
+    const LineEnds ends = lineEndsOf(file);
+    const Load expected = expectedLoad(file, ends);
     require(state.longFile == (expected.longFile ? 1 : 0), "long-file flag wrong for the file's lines");
     require(linesHeld(state) == expected.lines, "loaded lines differ from the file's lines");
     if (expected.longFile) return;  // never written
     const Text saved = savedBytes(rig, state);
-    require(saved == lineEndForm(expected.lines), "saved bytes are not the line-end form of the loaded lines");
-    // A last line that ends in an LF takes the CR written after it into itself
-    // on the next load, so only other texts are settled after one save.
-    if (!expected.lines.empty() && expected.lines.back().ends_with('\n')) return;
+    require(saved == lineEndForm(expected.lines, ends), "saved bytes are not the line-end form of the loaded lines");
+    // Under the CR LF rules a last line that ends in an LF takes the CR written
+    // after it into itself on the next load, so only other texts are settled
+    // after one save.
+    if (ends == LineEnds::CrLf && !expected.lines.empty() && expected.lines.back().ends_with('\n')) return;
     require(savedBytes(rig, loaded(rig, SAVED_NAME)) == saved, "a saved text changed when loaded and saved again");
 }
 
