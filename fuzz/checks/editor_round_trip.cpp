@@ -1,5 +1,6 @@
 #include "fuzz/checks/editor_round_trip.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "editor/file_loading.h"
@@ -100,6 +101,11 @@ void checkEditorRoundTrip(const Text& file) {
     // after it into itself on the next load, so only other texts are settled
     // after one save.
     if (ends == LineEnds::CrLf && !expected.lines.empty() && expected.lines.back().ends_with('\n')) return;
+    // A line of a Unix text file that ends in a CR is saved as a CR LF, so
+    // the next load may judge the file a CR LF file.
+    if (ends == LineEnds::Lf && std::any_of(expected.lines.begin(), expected.lines.end(),
+                                            [](const Text& line) { return line.ends_with('\r'); }))
+        return;
     require(savedBytes(rig, loaded(rig, SAVED_NAME)) == saved, "a saved text changed when loaded and saved again");
 }
 
