@@ -3,7 +3,6 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <cmath>
 #include <string>
 
 namespace kx {
@@ -74,6 +73,14 @@ double decimalNumber(const Text& s) {
     return cLocaleValue(number);
 }
 
+// Halves go to the even neighbour, as in the default rounding mode; done by
+// hand, since the one call of the maths library would make every program load it.
+double nearestWhole(double value) {
+    constexpr double TWO_TO_52 = 4503599627370496.0;  // from here on every double is whole
+    if (!(value > -TWO_TO_52 && value < TWO_TO_52)) return value;
+    return value >= 0 ? (value + TWO_TO_52) - TWO_TO_52 : (value - TWO_TO_52) + TWO_TO_52;
+}
+
 }  // namespace
 
 Text printedNumber(int value) {
@@ -99,8 +106,7 @@ double convertNumber(const Text& s) {
 }
 
 std::int16_t toInt16(double value, Where where) {
-    // The default rounding mode takes halves to the even neighbour.
-    const double rounded = std::nearbyint(value);
+    const double rounded = nearestWhole(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) raiseError(OVERFLOW_ERROR, where);
     return static_cast<std::int16_t>(rounded);
 }
