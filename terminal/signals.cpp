@@ -54,10 +54,15 @@ void onEvent(int signal) {
     }
 }
 
+// The stop and continue handlers never interrupt each other, so the order of
+// their events in the pipe is the order the signals were taken in: nested, a
+// continue that came before the last stop was posted after it, and undid it.
 void setAction(int signal, void (*handler)(int), struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    sigaddset(&action.sa_mask, SIGCONT);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, previous);
 }
