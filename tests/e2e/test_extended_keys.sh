@@ -11,8 +11,10 @@ printf 'one\r\ntwo\r\n' > text.txt
 kx_start_shell
 
 # Beeps less than a quarter second apart merge into one bell; each step waits
-# that long first, so that each refused key must ring a bell of its own.
+# longer than that after the last bell, so that each refused key must ring a
+# bell of its own.
 MERGE_WINDOW=0.3
+bells_at_least() { [ "$(kx_output_bells)" -ge "$1" ]; }
 kx_run kovex
 kx_wait_for "Press Control Key"
 shown=$(kx_capture)
@@ -21,11 +23,13 @@ rung=0
 for key in F11 F12 BTab M-x M-1 "-H 1b 5b 32 35 7e"; do
   sleep "$MERGE_WINDOW"
   kx_keys -H 1b 5b 49 1b 5b 32 30 30 7e 1b 5b 32 30 31 7e 1b 5b 3f 31 3b 32 63  # focus, paste brackets, device reply
-  sleep "$MERGE_WINDOW"
+  # The reports taken before the key: a beep of theirs would swallow the key's.
+  kx_wait_idle kovex
+  [ "$(kx_output_bells)" -eq $((rung)) ] || kx_fail "a report beeped before $key"
   # shellcheck disable=SC2086
   kx_keys $key
   rung=$((rung + 1))
-  kx_wait_until "a beep for $key" test "$(kx_output_bells)" -ge "$rung"
+  kx_wait_until "a beep for $key" bells_at_least "$rung"
 done
 sleep "$MERGE_WINDOW"
 [ "$(kx_output_bells)" -eq "$rung" ] || kx_fail "$(kx_output_bells) beeps for $rung refused keys: a report beeped"
