@@ -40,10 +40,21 @@ done
 # The editor's own failure, from the editor's EDIT MENU: an empty file name is
 # error 64; the report stays until a key.
 sed 's/^edkx.exe\r$/edkx\r/' good.set > Kx.Set
+# The child's menu looks like its parent's: wait for the child itself, since a
+# key the parent reads before it starts the child stays the parent's.
+child_edkx_waits() {
+  local child
+  child=$(awk '{ print $1; exit }' "/proc/$1/task/$1/children" 2>/dev/null)
+  while [ -n "$child" ] && [ "$(cat "/proc/$child/comm" 2>/dev/null)" != edkx ]; do
+    child=$(awk '{ print $1; exit }' "/proc/$child/task/$child/children" 2>/dev/null)
+  done
+  [ -n "$child" ] && kx_waits_for_key "$child" "$(kx_pane_tty)"
+}
 kx_run edkx
 kx_wait_for "Press Choice Number"
+parent=$(kx_program_pid edkx)
 kx_keys C-e
-kx_wait_for "Press Choice Number"
+kx_wait_until "the editor started by EDIT to wait for its choice" child_edkx_waits "$parent"
 kx_keys 2
 kx_wait_for "name"
 kx_keys Enter
