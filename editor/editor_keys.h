@@ -9,6 +9,9 @@ constexpr int ENTER = 13;
 constexpr int ESCAPE = 27;
 constexpr int LAST_ASCII = 127;
 
+inline const Text INS{'\0', 'R'};
+inline const Text DEL{'\0', 'S'};
+
 // An extended key arrives as two characters: NUL and its scan code.
 inline bool isExtended(const Text& key) { return key.size() == 2; }
 

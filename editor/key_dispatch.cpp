@@ -25,6 +25,11 @@ void beepIf(EditorContext& ed, bool hitEdge) {
     if (hitEdge) ed.console.beep();
 }
 
+// Backspace, Ins and Del: the keys that change the text.
+bool changesText(const Text& key) {
+    return edkey::codeOf(key) == edkey::BACKSPACE || key == edkey::INS || key == edkey::DEL;
+}
+
 const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
     {'P', [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
     {'H', [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
@@ -40,6 +45,11 @@ const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
 
 // Runs the operation `key` names; false when it names none.
 bool dispatch(EditorContext& ed, const Text& key) {
+    // A long file is never written: an edit of it would be shown and then lost.
+    if (ed.state.longFile == 1 && changesText(key)) {
+        ed.console.beep();
+        return true;
+    }
     const int code = edkey::codeOf(key);
     if (code == edkey::BACKSPACE) {
         replaceLine(ed);

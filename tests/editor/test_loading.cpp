@@ -98,7 +98,15 @@ TEST_F(EditorTest, FilesTheBufferCannotHoldAreLongAndNeverWritten) {
             EXPECT_EQ(row(17), padded("line " + std::to_string(c.lastLoaded))) << c.what;
             EXPECT_EQ(row(2), padded("line " + std::to_string(c.lastLoaded - 15))) << c.what;
         }
-        keys({key::home, key::del, key::ins, "n", "e", "w", key::enter, key::esc, key::esc});
+        // The edits would never be written: they beep and change nothing.
+        keys(key::home);
+        run();
+        const std::string before = screenText(screen());
+        keys({key::del, key::backspace, key::ins});
+        run();
+        EXPECT_EQ(screenText(screen()), before) << c.what;
+        EXPECT_EQ(rig().display.beeps, 3) << c.what;
+        keys(key::esc);
         EXPECT_EQ(run().kind, RunOutcome::Ended) << c.what;
         EXPECT_EQ(readFile("text.txt"), c.file) << c.what;
         resetScript();
