@@ -127,7 +127,7 @@ Text Console::inputText(const Text& prompt, bool questionMark) {
 }
 
 Text Console::inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly) {
-    return textItem(storableText(readEntryLine(prompt, questionMark, asciiOnly)));
+    return storableText(readEntryLine(prompt, questionMark, asciiOnly));
 }
 
 std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where where) {

@@ -34,9 +34,10 @@ public:
     // Keyboard.
     Text readKeyNoWait();
     Text inputText(const Text& prompt, bool questionMark);
-    // inputText for a text that is stored in a file: the typed line is made
-    // storable (storableText) before the text item is taken from it. Where
-    // `asciiOnly`, a typed character above 127 is refused with a beep.
+    // The line entry of inputText for a text that is stored in a file: the
+    // whole typed line, commas, quotes and leading blanks kept, made storable
+    // (storableText). Where `asciiOnly`, a typed character above 127 is
+    // refused with a beep.
     Text inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly = false);
     std::int16_t inputNumber(const Text& prompt, bool questionMark, Where where = Where::current());
 

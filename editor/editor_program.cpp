@@ -24,7 +24,7 @@ void runEditorProgram(Console& console) {
         runEditMenu(ed, host);
         enterFileName(ed);
         state.diskStamp = stampOnDisk(console, state.fileName);
-        if (state.menuChoice == "1")
+        if (state.menuChoice == NEW_FILE)
             takeFirstLine(ed);
         else
             loadFile(ed);

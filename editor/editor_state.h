@@ -13,6 +13,7 @@ constexpr int BUFFER_CAPACITY = 2001;  // the most lines loading stores
 constexpr int TEXT_ROWS = 16;          // lines shown, screen rows 2..17
 constexpr int PAGE_STEP = 15;          // lines moved by PAGE UP and PAGE DOWN
 
+inline const Text NEW_FILE = "1";  // `menuChoice` of a new file
 inline const Text INSERT_PENDING = "RR";
 inline const Text FOUND = "yes";
 inline const Text NOT_FOUND = "no";

@@ -7,7 +7,7 @@ namespace kx {
 // Removes the current line; on an empty buffer it only beeps.
 void deleteLine(EditorContext& ed);
 
-// Replaces the current line's text with a typed line entry.
+// Replaces the current line's text with the whole typed line of a line entry.
 void replaceLine(EditorContext& ed);
 
 }  // namespace kx

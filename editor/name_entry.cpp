@@ -7,6 +7,17 @@
 #include "settings/color_roles.h"
 
 namespace kx {
+namespace {
+
+// A new file with no name could never be saved: Enter alone beeps, and the
+// entry goes on.
+void refuseEmptyName(EditorContext& ed) {
+    ed.console.beep();
+    ed.state.nameEntry.clear();
+    ed.state.nameKeyCode = 0;
+}
+
+}  // namespace
 
 void enterFileName(EditorContext& ed) {
     Console& c = ed.console;
@@ -18,6 +29,7 @@ void enterFileName(EditorContext& ed) {
         c.locate(4, 10);
         c.printLine(edtext::NAME_PROMPT);
         if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{false, false})) c.beep();
+        if (s.nameEntry == "\r" && s.menuChoice == NEW_FILE) refuseEmptyName(ed);
         setMenuColors(c, ed.settings);
         c.locate(5, 10);
         c.printText(s.nameEntry);

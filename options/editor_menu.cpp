@@ -5,6 +5,7 @@
 #include "commandbar/command_bar.h"
 #include "options/menu_texts.h"
 #include "options/save_and_return.h"
+#include "options/settings_text_entry.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -18,16 +19,17 @@ constexpr std::array<MenuText, 5> EDITOR_TEXTS{{
     {11, 10, "<ESC> Exit Set Editor", ColorRole::Menu},
 }};
 
-// The typed command is stored as typed, also when empty, less what a file line cannot hold.
+// The whole typed line is stored, also when empty, less what a file line cannot hold.
 void enterEditorCommand(OptionsState& state) {
     Console& console = state.console;
     drawMenuBox(console, state.settings);
-    setPromptColors(console, state.settings);
-    console.locate(4, 10);
-    console.printLine("Enter Path of Editor");
-    setMenuColors(console, state.settings);
-    console.locate(6, 10);
-    state.settings.editorCommand = console.inputStoredText("", true);
+    state.settings.editorCommand = enterSettingsText(state, [&] {
+        setPromptColors(console, state.settings);
+        console.locate(4, 10);
+        console.printLine("Enter Path of Editor");
+        setMenuColors(console, state.settings);
+        console.locate(6, 10);
+    }, true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commandbar/command_bar.h"
+#include "options/settings_text_entry.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -43,19 +44,22 @@ void enterPathPair(OptionsState& state, int pair) {
     const PairTexts& texts = PAIR_TEXTS[static_cast<std::size_t>(pair - 1)];
     SupplementalPath& target = state.settings.supplementalPaths[static_cast<std::size_t>(pair - 1)];
 
-    console.locate(ENTRY_ROW, 10);
-    console.printText(texts.prompt);
-    setMenuColors(console, state.settings);
-    target.prompt = noneIfEmpty(console.inputStoredText("", false));
+    target.prompt = noneIfEmpty(enterSettingsText(state, [&] {
+        console.locate(ENTRY_ROW, 10);
+        setPromptColors(console, state.settings);
+        console.printText(texts.prompt);
+        setMenuColors(console, state.settings);
+    }, false));
 
-    console.locate(ENTRY_ROW, 10);
-    setPromptColors(console, state.settings);
-    console.printText(texts.path);
-    setMenuColors(console, state.settings);
-    console.locate(ENTRY_ROW, 24);
-    console.printLine(Text(20, ' '));
-    console.locate(ENTRY_ROW, 24);
-    target.path = noneIfEmpty(console.inputStoredText("", false));
+    target.path = noneIfEmpty(enterSettingsText(state, [&] {
+        console.locate(ENTRY_ROW, 10);
+        setPromptColors(console, state.settings);
+        console.printText(texts.path);
+        setMenuColors(console, state.settings);
+        console.locate(ENTRY_ROW, 24);
+        console.printLine(Text(20, ' '));
+        console.locate(ENTRY_ROW, 24);
+    }, false));
 }
 
 }  // namespace kx

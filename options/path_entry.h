@@ -9,7 +9,8 @@ inline constexpr const char* NONE_TEXT = "None";
 // Puts the title "PROMPTS MENU" over the frame and empties the box.
 void prepareEntryScreen(OptionsState& state);
 
-// pair is 1..6.
+// pair is 1..6. Each text is the whole typed line; an empty one is stored as
+// NONE_TEXT.
 void enterPathPair(OptionsState& state, int pair);
 
 }  // namespace kx

@@ -25,6 +25,14 @@ auto textFields(S& s) {
     return fields;
 }
 
+constexpr std::size_t SETTINGS_TEXT_LIMIT = 255;
+
+bool needsQuotes(const Text& text) {
+    return text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
+}
+
+bool holdsQuote(const Text& text) { return text.find('"') != Text::npos; }
+
 }  // namespace
 
 Settings loadSettings(Console& console) {
@@ -55,9 +63,15 @@ void saveSettings(Console& console, const Settings& settings) {
 // hand-edited file's quoted text brings one in) as part of the text; a quoted
 // form cannot hold a double quote, so such a text stays as it is.
 Text settingsTextForm(const Text& text) {
-    bool needsQuotes = text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
-    bool canQuote = text.find('"') == Text::npos;
-    return needsQuotes && canQuote ? "\"" + text + "\"" : text;
+    return needsQuotes(text) && !holdsQuote(text) ? "\"" + text + "\"" : text;
+}
+
+// The reader takes a text that starts with a quote as a quoted one, stops an
+// item after 255 characters and ends the file at a Ctrl+Z.
+bool settingsCanHold(const Text& text) {
+    if (text.size() > SETTINGS_TEXT_LIMIT || text.find('\x1a') != Text::npos) return false;
+    if (!text.empty() && text.front() == '"') return false;
+    return !(needsQuotes(text) && holdsQuote(text));
 }
 
 }  // namespace kx

@@ -41,4 +41,9 @@ void saveSettings(Console& console, const Settings& settings);
 // no double quote.
 Text settingsTextForm(const Text& text);
 
+// True when `text`, written in its settings form, reads back unchanged: at
+// most 255 characters, no Ctrl+Z, no double quote at its start, and none at
+// all in a text that needs quotes.
+bool settingsCanHold(const Text& text);
+
 }  // namespace kx

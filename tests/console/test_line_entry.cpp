@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"ControlCharactersStored", keysOf("a\tb\x01"), "a\tb\x01"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
-// A text that goes into a file loses its Ctrl+Z and line feeds before the
-// item rules run, so they can neither hide a quote nor cut the item.
-class StoredTextItem : public testing::TestWithParam<TextCase> {};
+// A text that goes into a file is the whole typed line, without the Ctrl+Z
+// and line feeds a file line cannot hold.
+class StoredLine : public testing::TestWithParam<TextCase> {};
 
-TEST_P(StoredTextItem, FromTheTypedLine) {
+TEST_P(StoredLine, IsTheWholeTypedLine) {
     test::Rig rig;
     for (const auto& key : GetParam().keys + keysOf("\r")) rig.keys.add(key);
     Text result = "unset";
@@ -71,11 +71,12 @@ TEST_P(StoredTextItem, FromTheTypedLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredTextItem,
-    testing::Values(TextCase{"CtrlZBeforeAQuote", keysOf("\x1a\"a, b\""), "a, b"},
-                    TextCase{"CtrlZBeforeLeadingBlanks", keysOf("\x1a  word"), "word"},
-                    TextCase{"LineFeedsInside", keysOf("a\nb\n"), "ab"},
-                    TextCase{"OtherControlsKept", keysOf("a\tb\x01"), "a\tb\x01"}),
+    Cases, StoredLine,
+    testing::Values(TextCase{"CommasQuotesAndLeadingBlanksKept", keysOf("  \"a, b\" c,"), "  \"a, b\" c,"},
+                    TextCase{"BlanksOnlyKept", keysOf("   "), "   "},
+                    TextCase{"CtrlZAndLineFeedsDropped", keysOf("\x1a" "a\nb\n"), "ab"},
+                    TextCase{"OtherControlsKept", keysOf("a\tb\x01"), "a\tb\x01"},
+                    TextCase{"EditingKeysStillEdit", keysOf("xy\x1b" "ab\bc"), "ac"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 struct NumberCase {

@@ -1,7 +1,7 @@
 # A typed Ctrl+Z never reaches a file: in edkx an inserted line is saved
 # without it (and the file loads again as an ordinary file, not a long one);
-# in pthkx a prompt typed as Ctrl+Z and a quoted text keeps the settings file
-# readable for every program.
+# in pthkx a prompt typed as Ctrl+Z and a text with a comma (written quoted)
+# keeps the settings file readable for every program.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 printf 'one\r\n' > text.txt
@@ -35,7 +35,7 @@ kx_wait_for "<ESC> Exit Set Paths"
 kx_keys 1
 kx_wait_for "Enter prompt 1"
 kx_keys C-z
-kx_literal '"Smith, John"'
+kx_literal 'Smith, John'
 kx_keys Enter
 kx_wait_for "Enter path 1"
 kx_literal 'C:\LISTS'

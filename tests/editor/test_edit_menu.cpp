@@ -97,19 +97,41 @@ TEST_F(EditorTest, EnterAloneGivesAnEmptyNameThatCannotBeOpened) {
     EXPECT_EQ(colors(8).substr(0, 42), repeat("70", 21));
 }
 
-TEST_F(EditorTest, NewFileFirstLineIsATextItemAndInsertionFollows) {
+// The whole typed line, as insertion takes it.
+TEST_F(EditorTest, NewFileFirstLineIsTheWholeTypedLineAndInsertionFollows) {
     keys({"1", "n", key::enter});
-    type("  first, dropped");
+    type("  first, \"kept\"");
     EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
-    EXPECT_EQ(row(10), padded("Enter first line?   first, dropped"));
+    EXPECT_EQ(row(10), padded("Enter first line?   first, \"kept\""));
 
     keys(key::enter);
     run();
-    EXPECT_EQ(row(2), padded("first"));
-    EXPECT_EQ(colors(2), repeat(HIGHLIGHT, 5) + repeat(MENU, 75));
-    EXPECT_EQ(row(18), padded("Enter line to insert after first"));
+    EXPECT_EQ(row(2), padded("  first, \"kept\""));
+    EXPECT_EQ(colors(2), repeat(HIGHLIGHT, 15) + repeat(MENU, 65));
+    EXPECT_EQ(row(18), padded("Enter line to insert after   first, \"kept\""));
     EXPECT_EQ(row(19), padded("Press ESCAPE to end insertion"));
     EXPECT_EQ(colors(18), repeat(PROMPT, 80));
+    keys({key::esc, key::esc});
+    EXPECT_EQ(run().kind, RunOutcome::Ended);
+    EXPECT_EQ(readFile("n"), "  first, \"kept\"\r\n");
+}
+
+// A new file without a name could never be saved: Enter alone beeps and the
+// entry goes on, also after Backspace has emptied it.
+TEST_F(EditorTest, ANewFileNeedsAName) {
+    keys({"1", key::enter, "a", key::backspace, key::enter});
+    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rig().display.beeps, 2);
+    EXPECT_EQ(row(4), padded(std::string(9, ' ') + "Enter name of file"));
+    EXPECT_EQ(row(5), padded(""));
+    EXPECT_EQ(row(10), padded(""));
+
+    type("n");
+    keys(key::enter);
+    type("first");
+    keys({key::enter, key::esc, key::esc});
+    EXPECT_EQ(run().kind, RunOutcome::Ended);
+    EXPECT_EQ(readFile("n"), "first\r\n");
 }
 
 }  // namespace

@@ -57,24 +57,23 @@ TEST_F(EditorTest, ReplacePromptsWithTheCurrentText) {
     EXPECT_EQ(screen().cursorColumn(), 3);
 }
 
-TEST_F(EditorTest, ReplacementIsATypedTextItem) {
-    struct Case {
-        std::string typed;
-        std::string stored;
-    };
-    for (const Case& c : {Case{"  new, rest", "new"}, Case{"\"a, b\" c", "a, b"}, Case{"", ""}}) {
+// The whole typed line, as insertion takes it: a text item would cut it at
+// the comma and drop its blanks and quotes.
+TEST_F(EditorTest, ReplacementIsTheWholeTypedLine) {
+    for (const std::string& typedText :
+         {std::string("Shopping list, week 52"), std::string("    return 2"), std::string("\"a, b\" c"), std::string()}) {
         TempDir own;
         writeFile("Kx.Set", EDITOR_SETTINGS);
         load(numberedLines(3));
         keys({key::down, key::backspace});
-        type(c.typed);
+        type(typedText);
         keys(key::enter);
         run();
-        EXPECT_EQ(row(3), padded(c.stored)) << c.typed;
-        EXPECT_EQ(highlightedRow(), c.stored.empty() ? 0 : 3) << c.typed;
+        EXPECT_EQ(row(3), padded(typedText)) << typedText;
+        EXPECT_EQ(highlightedRow(), typedText.empty() ? 0 : 3) << typedText;
         keys(key::esc);
         run();
-        EXPECT_EQ(readFile("text.txt"), "line 1\r\n" + c.stored + "\r\nline 3\r\n") << c.typed;
+        EXPECT_EQ(readFile("text.txt"), "line 1\r\n" + typedText + "\r\nline 3\r\n") << typedText;
         resetScript();
     }
 }

@@ -77,18 +77,21 @@ TEST_F(EditorTest, SavingKeepsPermissionBitsAndSymbolicLinks) {
 // The report stands on the prompt rows under the text; a key goes back to
 // editing with nothing lost, and each failed Escape rescues to a new copy.
 TEST_F(EditorTest, AFailedSaveKeepsTheBufferAndNamesItsRescueCopy) {
-    keys({"1", key::enter});
+    fs::create_directory("folder");
+    keys("1");
+    type("folder");
+    keys(key::enter);
     type("lost");
     keys({key::enter, key::esc, key::esc});
     EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
     EXPECT_EQ(row(2), padded("lost"));
-    EXPECT_EQ(row(18).substr(0, 21), "Error 64  at pgm-ctr:");
-    EXPECT_EQ(row(19), padded("File NOT saved. Rescue copy: edkx.save"));
+    EXPECT_EQ(row(18).substr(0, 21), "Error 75  at pgm-ctr:");
+    EXPECT_EQ(row(19), padded("File NOT saved. Rescue copy: folder.save"));
     EXPECT_EQ(row(20), padded("Press any key to go on editing; then ESC tries the save again"));
     EXPECT_EQ(colors(19), repeat(PROMPT, 80));
     EXPECT_EQ(row(22), padded(""));
     EXPECT_EQ(colors(22), repeat(MENU, 80));
-    EXPECT_EQ(readFile("edkx.save"), "lost\r\n");
+    EXPECT_EQ(readFile("folder.save"), "lost\r\n");
 
     keys({"x", key::esc, key::enter});
     EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
@@ -97,9 +100,9 @@ TEST_F(EditorTest, AFailedSaveKeepsTheBufferAndNamesItsRescueCopy) {
     EXPECT_EQ(highlightedRow(), 2);
     EXPECT_EQ(row(18).substr(0, 14), "EDIT FUNCTIONS");
     // The second run starts afresh in the same folder: its two failed Escapes
-    // find edkx.save taken and go to the next numbers.
-    EXPECT_EQ(readFile("edkx.save.2"), "lost\r\n");
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "edkx.save", "edkx.save.1", "edkx.save.2"}));
+    // find folder.save taken and go to the next numbers.
+    EXPECT_EQ(readFile("folder.save.2"), "lost\r\n");
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "folder", "folder.save", "folder.save.1", "folder.save.2"}));
 }
 
 // File writes beyond `limit` bytes fail (EFBIG) for the life of the object.

@@ -17,7 +17,7 @@ TEST_F(EditorTest, EveryStoredLineDropsTypedCtrlZAndLineFeeds) {
         {"the first line of a new file",
          {"1", "t", "e", "x", "t", ".", "t", "x", "t", key::enter, ctrlZ, "\"", "a", ",", "b", "\"", lineFeed, "c",
           key::enter, key::esc, key::esc},
-         "a,b\r\n"},
+         "\"a,b\"c\r\n"},
         {"a replacement",
          {"2", "t", "e", "x", "t", ".", "t", "x", "t", key::enter, key::backspace, "r", ctrlZ, lineFeed, "s",
           key::enter, key::esc},

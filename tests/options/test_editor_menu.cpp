@@ -78,15 +78,41 @@ TEST_P(EditorCommandTest, TypedCommandIsStoredAndWritten) {
     EXPECT_EQ(rowText(screen(), 1).substr(16, 16), "SET OPTIONS MENU");
 }
 
+// The whole typed line, written quoted where the file needs it.
 INSTANTIATE_TEST_SUITE_P(Commands, EditorCommandTest,
                          ::testing::Values(CommandCase{"AsTyped", "nano -w", "nano -w"},
-                                           CommandCase{"LeadingBlanksDropped", "   joe", "joe"},
+                                           CommandCase{"LeadingBlanksKeptQuoted", "   joe", "\"   joe\""},
                                            CommandCase{"EmptyStaysEmpty", "", ""},
-                                           CommandCase{"CutAtComma", "ed a,b", "ed a"},
+                                           CommandCase{"CommaKeptQuoted", "ed a,b", "\"ed a,b\""},
+                                           CommandCase{"QuoteInsideKeptPlain", "vi \"my notes\"", "vi \"my notes\""},
                                            CommandCase{"MissingProgramStoredAnyway", "nosuch.exe", "nosuch.exe"},
-                                           CommandCase{"LineFeedAndCtrlZDropped", "ed\x1a x\ny", "ed xy"},
-                                           CommandCase{"CtrlZBeforeAQuote", "\x1a\"vi a,b\"", "\"vi a,b\""}),
+                                           CommandCase{"LineFeedAndCtrlZDropped", "ed\x1a x\ny", "ed xy"}),
                          caseName<CommandCase>);
+
+// A command the file cannot hold beeps, says so under the entry and asks again.
+TEST_F(EditorMenuTest, ACommandTheFileCannotHoldIsAskedAgain) {
+    run(joined({{"3", "2"}, typed("\"vi a,b\"")}));
+    Picture refused = menuFrame(FIXTURE_ROLES);
+    refused.put(1, 17, "SET EDITOR MENU", "E4");
+    refused.put(4, 10, "Enter Path of Editor", "03");
+    refused.put(6, 10, "? ", "F1");
+    refused.put(11, 10, "Kx.Set cannot hold a text that starts", "03");
+    refused.put(12, 10, "with \", or holds \" and a comma or a", "03");
+    refused.put(13, 10, "leading blank. Please type it again.", "03");
+    expectScreen(screen(), refused);
+    EXPECT_EQ(screen().cursorColumn(), 12);
+    EXPECT_EQ(rig.display.beeps, 1);
+    EXPECT_EQ(settingsBytes(), fixtureFile()) << "nothing is written before a text is taken";
+
+    Rig next;
+    for (const auto& k : joined({{"3", "2"}, typed("\"vi a,b\""), typed("vi a,b"), {key::ctrl('E')}}))
+        next.keys.add(k);
+    runHeadless(next, runOptionsProgram);
+    EXPECT_EQ(next.processes.children, (std::vector<Text>{"vi a,b"}));
+    SettingsLines expected;
+    expected.texts[12] = "\"vi a,b\"";
+    EXPECT_EQ(settingsBytes(), settingsFile(expected));
+}
 
 // The stored command is what EDIT runs from the options menu afterwards.
 TEST_F(EditorMenuTest, EditRunsTheNewCommand) {

@@ -111,23 +111,70 @@ TEST_P(PairEntryTest, StoresTheTypedTexts) {
     EXPECT_EQ(settingsBytes(), settingsFile(expected));
 }
 
+// Each text is the whole typed line, written quoted where the file needs it.
 INSTANTIATE_TEST_SUITE_P(
     Texts, PairEntryTest,
     ::testing::Values(PairEntryCase{"EmptyGivesNone", 1, "", "", "None", "None"},
-                      PairEntryCase{"CommaCutsTheText", 2, "Smith, John", "a,b", "Smith", "a"},
-                      PairEntryCase{"LeadingBlanksDroppedTrailingKept", 5, "   Lead", "x  ", "Lead", "x  "},
-                      PairEntryCase{"QuotesRemoved", 6, "\"plain\"", "\"\"", "plain", "None"},
-                      PairEntryCase{"QuotedCommaAndLeadingBlankKeptQuoted", 4, "\"Smith, John\"", "\" lead\"",
-                                    "\"Smith, John\"", "\" lead\""},
+                      PairEntryCase{"CommaKeptQuoted", 2, "Smith, John", "a,b", "\"Smith, John\"", "\"a,b\""},
+                      PairEntryCase{"LeadingAndTrailingBlanksKept", 5, "   Lead", "x  ", "\"   Lead\"", "x  "},
+                      PairEntryCase{"QuoteInsideKeptPlain", 6, "say \"hi\"", "a\"b", "say \"hi\"", "a\"b"},
                       // A line feed or a Ctrl+Z in the file would shift the later texts or stop the next start.
-                      PairEntryCase{"LineFeedAndCtrlZDropped", 3, "a\nb\x1a", "\x1a", "ab", "None"},
-                      // Dropped before the item rules: a leading Ctrl+Z must not hide the quote from them.
-                      PairEntryCase{"CtrlZBeforeAQuote", 2, "\x1a\"a,b\"", "\x1a\"abc", "\"a,b\"", "abc"}),
+                      PairEntryCase{"LineFeedAndCtrlZDropped", 3, "a\nb\x1a", "\x1a", "ab", "None"}),
     caseName<PairEntryCase>);
 
-// A text the plain format cannot hold is read back whole by the next run.
+// A text the file cannot hold would read back cut: it beeps, says so under
+// the entry, and the same entry asks again.
+TEST_F(PathsMenuTest, ATextTheFileCannotHoldIsAskedAgain) {
+    struct Case {
+        const char* what;
+        std::vector<Text> keys;  // from the paths menu to the end of pair 1
+    };
+    const std::vector<Case> cases = {
+        {"a prompt that starts with a quote", joined({typed("\"Smith, John\""), typed("New"), typed("Path")})},
+        {"a lone quote", joined({typed("\""), typed("New"), typed("Path")})},
+        {"a quote after a Ctrl+Z", joined({typed("\x1a\"a\""), typed("New"), typed("Path")})},
+        {"a path with a quote and a comma", joined({typed("New"), typed("a \"b\", c"), typed("Path")})},
+        {"a path with a quote and a leading blank", joined({typed("New"), typed(" \"b"), typed("Path")})},
+    };
+    for (const Case& c : cases) {
+        TempDir own;
+        writeFile("Kx.Set", fixtureFile());
+        Rig one;
+        for (const auto& k : joined({{"2", "1"}, c.keys, {key::esc}})) one.keys.add(k);
+        runHeadless(one, runOptionsProgram);
+        EXPECT_EQ(one.display.beeps, 1) << c.what;
+        SettingsLines expected;
+        expected.texts[0] = "New";
+        expected.texts[1] = "Path";
+        EXPECT_EQ(settingsBytes(), settingsFile(expected)) << c.what;
+    }
+}
+
+TEST_F(PathsMenuTest, TheRefusalShowsBelowTheEntryAndGoesWithTheNextText) {
+    run(joined({{"2", "1"}, typed("\"quoted\"")}));
+    Picture refused = menuFrame(FIXTURE_ROLES);
+    refused.put(1, 19, "PROMPTS MENU══", "E4");
+    refused.put(4, 10, "Enter prompt 1 ", "03");
+    refused.put(11, 10, "Kx.Set cannot hold a text that starts", "03");
+    refused.put(12, 10, "with \", or holds \" and a comma or a", "03");
+    refused.put(13, 10, "leading blank. Please type it again.", "03");
+    expectScreen(screen(), refused);
+    EXPECT_EQ(screen().cursorRow(), 4);
+    EXPECT_EQ(screen().cursorColumn(), 25);
+
+    Rig next;
+    for (const auto& k : joined({{"2", "1"}, typed("\"quoted\""), typed("Quoted")})) next.keys.add(k);
+    runHeadless(next, runOptionsProgram);
+    Picture pathStep = menuFrame(FIXTURE_ROLES);
+    pathStep.put(1, 19, "PROMPTS MENU══", "E4");
+    pathStep.put(4, 10, "Enter path 1  ", "03");
+    pathStep.fill(4, 24, 20, "F1");
+    expectScreen(next.console.screen(), pathStep);
+}
+
+// Quoted texts are read back whole by the next run.
 TEST_F(PathsMenuTest, QuotedTextsSurviveTheNextStart) {
-    run(joined({{"2", "4"}, typed("\"Smith, John\""), typed("\" lead\""), {key::esc}}));
+    run(joined({{"2", "4"}, typed("Smith, John"), typed(" lead"), {key::esc}}));
     Rig next;
     next.keys.add("2");
     runHeadless(next, runOptionsProgram);

@@ -191,30 +191,41 @@ TEST(SettingsFileErrors, APlantedFileIsRefused) {
 struct FormCase {
     Text text;
     Text written;
+    bool held;  // reads back unchanged
 };
 
 class TextForms : public testing::TestWithParam<FormCase> {};
 
-TEST_P(TextForms, WrittenFormReadsBackWhereItCan) {
+// settingsCanHold is exact: every text it passes reads back unchanged, and
+// every text it refuses would come back changed, or stop the next start.
+TEST_P(TextForms, WrittenFormReadsBackExactlyWhenTheFileCanHoldIt) {
     const auto& f = GetParam();
     EXPECT_EQ(settingsTextForm(f.text), f.written);
-    if (f.text.front() == '"') return;  // no written form holds a leading quote
+    EXPECT_EQ(settingsCanHold(f.text), f.held);
     TempDir dir;
     Settings s = sample();
     s.supplementalPaths[2].prompt = f.text;
     save(s);
-    EXPECT_EQ(load(), s) << f.text;
+    Rig rig;
+    Settings loaded;
+    const RunOutcome outcome = runHeadless(rig, [&](Console& c) { loaded = loadSettings(c); });
+    EXPECT_EQ(outcome.kind == RunOutcome::Ended && loaded == s, f.held) << f.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextForms,
-    testing::Values(FormCase{"plain text", "plain text"}, FormCase{"trailing blank ", "trailing blank "},
-                    FormCase{"Smith, John", "\"Smith, John\""}, FormCase{" leading", "\" leading\""},
-                    FormCase{"   ", "\"   \""}, FormCase{"say \"hi\"", "say \"hi\""},
-                    FormCase{"\tTab first", "\tTab first"}, FormCase{"\"quoted", "\"quoted"},
-                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\""},
-                    FormCase{"two\r\nlines", "\"two\r\nlines\""}, FormCase{"lone\nfeed", "\"lone\nfeed\""},
-                    FormCase{"lone\rreturn", "\"lone\rreturn\""}));
+    testing::Values(FormCase{"plain text", "plain text", true}, FormCase{"trailing blank ", "trailing blank ", true},
+                    FormCase{"Smith, John", "\"Smith, John\"", true}, FormCase{" leading", "\" leading\"", true},
+                    FormCase{"   ", "\"   \"", true}, FormCase{"say \"hi\"", "say \"hi\"", true},
+                    FormCase{"\tTab first", "\tTab first", true},
+                    FormCase{std::string(254, 'a') + ",", "\"" + std::string(254, 'a') + ",\"", true},
+                    FormCase{"two\r\nlines", "\"two\r\nlines\"", true},
+                    FormCase{"lone\nfeed", "\"lone\nfeed\"", true},
+                    FormCase{"lone\rreturn", "\"lone\rreturn\"", true},
+                    FormCase{"\"quoted", "\"quoted", false}, FormCase{"\"", "\"", false},
+                    FormCase{"a \"b\", c", "a \"b\", c", false}, FormCase{" \"lead", " \"lead", false},
+                    FormCase{"end\x1a", "end\x1a", false},
+                    FormCase{std::string(256, 'a'), std::string(256, 'a'), false}));
 
 }  // namespace
 }  // namespace kx::test

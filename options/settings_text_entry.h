@@ -1,0 +1,16 @@
+#pragma once
+// The line entry of a text the settings file keeps: a prompt, a path or the
+// editor command.
+#include <functional>
+
+#include "options/options_state.h"
+
+namespace kx {
+
+// Runs `showEntry` (it leaves the cursor where the typing starts, in menu
+// colours) and returns the whole typed line. A text the settings file cannot
+// hold beeps, blanks the menu box and says why below the entry, which is then
+// shown again; the message goes once a text is taken.
+Text enterSettingsText(OptionsState& state, const std::function<void()>& showEntry, bool questionMark);
+
+}  // namespace kx
