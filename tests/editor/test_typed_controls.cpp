@@ -38,12 +38,13 @@ TEST_F(EditorTest, EveryStoredLineDropsTypedCtrlZAndLineFeeds) {
     }
 }
 
-// The search term is not stored: it is matched as typed, Ctrl+Z included.
+// The search term is not stored: it is matched as typed, Ctrl+Z included, so
+// it finds nothing where "h" alone would find line 2.
 TEST_F(EditorTest, ASearchTermKeepsItsCtrlZ) {
     load("plain\r\nwith\r\n");
-    keys({key::right, "h", key::ctrl('Z'), key::enter});
+    keys({key::right, "h", key::ctrl('Z'), key::enter, key::right});
     run();
-    EXPECT_EQ(highlightedRow(), 2);
+    EXPECT_EQ(row(20), padded("h\x1a not found below highlighted line"));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SettingsWriteTest, FailedWriteKeepsTheOldFile) {
     }
     EXPECT_EQ(outcome.kind, RunOutcome::ErrorStop);
     const std::string shown = screenText(screen());
-    EXPECT_NE(shown.find(" at pgm-ctr:"), std::string::npos) << shown;
+    EXPECT_TRUE(showsErrorReport(screen(), DISK_FULL)) << shown;
     EXPECT_NE(shown.find("<1> New: Path"), std::string::npos) << "the report shows over the paths menu";
     EXPECT_EQ(files(), (std::vector<std::string>{"Kx.Set"}));
     EXPECT_EQ(settingsBytes(), fixtureFile());
