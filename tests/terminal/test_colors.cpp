@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace kx {
@@ -40,16 +41,46 @@ TEST(TerminalColors, TruecolorUsesThePcPalette) {
     }
 }
 
+// The RGB value of an entry of the 256-colour palette's fixed part: the
+// 6x6x6 cube (16..231), then 24 greys from 8 to 238.
+std::uint32_t fixedEntryRgb(int index) {
+    if (index >= 232) {
+        const std::uint32_t grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+        return grey << 16 | grey << 8 | grey;
+    }
+    const std::uint32_t levels[6] = {0, 95, 135, 175, 215, 255};
+    const int cube = index - 16;
+    return levels[cube / 36] << 16 | levels[cube / 6 % 6] << 8 | levels[cube % 6];
+}
+
+// The fixed entry nearest to `rgb` by squared RGB distance (the first of equals).
+int nearestFixedEntry(std::uint32_t rgb) {
+    const auto distance = [rgb](int index) {
+        const std::uint32_t other = fixedEntryRgb(index);
+        long sum = 0;
+        for (int shift : {16, 8, 0}) {
+            const long d = static_cast<long>(rgb >> shift & 0xFF) - static_cast<long>(other >> shift & 0xFF);
+            sum += d * d;
+        }
+        return sum;
+    };
+    int best = 16;
+    for (int index = 17; index <= 255; ++index)
+        if (distance(index) < distance(best)) best = index;
+    return best;
+}
+
+// 0..15 are the terminal's own, user-set colours and never sent.
 TEST(TerminalColors, Palette256UsesTheNearestFixedEntries) {
-    // PC colour number to palette entry; 0..15 are the terminal's own colours and never sent.
-    const int index[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
     for (int pc = 0; pc < 16; ++pc) {
         SCOPED_TRACE(pc);
-        std::string n = std::to_string(index[pc]);
+        const std::string n = std::to_string(nearestFixedEntry(pcRgb(pc)));
         EXPECT_EQ(sgrFromReset({pc, -1, false}, ColorForm::Palette256), "\x1b[38;5;" + n + "m");
         EXPECT_EQ(sgrFromReset({-1, pc, false}, ColorForm::Palette256), "\x1b[48;5;" + n + "m");
     }
-    EXPECT_EQ(sgrFromReset({6, 7, true}, ColorForm::Palette256), "\x1b[38;5;130;48;5;248;5m");
+    const std::string brown = std::to_string(nearestFixedEntry(pcRgb(6)));
+    const std::string grey = std::to_string(nearestFixedEntry(pcRgb(7)));
+    EXPECT_EQ(sgrFromReset({6, 7, true}, ColorForm::Palette256), "\x1b[38;5;" + brown + ";48;5;" + grey + ";5m");
 }
 
 TEST(TerminalColors, FormChosenFromTermAndColorterm) {
