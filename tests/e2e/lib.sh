@@ -106,13 +106,21 @@ kx_sync() {
   kx_wait_until "tmux to show what the programs wrote" kx_sync_shown
 }
 
+# The numbers of poll and ppoll on this machine, from its C library's
+# headers; a call it lacks (poll on arm64) is "none".
+read -r KX_SYS_POLL KX_SYS_PPOLL <<< "$(printf '#include <sys/syscall.h>\nSYS_poll SYS_ppoll\n' |
+  "${KX_CXX:-c++}" -E -P -x c++ - | tail -n 1)"
+[[ ${KX_SYS_PPOLL:-} =~ ^[0-9]+$ ]] || kx_fail "no system-call number for ppoll from ${KX_CXX:-c++}"
+[[ ${KX_SYS_POLL:-} =~ ^[0-9]+$ ]] || KX_SYS_POLL=none
+
 # True when program PID has read every byte typed at TTY and waits for the
-# next key with nothing else to do (blocked in poll without a timeout).
-# Where ptrace rules hide its system call, asleep must do.
+# next key with nothing else to do (blocked in poll without a timeout, or in
+# ppoll without a time limit). Where ptrace rules hide its system call,
+# asleep must do.
 kx_waits_for_key() {
   local pid=$1 tty=$2 call
   if read -r -a call < "/proc/$pid/syscall" 2>/dev/null; then
-    case "${call[0]}:${call[3]:-}" in 7:0xffffffff | 271:0x0) ;; *) return 1 ;; esac
+    case "${call[0]}:${call[3]:-}" in "$KX_SYS_POLL:0xffffffff" | "$KX_SYS_PPOLL:0x0") ;; *) return 1 ;; esac
   else
     grep -q '^State:.S' "/proc/$pid/status" 2>/dev/null || return 1
   fi
