@@ -23,7 +23,12 @@ constexpr std::array<MenuText, 5> EDITOR_TEXTS{{
 void enterEditorCommand(OptionsState& state) {
     Console& console = state.console;
     drawMenuBox(console, state.settings);
-    state.settings.editorCommand = enterSettingsText(state, [&] {
+    const auto rebuildScreen = [&] {
+        drawFrameAndBar(console, state.settings);
+        drawMenuTexts(console, state.settings, std::span(EDITOR_TEXTS).first(1));
+        drawMenuBox(console, state.settings);
+    };
+    state.settings.editorCommand = enterSettingsText(state, rebuildScreen, [&] {
         setPromptColors(console, state.settings);
         console.locate(4, 10);
         console.printLine("Enter Path of Editor");

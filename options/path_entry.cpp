@@ -44,14 +44,18 @@ void enterPathPair(OptionsState& state, int pair) {
     const PairTexts& texts = PAIR_TEXTS[static_cast<std::size_t>(pair - 1)];
     SupplementalPath& target = state.settings.supplementalPaths[static_cast<std::size_t>(pair - 1)];
 
-    target.prompt = noneIfEmpty(enterSettingsText(state, [&] {
+    const auto rebuildScreen = [&] {
+        drawFrameAndBar(console, state.settings);
+        prepareEntryScreen(state);
+    };
+    target.prompt = noneIfEmpty(enterSettingsText(state, rebuildScreen, [&] {
         console.locate(ENTRY_ROW, 10);
         setPromptColors(console, state.settings);
         console.printText(texts.prompt);
         setMenuColors(console, state.settings);
     }, false));
 
-    target.path = noneIfEmpty(enterSettingsText(state, [&] {
+    target.path = noneIfEmpty(enterSettingsText(state, rebuildScreen, [&] {
         console.locate(ENTRY_ROW, 10);
         setPromptColors(console, state.settings);
         console.printText(texts.path);

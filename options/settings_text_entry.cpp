@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "commandbar/command_bar.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -34,7 +33,8 @@ void printMessage(OptionsState& state, bool shown) {
 
 }  // namespace
 
-Text enterSettingsText(OptionsState& state, const std::function<void()>& showEntry, bool questionMark) {
+Text enterSettingsText(OptionsState& state, const std::function<void()>& rebuildScreen,
+                       const std::function<void()>& showEntry, bool questionMark) {
     bool refused = false;
     for (;;) {
         showEntry();
@@ -45,7 +45,7 @@ Text enterSettingsText(OptionsState& state, const std::function<void()>& showEnt
         }
         refused = true;
         state.console.beep();
-        drawMenuBox(state.console, state.settings);
+        rebuildScreen();
         printMessage(state, true);
     }
 }

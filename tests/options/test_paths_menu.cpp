@@ -150,8 +150,10 @@ TEST_F(PathsMenuTest, ATextTheFileCannotHoldIsAskedAgain) {
     }
 }
 
+// A refused text leaves nothing on the screen, also where it ran past the box.
 TEST_F(PathsMenuTest, TheRefusalShowsBelowTheEntryAndGoesWithTheNextText) {
-    run(joined({{"2", "1"}, typed("\"quoted\"")}));
+    const std::string refusedText = "\"" + std::string(120, 'x') + ", done";
+    run(joined({{"2", "1"}, typed(refusedText)}));
     Picture refused = menuFrame(FIXTURE_ROLES);
     refused.put(1, 19, "PROMPTS MENU══", "E4");
     refused.put(4, 10, "Enter prompt 1 ", "03");
@@ -163,7 +165,7 @@ TEST_F(PathsMenuTest, TheRefusalShowsBelowTheEntryAndGoesWithTheNextText) {
     EXPECT_EQ(screen().cursorColumn(), 25);
 
     Rig next;
-    for (const auto& k : joined({{"2", "1"}, typed("\"quoted\""), typed("Quoted")})) next.keys.add(k);
+    for (const auto& k : joined({{"2", "1"}, typed(refusedText), typed("Quoted")})) next.keys.add(k);
     runHeadless(next, runOptionsProgram);
     Picture pathStep = menuFrame(FIXTURE_ROLES);
     pathStep.put(1, 19, "PROMPTS MENU══", "E4");
