@@ -95,17 +95,10 @@ void checkItemReads(const Text& file, std::uint8_t plan) {
     rig.console.closeAllFiles();
 }
 
-// A text that the written form holds and reads back unchanged.
-bool holdable(const Text& text) {
-    if (text.find('\x1a') != Text::npos) return false;
-    const bool needsQuotes = text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
-    return !needsQuotes || text.find('"') == Text::npos;
-}
-
 bool allHoldable(const Settings& s) {
     for (const auto& pair : s.supplementalPaths)
-        if (!holdable(pair.prompt) || !holdable(pair.path)) return false;
-    return holdable(s.editorCommand);
+        if (!settingsCanHold(pair.prompt) || !settingsCanHold(pair.path)) return false;
+    return settingsCanHold(s.editorCommand);
 }
 
 void requireTextsWithinLimit(const Settings& s) {
