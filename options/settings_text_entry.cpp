@@ -16,7 +16,7 @@ constexpr std::array<const char*, 3> CANNOT_HOLD{{
     "leading blank. Please type it again.",
 }};
 
-// The message, or as many blanks in menu colours.
+// The message in prompt colours, or (`shown` false) as many blanks in menu colours.
 void printMessage(OptionsState& state, bool shown) {
     Console& console = state.console;
     if (shown)

@@ -25,8 +25,6 @@ auto textFields(S& s) {
     return fields;
 }
 
-constexpr std::size_t SETTINGS_TEXT_LIMIT = 255;
-
 bool needsQuotes(const Text& text) {
     return text.find_first_of(",\r\n") != Text::npos || (!text.empty() && text.front() == ' ');
 }
@@ -69,7 +67,7 @@ Text settingsTextForm(const Text& text) {
 // The reader takes a text that starts with a quote as a quoted one, stops an
 // item after 255 characters and ends the file at a Ctrl+Z.
 bool settingsCanHold(const Text& text) {
-    if (text.size() > SETTINGS_TEXT_LIMIT || text.find('\x1a') != Text::npos) return false;
+    if (text.size() > ITEM_LIMIT || text.find('\x1a') != Text::npos) return false;
     if (!text.empty() && text.front() == '"') return false;
     return !(needsQuotes(text) && holdsQuote(text));
 }
