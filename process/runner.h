@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "console/process_services.h"
+#include "process/lookup.h"
 
 namespace kx {
 
 // What the terminal does around leaving this program: `leave` shows the
 // screen and hands the shell's modes back, `back` takes raw mode again.
-// `handOn`, for the suite's own options program, shows the screen and keeps
-// raw mode; it returns the terminal's state for the program to take over.
+// `handOn`, for the suite's own programs, shows the screen and keeps raw mode;
+// it returns the terminal's state for the program to take over.
 struct TerminalHandover {
     std::function<void()> leave;
     std::function<void()> back;
@@ -21,8 +22,10 @@ struct TerminalHandover {
 
 class ProcessRunner : public ProcessServices {
 public:
-    // `programDir` is where the suite's programs are (first on a child's PATH).
-    ProcessRunner(TerminalHandover handover, std::string programDir);
+    // `programDir` is where the suite's programs are (first on a child's PATH);
+    // `localDir`, the host's module folder.
+    ProcessRunner(TerminalHandover handover, std::string programDir,
+                  std::string localDir = LOCAL_MODULE_DIRECTORY);
 
     [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
     // Returns once the child has ended: whether it failed.
@@ -31,12 +34,15 @@ public:
 private:
     struct ChildEnd {
         int execError = 0;  // the exec's errno; 0 once the child ran
+        int forkError = 0;  // fork's or pipe's errno
         int status = 0;     // its wait status
     };
+    [[noreturn]] void raiseMissingModule(const Text& moduleName, Where where) const;
     ChildEnd forkExecWait(const std::string& program, const std::vector<std::string>& arguments);
 
     TerminalHandover handover_;
     std::string programDir_;
+    std::string localDir_;
 };
 
 }  // namespace kx

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace kx {
 
 std::optional<std::string> defaultSettingsFile(const std::string& programDir) {
-    for (fs::path candidate : {fs::path(programDir) / "../../share/kovex/Kx.Set", fs::path(KX_DEMO_SETTINGS)}) {
+    for (fs::path candidate : {fs::path(programDir) / "../../share/kovex/Kx.Set", fs::path(programDir) / KX_DEMO_SETTINGS}) {
         std::error_code error;
         if (fs::is_regular_file(candidate, error)) return candidate.lexically_normal().string();
     }

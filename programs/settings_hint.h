@@ -7,7 +7,8 @@
 namespace kx {
 
 // The default settings file: `../../share/kovex/Kx.Set` from the program folder
-// of an installed suite, else the build tree's `demo/Kx.Set`; none when
+// of an installed suite, else the build tree's `demo/Kx.Set` (found from the
+// build's program folder); none when
 // neither exists.
 std::optional<std::string> defaultSettingsFile(const std::string& programDir);
 
