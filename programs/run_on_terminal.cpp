@@ -103,8 +103,7 @@ int runOnTerminal(const std::function<void(Console&)>& program) {
     int lostSignal = 0;
     Text errorWords;
     int status = runProgram(terminal.fd, program, lostSignal, errorWords);
-    if (!errorWords.empty()) std::fprintf(stderr, "%s: %s\n", programName().c_str(), errorWords.c_str());
-    hintMissingSettings(status);
+    writeErrorLine(status, errorWords);
     if (lostSignal) {
         std::signal(lostSignal, SIG_DFL);
         std::raise(lostSignal);

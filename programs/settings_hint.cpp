@@ -21,9 +21,13 @@ std::optional<std::string> defaultSettingsFile(const std::string& programDir) {
     return std::nullopt;
 }
 
-void hintMissingSettings(int status) {
+void writeErrorLine(int status, const std::string& errorWords) {
     constexpr int ERROR_STOP = 1;
-    if (status != ERROR_STOP || ::access(resolveFileName(SETTINGS_READ_NAME).c_str(), F_OK) == 0) return;
+    if (status != ERROR_STOP) return;
+    if (::access(resolveFileName(SETTINGS_READ_NAME).c_str(), F_OK) == 0) {
+        std::fprintf(stderr, "%s: %s\n", programName().c_str(), errorWords.c_str());
+        return;
+    }
     auto found = defaultSettingsFile(programDirectory());
     std::string copy = found ? "; copy the default one here: cp " + *found + " ." : "";
     std::fprintf(stderr, "%s: this folder has no %s%s\n", programName().c_str(), SETTINGS_READ_NAME, copy.c_str());

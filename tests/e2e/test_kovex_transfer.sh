@@ -17,6 +17,8 @@ kx_wait_for "Press Control Key"
 kx_keys C-r
 kx_wait_for "^Error 53  at pgm-ctr: [0-9]+( |$)"
 kx_wait_for '\[exit 1\]'
+kx_screen | tr -d '\n' | grep -Fq "kovex: module FrqKx.tbc not found in /usr/local/lib/kovex, $KX_BIN, the current folder" ||
+  kx_fail "no line in plain words naming the folders looked in"
 
 # SEARCH clears the screen in menu colours before its (missing) transfer.
 kx_run kovex
@@ -24,7 +26,7 @@ kx_wait_for "Press Control Key"
 kx_keys C-s
 kx_wait_for "^Error 53  at pgm-ctr:"
 kx_screen | grep -q "FORMAT" && kx_fail "SEARCH did not clear the screen"
-kx_expect_row_colors 5 "$(kx_repeat F1 80)"
+kx_expect_row_colors 10 "$(kx_repeat F1 80)"
 # A transfer hands the screen over: pthkx, failing on a settings file made
 # short after kovex read it, reports below kovex's title, which stays shown.
 cp Kx.Set good.set
