@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "process/child_signals.h"
+#include "process/dos_shell.h"
 #include "process/exec.h"
 #include "process/lookup.h"
 #include "process/screen_handover.h"
@@ -95,12 +96,18 @@ void ProcessRunner::raiseMissingModule(const Text& moduleName, Where where) cons
     throw error;
 }
 
-bool ProcessRunner::runChild(const Text& command, Where where) {
+bool ProcessRunner::runChild(const Text& command, Where where) { return runInterpreter(command, false, where); }
+
+bool ProcessRunner::runDosShell(Where where) { return runInterpreter("", true, where); }
+
+bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where where) {
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
     auto program = resolveExecutable(interpreter, std::getenv("PATH"));
     if (!program) raiseError(FILE_NOT_FOUND, where);
+    auto environment = childEnvironment(environ, programDir_);
+    if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
     handover_.leave();
-    ChildEnd end = forkExecWait(*program, childArguments(interpreter, command));
+    ChildEnd end = forkExecWait(*program, childArguments(interpreter, command), environment);
     handover_.back();
     if (end.forkError) raiseError(resourceErrorCode(end.forkError), where);
     if (end.execError) raiseError(execErrorCode(end.execError, *program), where);
@@ -108,8 +115,8 @@ bool ProcessRunner::runChild(const Text& command, Where where) {
 }
 
 ProcessRunner::ChildEnd ProcessRunner::forkExecWait(const std::string& program,
-                                                    const std::vector<std::string>& arguments) {
-    auto environment = childEnvironment(environ, programDir_);
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::vector<std::string>& environment) {
     const ExecArguments exec(program, arguments);
     auto envp = pointers(environment);
     int report[2];

@@ -30,6 +30,8 @@ public:
     [[noreturn]] void transfer(const Text& moduleName, const Text& screenState, Where where) override;
     // Returns once the child has ended: whether it failed.
     bool runChild(const Text& command, Where where) override;
+    // An interpreter whose base name is known learns EXIT (dos_shell.h).
+    bool runDosShell(Where where) override;
 
 private:
     struct ChildEnd {
@@ -38,7 +40,9 @@ private:
         int status = 0;     // its wait status
     };
     [[noreturn]] void raiseMissingModule(const Text& moduleName, Where where) const;
-    ChildEnd forkExecWait(const std::string& program, const std::vector<std::string>& arguments);
+    bool runInterpreter(const Text& command, bool dosShell, Where where);
+    ChildEnd forkExecWait(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment);
 
     TerminalHandover handover_;
     std::string programDir_;
