@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/error_words.h"
 #include "process/child_signals.h"
 #include "process/dos_shell.h"
 #include "process/exec.h"
@@ -29,8 +30,14 @@ std::vector<char*> pointers(const std::vector<std::string>& strings) {
 
 Text listOfFolders(const std::vector<std::string>& folders) {
     Text list;
-    for (const auto& folder : folders) list += (list.empty() ? "" : ", ") + (folder == CURRENT_DIRECTORY ? Text("the current folder") : folder);
+    for (const auto& folder : folders)
+        list += (list.empty() ? "" : ", ") + (folder == CURRENT_DIRECTORY ? Text("the current folder") : folder);
     return list;
+}
+
+// A failure to run the program at `path`, named in the plain words.
+[[noreturn]] void raiseRunError(int code, const std::string& path, Where where) {
+    throw RunError{code, static_cast<int>(where.line()), {}, fileErrorWords(path, code)};
 }
 
 void writeErrno(int fd, int error) noexcept {
@@ -66,7 +73,7 @@ ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir, 
 void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
     auto program = findModule(moduleName, programDir_, CURRENT_DIRECTORY, localDir_);
     if (!program) raiseMissingModule(moduleName, where);
-    if (plantedByAnother(*program)) raiseError(ACCESS_DENIED, where);
+    if (plantedByAnother(*program)) raiseRunError(ACCESS_DENIED, *program, where);
     // Only the suite's own programs may see the screen and keep raw mode.
     const bool own = inProgramDirectory(*program, programDir_);
     const ExecArguments exec(*program, {*program});
@@ -85,7 +92,7 @@ void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Wh
     const int error = replaceProcess(exec, own);
     handed.reset();
     handover_.back();
-    raiseError(execErrorCode(error, *program), where);
+    raiseRunError(execErrorCode(error, *program), *program, where);
 }
 
 void ProcessRunner::raiseMissingModule(const Text& moduleName, Where where) const {
@@ -103,14 +110,14 @@ bool ProcessRunner::runDosShell(Where where) { return runInterpreter("", true, w
 bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where where) {
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
     auto program = resolveExecutable(interpreter, std::getenv("PATH"));
-    if (!program) raiseError(FILE_NOT_FOUND, where);
+    if (!program) raiseRunError(FILE_NOT_FOUND, interpreter, where);
     auto environment = childEnvironment(environ, programDir_);
     if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
     handover_.leave();
     ChildEnd end = forkExecWait(*program, childArguments(interpreter, command), environment);
     handover_.back();
     if (end.forkError) raiseError(resourceErrorCode(end.forkError), where);
-    if (end.execError) raiseError(execErrorCode(end.execError, *program), where);
+    if (end.execError) raiseRunError(execErrorCode(end.execError, *program), *program, where);
     return failed(end.status);
 }
 

@@ -368,6 +368,7 @@ TEST(ProcessRunner, ModulesThatCannotBeRunAreRefusedAndScriptsWithoutAnInterpret
             EXPECT_EQ(c.status, 0) << c.name << ": ran as the interpreter";
         } catch (const RunError& error) {
             EXPECT_EQ(error.code, c.status) << c.name << ": as the interpreter";
+            EXPECT_EQ(error.words, module + ": access refused") << c.name;
         }
     }
 }
