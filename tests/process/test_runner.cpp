@@ -113,13 +113,19 @@ TEST(ProcessRunner, EmptyCommandStartsTheInterpreterWithoutArguments) {
     EXPECT_EQ(test::readFile("count.out"), "0\n");
 }
 
-TEST(ProcessRunner, ShellStandsInWithoutComspec) {
+TEST(ProcessRunner, ShellThenBinShStandInWithoutComspec) {
     RunnerRig rig;
     ScopedEnv noComspec("COMSPEC", nullptr);
     makeScript("fakeshell", "echo shell > which.out\n");
-    ScopedEnv shell("SHELL", rig.dir.path() + "/fakeshell");
-    rig.runner.runChild("", Where::current());
-    EXPECT_EQ(test::readFile("which.out"), "shell\n");
+    {
+        ScopedEnv shell("SHELL", rig.dir.path() + "/fakeshell");
+        rig.runner.runChild("", Where::current());
+        EXPECT_EQ(test::readFile("which.out"), "shell\n");
+    }
+    ScopedEnv emptyComspec("COMSPEC", "");
+    ScopedEnv noShell("SHELL", nullptr);
+    rig.runner.runChild("echo \"$0\" > which.out", Where::current());
+    EXPECT_EQ(test::readFile("which.out"), "/bin/sh\n") << "neither set";
 }
 
 TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
