@@ -19,6 +19,7 @@ int reportError(Console& console, const RunError& error, Text* errorWords) {
     try {
         console.printErrorReport(error);
     } catch (const RunError&) {
+    } catch (const std::exception&) {
     }
     if (errorWords) *errorWords = plainErrorWords(error);
     return ERROR_STATUS;
