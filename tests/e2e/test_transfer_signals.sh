@@ -17,9 +17,15 @@ MODULE
 chmod +x frmkx.tbc
 kx_start_shell
 
+# The streamer stops between two keys, so that no key comes after the Enter
+# and Ctrl+D that end the module.
 streamer=""
-stream_keys() { (while kx_keys x 2>/dev/null; do :; done) & streamer=$!; }
-stop_keys() { kill "$streamer"; wait "$streamer" 2>/dev/null || true; }
+stream_keys() {
+  rm -f stop-keys
+  (while [ ! -e stop-keys ]; do kx_keys x; done) &
+  streamer=$!
+}
+stop_keys() { touch stop-keys; wait "$streamer"; }
 
 expect_clean_module() {
   kx_wait_until "the module to report" test -e signals.out
