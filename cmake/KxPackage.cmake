@@ -1,6 +1,7 @@
 # The Debian package (cpack -G DEB in the build folder, or scripts/package.sh):
 # the installed tree under /usr, stripped, with the dependencies that
-# dpkg-shlibdeps finds, the manual pages and the documentation files.
+# dpkg-shlibdeps finds, the manual pages and the documentation files, and
+# the size it takes once installed.
 set(KX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kovex)
 set(KX_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${KX_CHANGELOG_GZ}
@@ -28,6 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/KxDebInstalledSize.cmake)
 include(CPack)
 
 # Everything `cmake --install` and the package take, without the tests.

@@ -22,7 +22,7 @@ void setWhiteOnBlack(Console& console) { console.setColor(15, 0, 0); }
     console.locate(1, 1);
     console.printLine("Enter EXIT to return to KOVEX");
     if (host.resetPendingEntry) host.resetPendingEntry();
-    console.runChildCommand("");
+    console.runDosShell();
     drawFrameAndBar(console, host.settings);
     drawMenuBox(console, host.settings);
     throw Restart{};

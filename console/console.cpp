@@ -192,6 +192,12 @@ void Console::runChildCommand(const Text& command, Where where) {
     display_.invalidate();
 }
 
+void Console::runDosShell(Where where) {
+    flush();
+    processes_.runDosShell(where);
+    display_.invalidate();
+}
+
 void Console::holdFailedChild() {
     checkBreak();
     display_.showLine(FAILED_CHILD_NOTICE);

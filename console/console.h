@@ -66,6 +66,8 @@ public:
     // Program control.
     [[noreturn]] void transferToModule(const Text& moduleName, Where where = Where::current());
     void runChildCommand(const Text& command, Where where = Where::current());
+    // DOS's interactive interpreter, left with EXIT (ProcessServices::runDosShell).
+    void runDosShell(Where where = Where::current());
     [[noreturn]] void endProgram();
     [[noreturn]] void errorStop(int code, Where where = Where::current());
 

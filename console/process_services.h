@@ -19,6 +19,9 @@ public:
     // after. True when the child failed: a non-zero exit status, or a signal
     // other than the keyboard's (SIGINT, SIGQUIT), with which the user broke it off.
     virtual bool runChild(const Text& command, Where where) = 0;
+    // DOS's interactive interpreter: as runChild with an empty command, where
+    // the EXIT that DOS's screen names may also end the interpreter.
+    virtual bool runDosShell(Where where) { return runChild("", where); }
 };
 
 }  // namespace kx

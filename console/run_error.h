@@ -10,6 +10,7 @@ enum ErrorCode : int {
     OVERFLOW_ERROR = 6,
     OUT_OF_MEMORY = 7,
     STRING_TOO_LONG = 15,
+    INTERNAL_ERROR = 51,
     BAD_FILE_NUMBER = 52,
     FILE_NOT_FOUND = 53,
     BAD_FILE_MODE = 54,
@@ -28,10 +29,13 @@ enum ErrorCode : int {
 // Thrown by every failing console operation; caught only by the program host,
 // which prints the error report. `location` is the source line of the failing
 // call; `note`, where the code alone would mislead, is shown after the report.
+// `words` says in plain words what failed and why, for the line written to
+// standard error once the terminal is restored ("notes.txt: file not found").
 struct RunError {
     int code;
     int location;
     std::string note{};
+    std::string words{};
 };
 
 using Where = std::source_location;

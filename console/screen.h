@@ -51,8 +51,8 @@ public:
     // Beeps asked for by code 7 since the last call.
     int takeBeeps();
 
-    // Cells, attribute, border, cursor and wrapPending as one text of hex
-    // digits, for a module started by a transfer to take over.
+    // Cells, attribute, border, cursor and wrapPending as one text of bytes,
+    // for a module started by a transfer to take over.
     Text stateText() const;
     // The screen that stateText gave, or nothing for any other text.
     static std::optional<Screen> fromStateText(const Text& state);

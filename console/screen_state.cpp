@@ -1,7 +1,6 @@
 // The screen handed from a program to the module it transfers to.
 #include <string_view>
 
-#include "console/hex_text.h"
 #include "console/screen.h"
 
 namespace kx {
@@ -20,11 +19,9 @@ ColorAttribute attributeFrom(std::uint8_t byte) {
 }
 
 std::optional<std::basic_string<std::uint8_t>> bytesFrom(const Text& state) {
-    if (state.size() != STATE_TAG.size() + 2 * STATE_BYTES || state.compare(0, STATE_TAG.size(), STATE_TAG) != 0)
+    if (state.size() != STATE_TAG.size() + STATE_BYTES || state.compare(0, STATE_TAG.size(), STATE_TAG) != 0)
         return std::nullopt;
-    const auto text = fromHex(std::string_view(state).substr(STATE_TAG.size()));
-    if (!text) return std::nullopt;
-    return std::basic_string<std::uint8_t>(text->begin(), text->end());
+    return std::basic_string<std::uint8_t>(state.begin() + static_cast<std::ptrdiff_t>(STATE_TAG.size()), state.end());
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ Text Screen::stateText() const {
     bytes.push_back(static_cast<std::uint8_t>(row_));
     bytes.push_back(static_cast<std::uint8_t>(column_));
     bytes.push_back(wrapPending_ ? 1 : 0);
-    return Text(STATE_TAG) + toHex({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return Text(STATE_TAG) + Text(bytes.begin(), bytes.end());
 }
 
 std::optional<Screen> Screen::fromStateText(const Text& state) {

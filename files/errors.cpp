@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "console/error_words.h"
 #include "files/names.h"
 
 namespace kx {
@@ -45,7 +46,8 @@ int fileErrorCode(int osError, const Text& path) {
 }
 
 void raiseFileError(int osError, const Text& path, Where where, Text note) {
-    throw RunError{fileErrorCode(osError, path), static_cast<int>(where.line()), std::move(note)};
+    const int code = fileErrorCode(osError, path);
+    throw RunError{code, static_cast<int>(where.line()), std::move(note), fileErrorWords(path, code)};
 }
 
 }  // namespace kx

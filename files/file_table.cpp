@@ -1,5 +1,6 @@
 #include "files/file_table.h"
 
+#include "console/error_words.h"
 #include "console/number_text.h"
 #include "files/delete.h"
 #include "files/host_names.h"
@@ -42,7 +43,8 @@ namespace {
 template <class Item>
 Item checkedItem(const InputFile& input, std::optional<Item> item, Where where) {
     input.checkRead(where);
-    if (!item) raiseError(INPUT_PAST_END, where);
+    if (!item)
+        throw RunError{INPUT_PAST_END, static_cast<int>(where.line()), {}, fileErrorWords(input.path(), INPUT_PAST_END)};
     return *item;
 }
 

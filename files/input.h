@@ -30,6 +30,7 @@ public:
     Text head(std::size_t most, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
+    const std::string& path() const { return path_; }
 
 private:
     InputFile(int fd, std::string path, const struct stat& info);

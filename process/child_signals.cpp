@@ -1,7 +1,5 @@
 #include "process/child_signals.h"
 
-#include <initializer_list>
-
 namespace kx {
 namespace {
 
@@ -26,14 +24,6 @@ ChildSignalGuard::~ChildSignalGuard() {
     ::sigaction(SIGINT, &interrupt_, nullptr);
     ::sigaction(SIGQUIT, &quit_, nullptr);
     ::sigaction(SIGTSTP, &stop_, nullptr);
-}
-
-void ChildSignalGuard::resetInChild() noexcept {
-    auto fallback = actionOf(SIG_DFL);
-    for (int signal : {SIGINT, SIGQUIT, SIGPIPE}) ::sigaction(signal, &fallback, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 }  // namespace kx

@@ -1,6 +1,6 @@
 #pragma once
 // Signals around a child command: the parent ignores the keyboard's signals
-// while it waits, and the child starts with the default actions.
+// while it waits (the child starts with the default actions, see exec.h).
 #include <csignal>
 
 namespace kx {
@@ -14,9 +14,6 @@ public:
     ~ChildSignalGuard();
     ChildSignalGuard(const ChildSignalGuard&) = delete;
     ChildSignalGuard& operator=(const ChildSignalGuard&) = delete;
-
-    // In the forked child, before exec: default actions, nothing blocked.
-    static void resetInChild() noexcept;
 
 private:
     struct sigaction interrupt_ {};

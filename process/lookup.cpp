@@ -4,20 +4,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <filesystem>
-#include <initializer_list>
 #include <string_view>
-
-#include "console/run_error.h"
 
 namespace fs = std::filesystem;
 
 namespace kx {
 namespace {
 
-constexpr std::string_view OPTIONS_MODULE = "pthkx.tbc";
-constexpr const char* OPTIONS_PROGRAM = "pthkx";
+// Names that always run the suite's own programs in the program folder.
+struct OwnProgram {
+    std::string_view moduleName;
+    const char* program;
+};
+constexpr std::array OWN_PROGRAMS{OwnProgram{"pthkx.tbc", "pthkx"}, OwnProgram{"kovex.exe", "kovex"}};
+
+constexpr std::array<std::string_view, 5> ANALYSIS_MODULES{"frmKx.tbc", "kwkkx.tbc", "cdeKx.TBC", "alfKx.tbc",
+                                                           "FrqKx.tbc"};
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -57,15 +61,38 @@ void considerIn(Candidates& candidates, const std::string& dir, const Text& name
         if (sameIgnoringCase(it->path().filename().string(), name)) candidates.consider(it->path());
 }
 
+const OwnProgram* ownProgramFor(const Text& moduleName) {
+    for (const auto& own : OWN_PROGRAMS)
+        if (sameIgnoringCase(moduleName, own.moduleName)) return &own;
+    return nullptr;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 std::string programDirectory() {
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path().string() : self.parent_path().string();
+    return error ? CURRENT_DIRECTORY : self.parent_path().string();
 }
 
-bool isOptionsModule(const Text& moduleName) { return sameIgnoringCase(moduleName, OPTIONS_MODULE); }
+std::vector<std::string> moduleFolders(const std::string& programDir, const std::string& currentDir,
+                                       const std::string& localDir) {
+    std::vector<std::string> folders{localDir};
+    if (!sameFolder(programDir, localDir)) folders.push_back(programDir);
+    folders.push_back(currentDir);
+    return folders;
+}
+
+bool isAnalysisModule(const Text& moduleName) {
+    return std::any_of(ANALYSIS_MODULES.begin(), ANALYSIS_MODULES.end(),
+                       [&](std::string_view name) { return sameIgnoringCase(moduleName, name); });
+}
 
 std::string programName() {
     std::error_code error;
@@ -75,15 +102,19 @@ std::string programName() {
 
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
                                       const std::string& currentDir, const std::string& localDir) {
-    if (moduleName.empty() || moduleName.find('/') != Text::npos) return std::nullopt;
     Candidates candidates;
-    if (isOptionsModule(moduleName)) {
-        candidates.consider(fs::path(programDir) / OPTIONS_PROGRAM);
+    if (const OwnProgram* own = ownProgramFor(moduleName)) {
+        candidates.consider(fs::path(programDir) / own->program);
         return candidates.best();
     }
-    for (const std::string* dir : {&programDir, &localDir, &currentDir})
-        if (!candidates.decided()) considerIn(candidates, *dir, moduleName);
+    if (!isAnalysisModule(moduleName)) return std::nullopt;
+    for (const std::string& dir : moduleFolders(programDir, currentDir, localDir))
+        if (!candidates.decided()) considerIn(candidates, dir, moduleName);
     return candidates.best();
+}
+
+bool inProgramDirectory(const std::string& path, const std::string& programDir) {
+    return sameFolder(fs::path(path).parent_path().string(), programDir);
 }
 
 // The folder's entry and the file it names (a link may name another's file)
@@ -137,14 +168,6 @@ std::optional<std::string> resolveExecutable(const std::string& name, const char
         if (more) dirs.remove_prefix(colon + 1);
     }
     return candidates.best();
-}
-
-int processErrorCode(int error) {
-    switch (error) {
-    case ENOMEM: case E2BIG: case EAGAIN: return OUT_OF_MEMORY;
-    case EACCES: case EPERM: return ACCESS_DENIED;
-    default: return FILE_NOT_FOUND;
-    }
 }
 
 }  // namespace kx

@@ -9,11 +9,8 @@
 namespace kx {
 
 // The directory of the running program (from /proc/self/exe), so that it is
-// found through any link to the program.
+// found through any link to the program; the current folder when unknown.
 std::string programDirectory();
-
-// The name of the suite's own options program, "pthkx.tbc", in any case.
-bool isOptionsModule(const Text& moduleName);
 
 // The running program's file name (from /proc/self/exe), "kovex" when unknown.
 std::string programName();
@@ -22,14 +19,28 @@ std::string programName();
 // installed suite belongs to the package manager.
 inline constexpr const char* LOCAL_MODULE_DIRECTORY = "/usr/local/lib/kovex";
 
-// The program that a module file name runs: "pthkx.tbc" is the suite's own
-// pthkx in `programDir`; any other name is an executable file of that name,
-// letter case ignored, in `programDir`, then in `localDir`, then in
-// `currentDir`. Where none may be run, a file that exists is still found, for
-// its exec to refuse.
+// The current folder, named so that a removed one lists nothing instead of failing.
+inline constexpr const char* CURRENT_DIRECTORY = ".";
+
+// The folders an analysis module is looked up in, in order: `localDir`, then
+// `programDir` (once, where it is the same folder), then `currentDir`.
+std::vector<std::string> moduleFolders(const std::string& programDir, const std::string& currentDir,
+                                       const std::string& localDir = LOCAL_MODULE_DIRECTORY);
+
+// Whether `moduleName` is one of the five analysis modules, looked up in moduleFolders.
+bool isAnalysisModule(const Text& moduleName);
+
+// The program that a module file name runs, letter case ignored: "pthkx.tbc"
+// and "kovex.exe" are the suite's own pthkx and kovex in `programDir`; an
+// analysis module is the first executable file of that name in
+// moduleFolders; any other name runs nothing. Where none may
+// be run, a file that exists is still found, for its exec to refuse.
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,
                                       const std::string& currentDir,
                                       const std::string& localDir = LOCAL_MODULE_DIRECTORY);
+
+// Whether `path` is a file of the suite's own program folder.
+bool inProgramDirectory(const std::string& path, const std::string& programDir);
 
 // A file that another user may have planted: in a world-writable folder, and
 // it, or the link to it there, owned by neither this user nor root.
@@ -47,8 +58,5 @@ std::vector<std::string> childEnvironment(char** environment, const std::string&
 // An interpreter named without a directory, looked up on `path` (an
 // executable first, else one that exists); itself otherwise.
 std::optional<std::string> resolveExecutable(const std::string& name, const char* path);
-
-// The error code for a failed exec or fork: 53 missing, 7 out of memory, 75 refused.
-int processErrorCode(int error);
 
 }  // namespace kx

@@ -6,23 +6,38 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
-#include "console/handed_screen.h"
-#include "process/lookup.h"
+#include "console/error_words.h"
 #include "process/child_signals.h"
+#include "process/dos_shell.h"
+#include "process/exec.h"
+#include "process/lookup.h"
+#include "process/screen_handover.h"
 
 extern char** environ;
 
 namespace kx {
 namespace {
 
-// The argv or envp form of a list of strings; the strings must outlive it.
+// The envp form of a list of strings; the strings must outlive it.
 std::vector<char*> pointers(const std::vector<std::string>& strings) {
     std::vector<char*> result;
     for (const auto& s : strings) result.push_back(const_cast<char*>(s.c_str()));
     result.push_back(nullptr);
     return result;
+}
+
+Text listOfFolders(const std::vector<std::string>& folders) {
+    Text list;
+    for (const auto& folder : folders)
+        list += (list.empty() ? "" : ", ") + (folder == CURRENT_DIRECTORY ? Text("the current folder") : folder);
+    return list;
+}
+
+// A failure to run the program at `path`, named in the plain words.
+[[noreturn]] void raiseRunError(int code, const std::string& path, Where where) {
+    throw RunError{code, static_cast<int>(where.line()), {}, fileErrorWords(path, code)};
 }
 
 void writeErrno(int fd, int error) noexcept {
@@ -52,56 +67,79 @@ bool failed(int status) {
 
 }  // namespace
 
-ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir)
-    : handover_(std::move(handover)), programDir_(std::move(programDir)) {}
+ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir, std::string localDir)
+    : handover_(std::move(handover)), programDir_(std::move(programDir)), localDir_(std::move(localDir)) {}
 
 void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
-    auto program = findModule(moduleName, programDir_, std::filesystem::current_path().string());
-    if (!program) raiseError(FILE_NOT_FOUND, where);
-    if (plantedByAnother(*program)) raiseError(ACCESS_DENIED, where);
-    std::vector<std::string> arguments{*program};
-    auto argv = pointers(arguments);
-    if (isOptionsModule(moduleName)) {
-        const HandedScreen handed{screenState, handover_.handOn()};
-        ::setenv(CARRIED_SCREEN_VARIABLE, handedScreenValue(::getpid(), handed).c_str(), 1);
+    auto program = findModule(moduleName, programDir_, CURRENT_DIRECTORY, localDir_);
+    if (!program) raiseMissingModule(moduleName, where);
+    if (plantedByAnother(*program)) raiseRunError(ACCESS_DENIED, *program, where);
+    // Only the suite's own programs may see the screen and keep raw mode.
+    const bool own = inProgramDirectory(*program, programDir_);
+    const ExecArguments exec(*program, {*program});
+    std::optional<ScreenHandover> handed;
+    if (own) {
+        const Text terminal = handover_.handOn();
+        try {
+            handed.emplace(HandedScreen{screenState, terminal});
+        } catch (const RunError&) {
+            handover_.back();
+            throw;
+        }
     } else {
         handover_.leave();
     }
-    ::execv(program->c_str(), argv.data());
-    int error = errno;
-    ::unsetenv(CARRIED_SCREEN_VARIABLE);
+    const int error = replaceProcess(exec, own);
+    handed.reset();
     handover_.back();
-    raiseError(processErrorCode(error), where);
+    raiseRunError(execErrorCode(error, *program), *program, where);
 }
 
-bool ProcessRunner::runChild(const Text& command, Where where) {
+void ProcessRunner::raiseMissingModule(const Text& moduleName, Where where) const {
+    RunError error{FILE_NOT_FOUND, static_cast<int>(where.line())};
+    const bool lookedUp = isAnalysisModule(moduleName);
+    error.words = "module " + moduleName + " not found in " +
+                  (lookedUp ? listOfFolders(moduleFolders(programDir_, CURRENT_DIRECTORY, localDir_)) : programDir_);
+    throw error;
+}
+
+bool ProcessRunner::runChild(const Text& command, Where where) { return runInterpreter(command, false, where); }
+
+bool ProcessRunner::runDosShell(Where where) { return runInterpreter("", true, where); }
+
+bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where where) {
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
     auto program = resolveExecutable(interpreter, std::getenv("PATH"));
-    if (!program) raiseError(FILE_NOT_FOUND, where);
+    if (!program) raiseRunError(FILE_NOT_FOUND, interpreter, where);
+    auto environment = childEnvironment(environ, programDir_);
+    if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
     handover_.leave();
-    ChildEnd end = forkExecWait(*program, childArguments(interpreter, command));
+    ChildEnd end = forkExecWait(*program, childArguments(interpreter, command), environment);
     handover_.back();
-    if (end.execError) raiseError(processErrorCode(end.execError), where);
+    if (end.forkError) raiseError(resourceErrorCode(end.forkError), where);
+    if (end.execError) raiseRunError(execErrorCode(end.execError, *program), *program, where);
     return failed(end.status);
 }
 
 ProcessRunner::ChildEnd ProcessRunner::forkExecWait(const std::string& program,
-                                                    const std::vector<std::string>& arguments) {
-    auto environment = childEnvironment(environ, programDir_);
-    auto argv = pointers(arguments);
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::vector<std::string>& environment) {
+    const ExecArguments exec(program, arguments);
     auto envp = pointers(environment);
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return {errno, 0};
+    if (::pipe2(report, O_CLOEXEC) != 0) return {0, errno, 0};
     ChildSignalGuard guard;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        ChildSignalGuard::resetInChild();
-        ::execve(program.c_str(), argv.data(), envp.data());
-        writeErrno(report[1], errno);
-        ::_exit(127);
+    pid_t child;
+    {
+        AllSignalsBlocked blocked;  // no handler of ours runs in the child
+        child = ::fork();
+        if (child == 0) {
+            ::close(report[0]);
+            writeErrno(report[1], execForeignInChild(exec, envp.data()));
+            ::_exit(127);
+        }
     }
-    ChildEnd end{child < 0 ? errno : 0, 0};
+    ChildEnd end{0, child < 0 ? errno : 0, 0};
     ::close(report[1]);
     if (child > 0) {
         end.execError = readErrno(report[0]);

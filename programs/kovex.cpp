@@ -1,4 +1,9 @@
 #include "mainmenu/main_menu.h"
 #include "programs/run_on_terminal.h"
+#include "programs/usage.h"
 
-int main() { return kx::runOnTerminal(kx::runMainMenu); }
+int main(int argc, char** argv) {
+    if (auto status = kx::answerUsageRequest(argc, argv, {"kovex", "The KOVEX suite's main menu: text preparation and analysis."}))
+        return *status;
+    return kx::runOnTerminal(kx::runMainMenu);
+}

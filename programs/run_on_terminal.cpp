@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/handed_screen.h"
 #include "console/program_host.h"
 #include "files/file_size_signal.h"
 #include "files/file_table.h"
 #include "process/lookup.h"
 #include "process/runner.h"
+#include "process/screen_handover.h"
 #include "programs/settings_hint.h"
 #include "terminal/carried_terminal.h"
 #include "terminal/device.h"
@@ -41,20 +41,16 @@ struct Handed {
     CarriedTerminal terminal;
 };
 
-// What the program before the exec handed to this very process; the variable
-// goes no further, whoever it was meant for.
+// What the program before the exec handed to this very process.
 std::optional<Handed> takeHandedOver() {
-    const char* value = std::getenv(CARRIED_SCREEN_VARIABLE);
-    if (!value) return std::nullopt;
-    auto handed = handedScreenFor(value, ::getpid());
-    ::unsetenv(CARRIED_SCREEN_VARIABLE);
+    auto handed = takeHandedScreen();
     auto terminal = handed ? carriedTerminalFrom(handed->terminal) : std::nullopt;
     if (!terminal) return std::nullopt;
     return Handed{std::move(handed->screen), std::move(*terminal)};
 }
 
 // The run itself; returns the status and the signal that took the terminal, if any.
-int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSignal) {
+int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSignal, Text& errorWords) {
     auto handed = takeHandedOver();
     TerminalModes modes(fd, handed ? &handed->terminal.shell : nullptr);
     TerminalSignals signals;
@@ -90,7 +86,7 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
         if (console.adoptHandedScreen(handed->screen)) renderer.assumeShown(console.screen());
     }
     modes.enterRaw();
-    int status = hostProgram(console, program);
+    int status = hostProgram(console, program, &errorWords);
     renderer.handBackToShell();
     modes.restoreShell();
     lostSignal = signals.lostSignal();
@@ -105,8 +101,9 @@ int runOnTerminal(const std::function<void(Console&)>& program) {
     TerminalFd terminal{openControllingTerminal()};
     if (terminal.fd < 0 || !::isatty(terminal.fd)) return noTerminal();
     int lostSignal = 0;
-    int status = runProgram(terminal.fd, program, lostSignal);
-    hintMissingSettings(status);
+    Text errorWords;
+    int status = runProgram(terminal.fd, program, lostSignal, errorWords);
+    writeErrorLine(status, errorWords);
     if (lostSignal) {
         std::signal(lostSignal, SIG_DFL);
         std::raise(lostSignal);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, where missing.
+# Installs the Debian packages the build and the tests need, where missing
+# (zsh: the e2e test of EXIT in DOS's zsh).
 # With the argument "fuzz" also clang and its sanitizer and libFuzzer runtime;
 # with "bench" also vim, the yardstick of the benchmark's start-up figures;
 # with "package" the Debian packaging tools and lintian, the package's check.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux python3 zsh)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;

@@ -21,14 +21,9 @@ std::deque<Text> splitKeys(const Text& joined) {
 
 Text carryTerminal(const CarriedTerminal& terminal) {
     Text keys;
-    std::size_t taken = 0;
-    for (; taken < terminal.keys.size() && keys.size() + terminal.keys[taken].size() <= MAX_CARRIED_KEY_BYTES; ++taken)
-        keys += terminal.keys[taken];
-    // The start of a sequence only follows the keys before it.
-    const bool pendingFits =
-        taken == terminal.keys.size() && keys.size() + terminal.pending.size() <= MAX_CARRIED_KEY_BYTES;
+    for (const Text& key : terminal.keys) keys += key;
     const std::string_view modes(reinterpret_cast<const char*>(&terminal.shell), sizeof terminal.shell);
-    return toHex(modes) + SEPARATOR + toHex(keys) + SEPARATOR + toHex(pendingFits ? terminal.pending : "");
+    return toHex(modes) + SEPARATOR + toHex(keys) + SEPARATOR + toHex(terminal.pending);
 }
 
 std::optional<CarriedTerminal> carriedTerminalFrom(const Text& text) {

@@ -12,10 +12,6 @@
 
 namespace kx {
 
-// At most this many bytes of read-ahead keys go along, so that a large paste
-// cannot make the exec fail; the rest stay behind.
-inline constexpr std::size_t MAX_CARRIED_KEY_BYTES = 256;
-
 struct CarriedTerminal {
     termios shell{};
     std::deque<Text> keys;

@@ -67,6 +67,8 @@ int main() {
         measureKeyHandling(texts, table);
         step("memory");
         measureMemory(texts, table);
+        step("transfers with keys streaming");
+        measureTransfers(texts, table);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pty_suite: %s\n", e.what());
         return 2;

@@ -29,5 +29,7 @@ void measureKeyOutput(const BenchTexts& texts, ResultTable& table);
 void measureKeyHandling(const BenchTexts& texts, ResultTable& table);
 // Peak memory of the editor on a full buffer of long lines.
 void measureMemory(const BenchTexts& texts, ResultTable& table);
+// Transfers with keys streaming through them: how often the started program lives.
+void measureTransfers(const BenchTexts& texts, ResultTable& table);
 
 }  // namespace kx::bench

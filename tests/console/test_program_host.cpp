@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 
 #include "console/number_text.h"
 #include "console/program_host.h"
@@ -178,6 +180,34 @@ TEST(HostProgram, AProgramThatReturnsEndsNormally) {
     const int status = hostProgram(rig.console, [](Console& c) { c.printText("x"); });
     EXPECT_EQ(status, 0);
     EXPECT_GT(rig.display.flushes, 0);
+}
+
+// Whatever a program throws ends in an error report and its plain words, never an abort.
+TEST(HostProgram, EveryFailureEndsInAnErrorReport) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        Text report;
+        Text words;
+    } cases[] = {
+        {"a run error", [] { throw RunError{53, 12, {}, "notes.txt: file not found"}; }, "Error 53  at pgm-ctr: 12 ",
+         "notes.txt: file not found"},
+        {"one without words", [] { throw RunError{5, 3}; }, "Error 5  at pgm-ctr: 3 ", "error 5: value out of range"},
+        {"memory running short", [] { throw std::bad_alloc(); }, "Error 7  at pgm-ctr: 0 ", "error 7: not enough memory"},
+        {"any other exception", [] { throw std::runtime_error("filesystem error: no such folder"); },
+         "Error 51  at pgm-ctr: 0 ", "internal error: filesystem error: no such folder"},
+    };
+    for (const auto& c : cases) {
+        test::Rig rig;
+        Text words;
+        const int status = hostProgram(rig.console, [&](Console& console) {
+            console.locate(5, 1);
+            c.fail();
+        }, &words);
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(rowText(rig.console.screen(), 6).substr(0, c.report.size()), c.report) << c.name;
+        EXPECT_EQ(words, c.words) << c.name;
+    }
 }
 
 // Keys that report a hang-up at the first wait.

@@ -39,10 +39,11 @@ TEST(ScreenState, RoundTripsEveryPartOfTheScreen) {
 
 TEST(ScreenState, RefusesAnythingElse) {
     const Text good = drawnScreen().stateText();
-    Text badCursorRow = good;
-    badCursorRow[badCursorRow.size() - 6] = 'f';  // row byte 0xf? is past row 25
+    Text badCursorRow = good, badBorder = good;
+    badCursorRow[badCursorRow.size() - 3] = 26;
+    badBorder[badBorder.size() - 4] = 16;
     for (const Text& bad : {Text(), Text("kx1:"), good.substr(0, good.size() - 2), "kx2" + good.substr(3),
-                            good.substr(0, 10) + "zz" + good.substr(12), badCursorRow})
+                            good + "x", badCursorRow, badBorder})
         EXPECT_FALSE(Screen::fromStateText(bad)) << bad.substr(0, 16);
 }
 

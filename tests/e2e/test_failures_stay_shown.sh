@@ -16,6 +16,17 @@ kx_row 4 | grep -Eq "^Error 53  at pgm-ctr: [0-9]+ " || kx_fail "no report on a 
 kx_row 5 | grep -q "^kovex: this folder has no Kx.Set" || kx_fail "no hint below the report"
 kx_screen | sed -n '6,7p' | grep -qx '\[exit 1\]' || kx_fail "the shell does not go on below the report and its hint"
 
+# Any other error stop: one line in plain words below the report.
+cp good.set Kx.Set
+kx_run edkx
+kx_wait_for "Press Choice Number"
+kx_keys 2
+kx_literal "notes.txt"
+kx_keys Enter
+kx_expect_error_stop 53 "a missing text"
+kx_screen | grep -A1 "^Error 53  at pgm-ctr:" | grep -q "^edkx: notes.txt: file not found" ||
+  kx_fail "no line in plain words below the report"
+
 # An editor command that cannot run: its shell's complaint stays with the notice.
 sed 's/^edkx.exe\r$/no-such-editor-kx\r/' good.set > Kx.Set
 for program in kovex pthkx; do

@@ -24,6 +24,12 @@ kx_run kovex
 kx_wait_for "Press Control Key"
 kx_keys C-p 1
 kx_wait_for "SET COLORS MENU"
+# The screen and the keys went in a memory file, which the options program
+# has read and closed; its environment names only the process and descriptor.
+pid=$(kx_program_pid pthkx)
+handed=$(tr '\0' '\n' < "/proc/$pid/environ" | grep '^KX_SCREEN=' || true)
+[[ $handed =~ ^KX_SCREEN=$pid:[0-9]+$ ]] || kx_fail "the options program's environment holds [${handed:0:40}]"
+if ls -l "/proc/$pid/fd" | grep -q memfd; then kx_fail "the handed screen stayed open"; fi
 kx_keys Escape
 kx_wait_for "SET OPTIONS MENU"
 kx_keys Escape

@@ -2,7 +2,8 @@
 # bin/ link in a folder holding the package's default Kx.Set, shows the
 # title screen and finds the editor and the options program in its program
 # folder; without a Kx.Set it names that default file to copy; the manual
-# pages render without warnings.
+# pages render without warnings; no binary holds the build machine's paths;
+# Installed-Size is the size of the unpacked tree.
 # Usage: bash test_installed.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "${1:?usage: test_installed.sh PACKAGE.deb}")
@@ -16,6 +17,20 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || kx_fail "$(basename "$page"): $warnings"
 done
+
+build_dir=$(cd "$(dirname "$deb")" && pwd)
+for binary in "$root"/usr/lib/kovex/*; do
+  [ -f "$binary" ] && [ ! -L "$binary" ] && head -c 4 "$binary" | grep -q ELF || continue
+  for path in "$KX_ROOT" "$build_dir"; do
+    if strings "$binary" | grep -Fq "$path"; then kx_fail "$(basename "$binary") holds the build path $path"; fi
+  done
+done
+
+installed=$(dpkg-deb -f "$deb" Installed-Size)
+unpacked=$(du -sk --apparent-size "$root/usr" | cut -f1)
+# Within a tenth: dpkg counts folders and links as a KiB each.
+[ $((installed * 10)) -ge $((unpacked * 9)) ] && [ $((installed * 10)) -le $((unpacked * 11)) ] ||
+  kx_fail "Installed-Size $installed KiB for $unpacked KiB unpacked"
 
 KX_DIR=$(mktemp -d /tmp/kx-e2e-XXXXXX)
 cd "$KX_DIR"

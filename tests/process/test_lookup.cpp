@@ -41,18 +41,35 @@ TEST(ProcessModuleLookup, ModuleNamesMatchWithoutRegardToCase) {
     EXPECT_EQ(f.find("alfKx.tbc"), std::nullopt);
 }
 
-TEST(ProcessModuleLookup, ProgramDirectoryComesFirstAndExecutablesBeforeOtherFiles) {
+// The host's module folder, then the program folder, then the current one;
+// an executable anywhere before a file that may not be run.
+TEST(ProcessModuleLookup, HostFolderThenProgramFolderThenCurrentFolder) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> files;  // folder and whether executable
+        const char* found;
+    } cases[] = {
+        {"all three", {{"local", true}, {"bin", true}, {"work", true}}, "local"},
+        {"program and current", {{"bin", true}, {"work", true}}, "bin"},
+        {"current alone", {{"work", true}}, "work"},
+        {"a host module that may not be run", {{"local", false}, {"bin", true}}, "bin"},
+        {"none may be run", {{"bin", false}, {"work", false}}, "bin"},
+    };
+    for (const auto& c : cases) {
+        Folders f;
+        for (const auto& [folder, executable] : c.files)
+            makeProgram(fs::path(f.root.path()) / folder / "kwkkx.tbc", executable);
+        EXPECT_EQ(f.find("kwkkx.tbc"), (fs::path(f.root.path()) / c.found / "kwkkx.tbc").string()) << c.name;
+    }
+}
+
+TEST(ProcessModuleLookup, AProgramFolderThatIsTheHostFolderIsLookedInOnce) {
     Folders f;
-    makeProgram(f.programs / "kwkkx.tbc");
-    makeProgram(f.current / "KWKKX.TBC");
-    EXPECT_EQ(f.find("kwkkx.tbc"), (f.programs / "kwkkx.tbc").string());
-    makeProgram(f.programs / "FrqKx.tbc", false);
-    makeProgram(f.current / "frqkx.tbc");
-    EXPECT_EQ(f.find("FrqKx.tbc"), (f.current / "frqkx.tbc").string());
-    makeProgram(f.current / "alfkx.tbc", false);
-    EXPECT_EQ(f.find("alfKx.tbc"), (f.current / "alfkx.tbc").string()) << "found, for its exec to refuse";
-    makeProgram(f.programs / "pthkx", false);
-    EXPECT_EQ(f.find("pthkx.tbc"), (f.programs / "pthkx").string());
+    fs::create_directories(f.programs);
+    EXPECT_EQ(moduleFolders(f.programs.string(), ".", f.programs.string()),
+              (std::vector<std::string>{f.programs.string(), "."}));
+    EXPECT_EQ(moduleFolders(f.programs.string(), ".", f.local.string()),
+              (std::vector<std::string>{f.local.string(), f.programs.string(), "."}));
 }
 
 // Only a file in a world-writable folder that belongs to someone else is
@@ -86,40 +103,24 @@ TEST(ProcessModuleLookup, AFilePlantedByAnotherUserInASharedFolderIsSuspect) {
     EXPECT_TRUE(plantedByAnother(link.string())) << "another's link to root's file";
 }
 
-TEST(ProcessModuleLookup, HostModuleFolderComesBetweenProgramAndCurrentFolders) {
+// pthkx.tbc and kovex.exe are the suite's own programs, never a file found
+// elsewhere; names that are no module run nothing.
+TEST(ProcessModuleLookup, TheSuitesOwnProgramsAreInTheProgramFolderAlone) {
     Folders f;
-    makeProgram(f.local / "FRMKX.TBC");
-    makeProgram(f.current / "frmkx.tbc");
-    EXPECT_EQ(f.find("frmKx.tbc"), (f.local / "FRMKX.TBC").string());
-    makeProgram(f.programs / "frmkx.tbc");
-    EXPECT_EQ(f.find("frmKx.tbc"), (f.programs / "frmkx.tbc").string());
-    makeProgram(f.local / "cdekx.tbc", false);
-    makeProgram(f.current / "cdekx.tbc");
-    EXPECT_EQ(f.find("cdeKx.tbc"), (f.current / "cdekx.tbc").string());
-}
-
-TEST(ProcessModuleLookup, OptionsModuleIsTheSuitesOwnProgram) {
-    Folders f;
-    makeProgram(f.current / "pthkx.tbc");
-    EXPECT_EQ(f.find("pthkx.tbc"), std::nullopt) << "a file of that name is not the options program";
+    for (const char* name : {"pthkx.tbc", "kovex.exe", "notes.txt"}) {
+        makeProgram(f.current / name);
+        makeProgram(f.local / name);
+    }
+    EXPECT_EQ(f.find("pthkx.tbc"), std::nullopt);
+    EXPECT_EQ(f.find("KOVEX.EXE"), std::nullopt);
     makeProgram(f.programs / "pthkx");
-    EXPECT_EQ(f.find("pthkx.tbc"), (f.programs / "pthkx").string());
-}
-
-TEST(ProcessModuleLookup, NamesWithDirectoriesAreNotModules) {
-    Folders f;
-    makeProgram(f.current / "sub" / "frmkx.tbc");
-    EXPECT_EQ(f.find("sub/frmkx.tbc"), std::nullopt);
-    EXPECT_EQ(f.find(""), std::nullopt);
-}
-
-TEST(ProcessChildCommand, InterpreterAndArguments) {
-    EXPECT_EQ(chooseInterpreter("/bin/bash", "/bin/zsh"), "/bin/bash");
-    EXPECT_EQ(chooseInterpreter("", "/bin/zsh"), "/bin/zsh");
-    EXPECT_EQ(chooseInterpreter(nullptr, "/bin/zsh"), "/bin/zsh");
-    EXPECT_EQ(chooseInterpreter(nullptr, ""), "/bin/sh");
-    EXPECT_EQ(childArguments("/bin/sh", ""), std::vector<std::string>{"/bin/sh"});
-    EXPECT_EQ(childArguments("/bin/sh", "edkx.exe"), (std::vector<std::string>{"/bin/sh", "-c", "edkx.exe"}));
+    makeProgram(f.programs / "kovex", false);
+    EXPECT_EQ(f.find("PTHKX.TBC"), (f.programs / "pthkx").string());
+    EXPECT_EQ(f.find("kovex.exe"), (f.programs / "kovex").string()) << "found, for its exec to refuse";
+    makeProgram(f.programs / "notes.txt");
+    for (const char* other : {"notes.txt", "sub/frmkx.tbc", ""}) EXPECT_EQ(f.find(other), std::nullopt) << other;
+    EXPECT_TRUE(inProgramDirectory((f.programs / "pthkx").string(), f.programs.string()));
+    EXPECT_FALSE(inProgramDirectory((f.local / "pthkx.tbc").string(), f.programs.string()));
 }
 
 TEST(ProcessChildCommand, ProgramDirectoryComesFirstOnPath) {
@@ -146,15 +147,6 @@ TEST(ProcessChildCommand, InterpreterNamedWithoutDirectoryIsLookedUpOnPath) {
     EXPECT_EQ(resolveExecutable("mysh", both.c_str()), (f.programs / "mysh").string()) << "an executable first";
     EXPECT_EQ(resolveExecutable("noexec", both.c_str()), (f.current / "noexec").string())
         << "found, for its exec to refuse";
-}
-
-TEST(ProcessChildCommand, FailuresAsErrorCodes) {
-    EXPECT_EQ(processErrorCode(ENOENT), 53);
-    EXPECT_EQ(processErrorCode(ENOTDIR), 53);
-    EXPECT_EQ(processErrorCode(ENOEXEC), 53);
-    EXPECT_EQ(processErrorCode(ENOMEM), 7);
-    EXPECT_EQ(processErrorCode(EAGAIN), 7);
-    EXPECT_EQ(processErrorCode(EACCES), 75);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include "process/runner.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "console/handed_screen.h"
+#include "process/lookup.h"
+#include "process/screen_handover.h"
 #include "tests/support/headless.h"
 
 namespace kx {
@@ -50,8 +55,11 @@ struct RunnerRig {
                               log += "handOn;";
                               return Text("terminal");
                           }},
-                         dir.path() + "/bin"};
-    RunnerRig() { fs::create_directory(dir.path() + "/bin"); }
+                         dir.path() + "/bin", dir.path() + "/local"};
+    RunnerRig() {
+        fs::create_directory(dir.path() + "/bin");
+        fs::create_directory(dir.path() + "/local");
+    }
 };
 
 // Transfers in a child process, which the exec replaces: its exit status,
@@ -105,13 +113,19 @@ TEST(ProcessRunner, EmptyCommandStartsTheInterpreterWithoutArguments) {
     EXPECT_EQ(test::readFile("count.out"), "0\n");
 }
 
-TEST(ProcessRunner, ShellStandsInWithoutComspec) {
+TEST(ProcessRunner, ShellThenBinShStandInWithoutComspec) {
     RunnerRig rig;
     ScopedEnv noComspec("COMSPEC", nullptr);
     makeScript("fakeshell", "echo shell > which.out\n");
-    ScopedEnv shell("SHELL", rig.dir.path() + "/fakeshell");
-    rig.runner.runChild("", Where::current());
-    EXPECT_EQ(test::readFile("which.out"), "shell\n");
+    {
+        ScopedEnv shell("SHELL", rig.dir.path() + "/fakeshell");
+        rig.runner.runChild("", Where::current());
+        EXPECT_EQ(test::readFile("which.out"), "shell\n");
+    }
+    ScopedEnv emptyComspec("COMSPEC", "");
+    ScopedEnv noShell("SHELL", nullptr);
+    rig.runner.runChild("echo \"$0\" > which.out", Where::current());
+    EXPECT_EQ(test::readFile("which.out"), "/bin/sh\n") << "neither set";
 }
 
 TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
@@ -138,10 +152,27 @@ TEST(ProcessRunner, MissingModuleIsError53WithTheTerminalKept) {
     RunnerRig rig;
     try {
         rig.runner.transfer("frmKx.tbc", "", Where::current());
+        FAIL() << "no error";
     } catch (const RunError& error) {
         EXPECT_EQ(error.code, 53);
+        EXPECT_EQ(error.words, "module frmKx.tbc not found in " + rig.dir.path() + "/local, " + rig.dir.path() +
+                                   "/bin, the current folder");
     }
     EXPECT_EQ(rig.log, "") << "the terminal was never handed over";
+}
+
+// With the current folder removed, what needs no current folder still runs,
+// and a module found nowhere is error 53 as usual.
+TEST(ProcessRunner, TransfersAfterTheCurrentFolderWasRemoved) {
+    RunnerRig rig;
+    makeScript(rig.dir.path() + "/bin/pthkx", "echo options > \"$(dirname \"$0\")/ran.out\"\n");
+    const std::string gone = rig.dir.path() + "/gone";
+    fs::create_directory(gone);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    EXPECT_EQ(transferInChild(rig, "frmKx.tbc"), 53);
+    EXPECT_EQ(transferInChild(rig, "pthkx.tbc"), 0);
+    EXPECT_EQ(test::readFile(rig.dir.path() + "/bin/ran.out"), "options\n");
 }
 
 TEST(ProcessRunner, ModuleThatMayNotBeRunIsError75) {
@@ -176,18 +207,176 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
     EXPECT_TRUE(fs::exists(rig.dir.path() + "/ran.out"));
 }
 
-// The screen and the terminal go to the suite's own options program alone,
-// named with the process id that the exec keeps; no other module sees them.
-TEST(ProcessRunner, TransferHandsTheScreenToTheOptionsProgramAlone) {
+// The screen and the terminal go, in a sealed memory file named with the
+// process id that the exec keeps, to the suite's own programs alone: the
+// options program and a module in the program folder, not a module found
+// elsewhere.
+TEST(ProcessRunner, TransferHandsTheScreenToTheSuitesOwnProgramsAlone) {
     RunnerRig rig;
-    makeScript(rig.dir.path() + "/bin/FRMKX.TBC", "echo \"$0 [$KX_SCREEN]\" > started.out\n");
-    makeScript(rig.dir.path() + "/bin/pthkx", "echo \"$$;terminal;kx1:shown\" > expected.out\n"
-                                              "echo \"$KX_SCREEN\" > started.out\n");
+    const std::string report =
+        "out=$PWD/$(basename \"$0\")\n"
+        "fd=${KX_SCREEN#*:}\n"
+        "[ \"${KX_SCREEN%%:*}\" = $$ ] && readlink /proc/self/fd/$fd > \"$out.link\" && cat /proc/self/fd/$fd > \"$out.handed\"\n"
+        "ls -l /proc/self/fd | grep -c memfd > \"$out.memfds\"\n"
+        "exit 0\n";
+    for (const char* module : {"bin/pthkx", "bin/frmkx.tbc", "local/kwkkx.tbc"}) makeScript(rig.dir.path() + "/" + module, report);
+    makeScript("alfkx.tbc", report);
     ScopedEnv stale(CARRIED_SCREEN_VARIABLE, nullptr);
-    EXPECT_EQ(transferInChild(rig, "frmKx.tbc", "kx1:shown"), 0);
-    EXPECT_EQ(test::readFile("started.out"), rig.dir.path() + "/bin/FRMKX.TBC []\n");
-    EXPECT_EQ(transferInChild(rig, "PTHKX.TBC", "kx1:shown"), 0);
-    EXPECT_EQ(test::readFile("started.out"), test::readFile("expected.out"));
+    const Text handed = handedScreenBytes({Text("kx1:\0shown", 10), "terminal"});
+    for (const char* module : {"pthkx.tbc", "frmKx.tbc"}) {
+        EXPECT_EQ(transferInChild(rig, module, Text("kx1:\0shown", 10)), 0);
+        const std::string out = module[0] == 'p' ? "pthkx" : "frmkx.tbc";
+        EXPECT_EQ(test::readFile(out + ".link").rfind("/memfd:kx-screen", 0), 0u) << module;
+        EXPECT_EQ(test::readFile(out + ".handed"), handed) << module;
+    }
+    for (const char* module : {"kwkkx.tbc", "alfKx.tbc"}) {
+        EXPECT_EQ(transferInChild(rig, module, "kx1:shown"), 0);
+        const std::string out = module[0] == 'k' ? "kwkkx.tbc" : "alfkx.tbc";
+        EXPECT_FALSE(fs::exists(out + ".handed")) << module;
+        EXPECT_EQ(test::readFile(out + ".memfds"), "0\n") << module;
+    }
+}
+
+TEST(ScreenHandover, TheReceiverTakesASealedMemoryFileNamedForItOnce) {
+    ScopedEnv stale(CARRIED_SCREEN_VARIABLE, nullptr);
+    const HandedScreen sent{Text("kx1:\0screen", 11), "terminal"};
+    ScreenHandover handover(sent);
+    const auto fd = handedDescriptor(std::getenv(CARRIED_SCREEN_VARIABLE), ::getpid());
+    ASSERT_TRUE(fd);
+    const int copy = ::dup(*fd);  // the receiver's own, which it closes
+    ::setenv(CARRIED_SCREEN_VARIABLE, handoverValue(::getpid(), copy).c_str(), 1);
+    auto taken = takeHandedScreen();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->screen, sent.screen);
+    EXPECT_EQ(taken->terminal, sent.terminal);
+    EXPECT_EQ(std::getenv(CARRIED_SCREEN_VARIABLE), nullptr);
+    EXPECT_EQ(::fcntl(copy, F_GETFD), -1) << "closed once read";
+    EXPECT_FALSE(takeHandedScreen()) << "taken once";
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    for (const Text& named : {handoverValue(::getpid(), pipeFds[0]), handoverValue(::getpid() + 1, *fd)}) {
+        ::setenv(CARRIED_SCREEN_VARIABLE, named.c_str(), 1);
+        EXPECT_FALSE(takeHandedScreen()) << named;
+    }
+    EXPECT_NE(::fcntl(pipeFds[0], F_GETFD), -1) << "a descriptor that is no handover is left alone";
+    EXPECT_NE(::fcntl(*fd, F_GETFD), -1);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
+// The signal state a module starts with, as it reports it: its blocked,
+// pending and ignored signals, and the flags of a descriptor that signalled
+// input to the program before it.
+std::string signalReporter() {
+    return "out=$PWD/$(basename \"$0\").signals\n"
+           "grep '^flags' /proc/self/fdinfo/$KX_TEST_FD > \"$out\"\n"
+           "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status >> \"$out\"\n";
+}
+
+// Octal flags of /proc's fdinfo hold O_ASYNC as 020000.
+bool asyncFlagIn(const std::string& report) {
+    const auto at = report.find("flags:");
+    return at != std::string::npos && (std::stoul(report.substr(at + 6), nullptr, 8) & O_ASYNC) != 0;
+}
+
+std::string statusLine(const std::string& report, const std::string& name) {
+    const auto at = report.find(name + ":\t");
+    return at == std::string::npos ? "" : report.substr(at + name.size() + 2, 16);
+}
+
+// A program that ignores SIGPIPE, blocks SIGUSR1, and has an input signal
+// armed and pending transfers: the suite's own program starts with the mask
+// the program started with (here none blocked) and keeps what its parent
+// ignored; any other starts with every signal at its default. Neither inherits
+// the input signal, armed or pending, which would kill it.
+TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
+    RunnerRig rig;
+    makeScript(rig.dir.path() + "/bin/frmkx.tbc", signalReporter());
+    makeScript("kwkkx.tbc", signalReporter());
+    for (const char* module : {"frmKx.tbc", "kwkkx.tbc"}) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            std::signal(SIGPIPE, SIG_IGN);
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGUSR1);
+            sigaddset(&blocked, SIGIO);
+            ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+            int input[2];
+            if (::pipe(input) != 0) ::_exit(98);
+            ::fcntl(input[0], F_SETOWN, ::getpid());
+            ::fcntl(input[0], F_SETFL, ::fcntl(input[0], F_GETFL) | O_ASYNC);
+            if (::write(input[1], "k", 1) != 1) ::_exit(98);  // SIGIO now pending
+            ::setenv("KX_TEST_FD", std::to_string(input[0]).c_str(), 1);
+            try {
+                rig.runner.transfer(module, "", Where::current());
+            } catch (...) {
+            }
+            ::_exit(99);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << module << " status " << status;
+        const bool own = module[0] == 'f';
+        const std::string report = test::readFile(own ? "frmkx.tbc.signals" : "kwkkx.tbc.signals");
+        EXPECT_FALSE(asyncFlagIn(report)) << module << "\n" << report;
+        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module;
+        EXPECT_EQ(statusLine(report, "ShdPnd"), "0000000000000000") << module;
+        EXPECT_EQ(statusLine(report, "SigBlk"), "0000000000000000") << module;
+        EXPECT_EQ(statusLine(report, "SigIgn"), own ? "0000000000001000" : "0000000000000000") << module;
+    }
+}
+
+// A child command runs with every signal at its default and none blocked,
+// whatever the program ignores or blocks.
+TEST(ProcessRunner, AChildStartsWithDefaultSignals) {
+    RunnerRig rig;
+    ScopedEnv comspec("COMSPEC", "/bin/sh");
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+    sigset_t usr1, before;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::sigprocmask(SIG_BLOCK, &usr1, &before);
+    rig.runner.runChild("exec grep -E '^(SigBlk|SigIgn)' /proc/self/status > signals.out", Where::current());
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    const std::string report = test::readFile("signals.out");
+    EXPECT_EQ(statusLine(report, "SigBlk"), "0000000000000000") << report;
+    EXPECT_EQ(statusLine(report, "SigIgn"), "0000000000000000") << report;
+}
+
+// A module that is there and cannot be run is refused (75): only a text file
+// without "#!" runs, under /bin/sh, as execvp would run it.
+TEST(ProcessRunner, ModulesThatCannotBeRunAreRefusedAndScriptsWithoutAnInterpreterLineRun) {
+    const struct {
+        const char* name;
+        std::string content;
+        int status;
+    } cases[] = {
+        {"a script without #!", "echo ran > ran.out\n", 0},
+        {"a bad ELF header", std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(64, '\0'), 75},
+        {"a missing interpreter", "#!/no/such/interpreter\necho ran > ran.out\n", 75},
+        {"binary bytes", std::string("\x01\x02\0\0echo ran > ran.out\n", 22), 75},
+    };
+    for (const auto& c : cases) {
+        RunnerRig rig;
+        const std::string module = rig.dir.path() + "/frmkx.tbc";
+        test::writeFile(module, c.content);
+        ::chmod(module.c_str(), 0755);
+        EXPECT_EQ(transferInChild(rig, "frmKx.tbc"), c.status) << c.name;
+        EXPECT_EQ(fs::exists("ran.out"), c.status == 0) << c.name;
+        ScopedEnv comspec("COMSPEC", module);
+        try {
+            rig.runner.runChild("", Where::current());
+            EXPECT_EQ(c.status, 0) << c.name << ": ran as the interpreter";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.code, c.status) << c.name << ": as the interpreter";
+            EXPECT_EQ(error.words, module + ": access refused") << c.name;
+        }
+    }
 }
 
 TEST(ProcessRunner, AFailedTransferToTheOptionsProgramTakesTheTerminalBack) {

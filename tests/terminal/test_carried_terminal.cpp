@@ -25,21 +25,15 @@ TEST(CarriedTerminal, ModesAndKeysComeThroughWhole) {
     EXPECT_EQ(taken->pending, sent.pending);
 }
 
-// A paste read ahead goes along only up to the cap, whole keys only.
-TEST(CarriedTerminal, ReadAheadKeysAreCapped) {
+// A paste read ahead goes along whole, however long, with the sequence start after it.
+TEST(CarriedTerminal, ALongPasteReadAheadGoesAlongWhole) {
     CarriedTerminal sent = sample();
     sent.keys.clear();
-    for (std::size_t i = 0; i < MAX_CARRIED_KEY_BYTES; ++i) sent.keys.push_back(i % 2 ? "a" : Text{'\0', 'H'});
-    const Text carried = carryTerminal(sent);
-    EXPECT_LT(carried.size(), 2 * sizeof(termios) + 4 * MAX_CARRIED_KEY_BYTES + 8);
-    auto taken = carriedTerminalFrom(carried);
+    for (int i = 0; i < 100000; ++i) sent.keys.push_back(i % 2 ? "a" : Text{'\0', 'H'});
+    auto taken = carriedTerminalFrom(carryTerminal(sent));
     ASSERT_TRUE(taken);
-    std::size_t bytes = 0;
-    for (const Text& key : taken->keys) bytes += key.size();
-    EXPECT_LE(bytes, MAX_CARRIED_KEY_BYTES);
-    EXPECT_GE(bytes, MAX_CARRIED_KEY_BYTES - 2);
-    EXPECT_EQ(taken->keys.front(), (Text{'\0', 'H'}));
-    EXPECT_EQ(taken->pending, "") << "a sequence start without the keys before it would be garbage";
+    EXPECT_EQ(taken->keys, sent.keys);
+    EXPECT_EQ(taken->pending, sent.pending);
 }
 
 TEST(CarriedTerminal, MalformedTextIsRefused) {

@@ -1,0 +1,59 @@
+#pragma once
+// The one way this process runs another program. An exec keeps the signal
+// mask, the pending signals and the ignored ones, so each exec puts back the
+// mask the program started with, leaves no input signal armed or pending, and
+// for a program that is not the suite's own, sets every signal to its default
+// action with none blocked.
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+// A program and its arguments in argv form, with the form that runs it under
+// /bin/sh when the kernel does not know its format (a script without "#!").
+class ExecArguments {
+public:
+    ExecArguments(std::string path, std::vector<std::string> arguments);
+    ExecArguments(const ExecArguments&) = delete;
+    ExecArguments& operator=(const ExecArguments&) = delete;
+
+    const char* program() const { return strings_.front().c_str(); }
+    char* const* argv() const { return argv_.data(); }
+    char* const* shellArgv() const { return shellArgv_.data(); }
+
+private:
+    std::vector<std::string> strings_;  // the program, then the arguments
+    std::vector<char*> argv_, shellArgv_;
+};
+
+// Blocks every signal for the object's life; the previous mask comes back after.
+class AllSignalsBlocked {
+public:
+    AllSignalsBlocked();
+    ~AllSignalsBlocked();
+    AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+    AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
+// Replaces this process with the program; returns only when the exec failed,
+// with its errno and with the signals as they were. `ownProgram` keeps the
+// handlers to the last moment (the exec resets them) and the start mask.
+int replaceProcess(const ExecArguments& exec, bool ownProgram);
+
+// In a forked child, under AllSignalsBlocked: every signal at its default
+// action, none blocked, then the exec; returns the errno when it failed.
+// Async-signal-safe.
+int execForeignInChild(const ExecArguments& exec, char* const envp[]) noexcept;
+
+// The error code of a resource that ran short (a descriptor, a process, memory): 67 or 7.
+int resourceErrorCode(int error);
+
+// The error code of a failed exec of `path`: 7 out of memory, 53 when the file
+// is missing, 75 for a file that is there and cannot or may not be run.
+int execErrorCode(int error, const std::string& path);
+
+}  // namespace kx
