@@ -27,11 +27,13 @@ enum ErrorCode : int {
 
 // Thrown by every failing console operation; caught only by the program host,
 // which prints the error report. `location` is the source line of the failing
-// call; `note`, where the code alone would mislead, is shown after the report.
+// call; `note`, where the code alone would mislead, is shown after the report;
+// `rescued` names a rescue copy the failed operation already wrote.
 struct RunError {
     int code;
     int location;
     std::string note{};
+    std::string rescued{};
 };
 
 using Where = std::source_location;

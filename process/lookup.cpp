@@ -1,15 +1,14 @@
 #include "process/lookup.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
 
 #include "console/run_error.h"
+#include "host/name_case.h"
 
 namespace fs = std::filesystem;
 
@@ -18,13 +17,6 @@ namespace {
 
 constexpr std::string_view OPTIONS_MODULE = "pthkx.tbc";
 constexpr const char* OPTIONS_PROGRAM = "pthkx";
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 bool isFile(const fs::path& path) {
     std::error_code ignored;
@@ -54,7 +46,7 @@ private:
 void considerIn(Candidates& candidates, const std::string& dir, const Text& name) {
     std::error_code error;
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
-        if (sameIgnoringCase(it->path().filename().string(), name)) candidates.consider(it->path());
+        if (sameNameIgnoringCase(it->path().filename().string(), name)) candidates.consider(it->path());
 }
 
 }  // namespace
@@ -65,7 +57,7 @@ std::string programDirectory() {
     return error ? fs::current_path().string() : self.parent_path().string();
 }
 
-bool isOptionsModule(const Text& moduleName) { return sameIgnoringCase(moduleName, OPTIONS_MODULE); }
+bool isOptionsModule(const Text& moduleName) { return sameNameIgnoringCase(moduleName, OPTIONS_MODULE); }
 
 std::string programName() {
     std::error_code error;
@@ -84,17 +76,6 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
     for (const std::string* dir : {&programDir, &localDir, &currentDir})
         if (!candidates.decided()) considerIn(candidates, *dir, moduleName);
     return candidates.best();
-}
-
-// The folder's entry and the file it names (a link may name another's file)
-// both count.
-bool plantedByAnother(const std::string& path) {
-    auto trusted = [](const struct stat& info) { return info.st_uid == ::geteuid() || info.st_uid == 0; };
-    struct stat entry {}, file {}, folder {};
-    if (::lstat(path.c_str(), &entry) != 0 || ::stat(path.c_str(), &file) != 0) return false;
-    if (trusted(entry) && trusted(file)) return false;
-    std::string dir = fs::path(path).parent_path().string();
-    return ::stat(dir.empty() ? "." : dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH);
 }
 
 std::string chooseInterpreter(const char* comspec, const char* shell) {

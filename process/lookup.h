@@ -31,10 +31,6 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
                                       const std::string& currentDir,
                                       const std::string& localDir = LOCAL_MODULE_DIRECTORY);
 
-// A file that another user may have planted: in a world-writable folder, and
-// it, or the link to it there, owned by neither this user nor root.
-bool plantedByAnother(const std::string& path);
-
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
 std::string chooseInterpreter(const char* comspec, const char* shell);
 

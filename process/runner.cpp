@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "console/handed_screen.h"
+#include "host/planted.h"
 #include "process/lookup.h"
 #include "process/child_signals.h"
 
@@ -58,7 +59,7 @@ ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir)
 void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
     auto program = findModule(moduleName, programDir_, std::filesystem::current_path().string());
     if (!program) raiseError(FILE_NOT_FOUND, where);
-    if (plantedByAnother(*program)) raiseError(ACCESS_DENIED, where);
+    if (plantedOnPath(*program)) raiseError(ACCESS_DENIED, where);
     std::vector<std::string> arguments{*program};
     auto argv = pointers(arguments);
     if (isOptionsModule(moduleName)) {
@@ -78,6 +79,7 @@ bool ProcessRunner::runChild(const Text& command, Where where) {
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
     auto program = resolveExecutable(interpreter, std::getenv("PATH"));
     if (!program) raiseError(FILE_NOT_FOUND, where);
+    if (plantedOnPath(*program)) raiseError(ACCESS_DENIED, where);
     handover_.leave();
     ChildEnd end = forkExecWait(*program, childArguments(interpreter, command));
     handover_.back();

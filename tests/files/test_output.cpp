@@ -184,7 +184,7 @@ public:
             ::close(fd);
             return static_cast<int>(fail());
         };
-        if (which == Rename) calls.rename = [](const char*, const char*) { return static_cast<int>(fail()); };
+        if (which == Rename) calls.renameat = [](int, const char*, int, const char*) { return static_cast<int>(fail()); };
         if (which == Link)
             calls.linkat = [](int, const char*, int, const char*, int) { return static_cast<int>(fail()); };
     }

@@ -97,11 +97,11 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
              std::filesystem::create_symlink("real", "folder");
              std::filesystem::create_symlink("folder/../folder/victim.txt", "mine.txt");
          }, "mine.txt", 0, 0},
-        {"a link in a folder that is not sticky", [] {
+        {"a link in a world-writable folder that is not sticky", [] {
              std::filesystem::create_directory("open");
              ASSERT_EQ(chmod("open", 0777), 0);
              plantLink("../victim.txt", "open/notes.txt", OTHER_USER);
-         }, "open/notes.txt", 0, 0},
+         }, "open/notes.txt", ACCESS_DENIED, ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         TempDir dir;
