@@ -157,6 +157,55 @@ TEST(ReplacingAFile, TheAttributeSetIsTheOldOneNotMore) {
     EXPECT_EQ(after.st_mode & 07777, 0600u);
 }
 
+// Old attributes that cannot be read are never taken for none: a media
+// error stops the save with the file untouched; another failure keeps the
+// file itself (and so its ACL) by a rewrite in place; a file system without
+// attributes has none to keep.
+TEST(ReplacingAFile, AttributesThatCannotBeReadAreNeverDropped) {
+    struct Case {
+        const char* what;
+        int osError;
+        int code;
+        std::string onDisk;
+        bool sameInode;
+    };
+    const Case cases[] = {
+        {"a media error", EIO, DISK_MEDIA_ERROR, OLD, true},
+        {"a refusal", EACCES, 0, "new", true},
+        {"no attributes on this file system", ENOTSUP, 0, "new", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("doc.txt", OLD);
+        ASSERT_EQ(setxattr("doc.txt", "user.note", "kept", 4, 0), 0);
+        struct stat before {};
+        ASSERT_EQ(stat("doc.txt", &before), 0);
+        static int failure;
+        failure = c.osError;
+        const FileSystemCalls saved = fileSystemCalls();
+        fileSystemCalls().listxattr = [](const char*, char*, std::size_t) -> ssize_t {
+            errno = failure;
+            return -1;
+        };
+        int code = errorCode([] {
+            Rig rig;
+            rig.console.openOutput("doc.txt", 1);
+            rig.console.writeText(1, "new");
+            rig.console.closeAllFiles();
+        });
+        fileSystemCalls() = saved;
+        struct stat after {};
+        ASSERT_EQ(stat("doc.txt", &after), 0);
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(readFile("doc.txt"), c.onDisk) << c.what;
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode) << c.what;
+        if (c.sameInode) {
+            EXPECT_EQ(attribute("doc.txt", "user.note"), "kept") << c.what;
+        }
+        EXPECT_EQ(namesIn(), std::vector<std::string>{"doc.txt"}) << c.what;
+    }
+}
+
 // Runs `save` as the user `uid` in the groups `groups` in a child process,
 // with a home of that user's own for its rescue copies; its exit status, 0
 // when the save succeeded.
