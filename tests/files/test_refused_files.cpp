@@ -4,6 +4,9 @@
 // applied by the program itself, for root too). A file that steers a program
 // is refused for any such entry on its whole path, and a rescue copy never
 // follows a planted link.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +177,52 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
             EXPECT_FALSE(std::filesystem::exists("victim.txt.save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("new.txt.save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("real/victim.txt.save")) << c.what;
+        }
+    }
+}
+
+// Sets or clears chattr's flags on a path; false where the file system keeps none.
+bool setFlags(const char* path, int flags) {
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool set = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return set;
+}
+
+// An append-only folder can never lose a temporary: an existing file is
+// rewritten in place behind a rescue copy in the state folder, and a new one
+// is refused before anything is made. An append-only or immutable file is
+// refused.
+TEST(RefusedFiles, FoldersThatOnlyGrowAndFilesThatCannotChange) {
+    if (geteuid() != 0) GTEST_SKIP() << "setting the flags needs root";
+    struct FlagCase {
+        const char* what;
+        const char* flagged;  // "." or "doc.txt"
+        int flags;
+        std::string name;
+        int code;
+        std::string onDisk;
+    };
+    const FlagCase cases[] = {
+        {"an existing file in an append-only folder", ".", FS_APPEND_FL, "doc.txt", 0, "new"},
+        {"a new file in an append-only folder", ".", FS_APPEND_FL, "fresh.txt", ACCESS_DENIED, OLD},
+        {"an append-only file", "doc.txt", FS_APPEND_FL, "doc.txt", ACCESS_DENIED, OLD},
+        {"an immutable file", "doc.txt", FS_IMMUTABLE_FL, "doc.txt", ACCESS_DENIED, OLD},
+    };
+    for (const FlagCase& c : cases) {
+        TempDir state;
+        ScopedState keep(state.path());
+        TempDir dir;
+        writeFile("doc.txt", OLD);
+        if (!setFlags(c.flagged, c.flags)) GTEST_SKIP() << "no flags on this file system";
+        int code = writeCode(c.name);
+        setFlags(c.flagged, 0);
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(readFile("doc.txt"), c.onDisk) << c.what;
+        EXPECT_EQ(namesIn(), std::vector<std::string>{"doc.txt"}) << c.what;
+        if (std::filesystem::exists(state.path() + "/kovex")) {
+            EXPECT_EQ(namesIn(state.path() + "/kovex"), std::vector<std::string>{}) << c.what;
         }
     }
 }
