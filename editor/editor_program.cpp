@@ -6,6 +6,7 @@
 #include "editor/editing_screen.h"
 #include "editor/file_loading.h"
 #include "editor/name_entry.h"
+#include "editor/rescue_notice.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -24,10 +25,12 @@ void runEditorProgram(Console& console) {
         runEditMenu(ed, host);
         enterFileName(ed);
         state.diskStamp = stampOnDisk(console, state.fileName);
-        if (state.menuChoice == "1")
+        if (state.menuChoice == "1") {
             takeFirstLine(ed);
-        else
+        } else {
             loadFile(ed);
+            noticeNewerRescue(ed);
+        }
         runEditingScreen(ed);
     });
 }
