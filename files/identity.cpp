@@ -111,7 +111,7 @@ bool takeIdentity(int fd, const ResolvedFile& file, Where where) {
     const struct stat& old = *file.existing;
     if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     const bool attributesKept = copyAttributes(fd, file, where);
-    if (fchmod(fd, old.st_mode & PERMISSION_BITS) != 0) return false;
+    if (fileSystemCalls().fchmod(fd, old.st_mode & PERMISSION_BITS) != 0) return false;
     struct stat now {};
     return fstat(fd, &now) == 0 && attributesKept && now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
            (now.st_mode & PERMISSION_BITS) == (old.st_mode & PERMISSION_BITS);

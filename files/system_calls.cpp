@@ -1,6 +1,7 @@
 #include "files/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ int openFile(int folder, const char* path, int flags, mode_t mode) { return ::op
 
 FileSystemCalls& fileSystemCalls() {
     static FileSystemCalls calls{openFile, ::write,     ::fsync,     ::close,    ::renameat,
-                                 ::linkat, ::fallocate, ::ftruncate, ::listxattr};
+                                 ::linkat, ::fallocate, ::ftruncate, ::listxattr, ::fchmod};
     return calls;
 }
 

@@ -19,6 +19,7 @@ struct FileSystemCalls {
     int (*fallocate)(int fd, int mode, off_t offset, off_t length);
     int (*ftruncate)(int fd, off_t length);
     ssize_t (*listxattr)(const char* path, char* names, std::size_t size);
+    int (*fchmod)(int fd, mode_t mode);
 };
 
 // The calls in use; the system's own unless a test replaced them.

@@ -76,6 +76,16 @@ ssize_t recordingWrite(int fd, const void* bytes, std::size_t count) {
     return ::write(fd, bytes, count);
 }
 
+// Whether each inode whose bits were set held its ACL already.
+std::map<ino_t, bool> aclBeforeBits;
+
+int recordingChmod(int fd, mode_t mode) {
+    struct stat info {};
+    fstat(fd, &info);
+    aclBeforeBits.try_emplace(info.st_ino, fgetxattr(fd, ACL.c_str(), nullptr, 0) > 0);
+    return ::fchmod(fd, mode);
+}
+
 int noUnnamedTemporaries(int folder, const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
@@ -111,8 +121,10 @@ TEST(ReplacingAFile, EveryWayKeepsOwnerGroupModeLinksAndAttributes) {
         ASSERT_EQ(chmod("doc.txt", 02640), 0);
         FileSystemCalls saved = fileSystemCalls();
         fileSystemCalls().write = recordingWrite;
+        fileSystemCalls().fchmod = recordingChmod;
         if (!way.unnamed) fileSystemCalls().openat = noUnnamedTemporaries;
         firstWrites.clear();
+        aclBeforeBits.clear();
         {
             Rig rig;
             rig.console.openOutput("doc.txt", 1);
@@ -131,6 +143,9 @@ TEST(ReplacingAFile, EveryWayKeepsOwnerGroupModeLinksAndAttributes) {
         EXPECT_EQ(attribute("doc.txt", "user.note"), "kept") << way.what;
         if (acls) {
             EXPECT_EQ(attribute("doc.txt", ACL), acl) << way.what;
+        }
+        if (acls && !way.secondLink) {
+            EXPECT_TRUE(aclBeforeBits[after.st_ino]) << way.what << ": the bits came before the ACL";
         }
         ASSERT_TRUE(firstWrites.contains(after.st_ino)) << way.what;
         EXPECT_EQ(firstWrites[after.st_ino], (Identity{OWNER, GROUP, 02640})) << way.what << " at the first write";
