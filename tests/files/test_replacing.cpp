@@ -94,6 +94,16 @@ int noUnnamedTemporaries(int folder, const char* path, int flags, mode_t mode) {
     return ::openat(folder, path, flags, mode);
 }
 
+// Saves "new" as doc.txt; the error code, 0 when saved.
+int saveNew() {
+    return errorCode([] {
+        Rig rig;
+        rig.console.openOutput("doc.txt", 1);
+        rig.console.writeText(1, "new");
+        rig.console.closeAllFiles();
+    });
+}
+
 struct Way {
     const char* what;
     bool unnamed;     // the file system offers unnamed temporaries
@@ -125,12 +135,7 @@ TEST(ReplacingAFile, EveryWayKeepsOwnerGroupModeLinksAndAttributes) {
         if (!way.unnamed) fileSystemCalls().openat = noUnnamedTemporaries;
         firstWrites.clear();
         aclBeforeBits.clear();
-        {
-            Rig rig;
-            rig.console.openOutput("doc.txt", 1);
-            rig.console.writeText(1, "new");
-            rig.console.closeAllFiles();
-        }
+        EXPECT_EQ(saveNew(), 0) << way.what;
         fileSystemCalls() = saved;
         struct stat after {};
         ASSERT_EQ(stat("doc.txt", &after), 0);
@@ -202,12 +207,7 @@ TEST(ReplacingAFile, AttributesThatCannotBeReadAreNeverDropped) {
             errno = failure;
             return -1;
         };
-        int code = errorCode([] {
-            Rig rig;
-            rig.console.openOutput("doc.txt", 1);
-            rig.console.writeText(1, "new");
-            rig.console.closeAllFiles();
-        });
+        int code = saveNew();
         fileSystemCalls() = saved;
         struct stat after {};
         ASSERT_EQ(stat("doc.txt", &after), 0);
