@@ -96,7 +96,7 @@ bool usableStateFolder(const ResolvedFile& folder) {
 
 RescuePlace rescuePlaceFor(const std::string& path, ResolvedFile& walked) {
     const std::string named = path.empty() ? NAMELESS : path;
-    walked = walkPath(named, entryMeant);
+    walked = path.empty() ? walkPath(named) : walkPath(named, entryMeant);
     const bool beside = walked.error == 0 && !plantedLinkOnWay(walked);
     if (beside) return rescuePlaceFor(walked, true);
     return {nullptr, absolute(named)};
