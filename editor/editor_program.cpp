@@ -25,12 +25,11 @@ void runEditorProgram(Console& console) {
         runEditMenu(ed, host);
         enterFileName(ed);
         state.diskStamp = stampOnDisk(console, state.fileName);
-        if (state.menuChoice == "1") {
+        if (state.menuChoice == "1")
             takeFirstLine(ed);
-        } else {
+        else
             loadFile(ed);
-            noticeNewerRescue(ed);
-        }
+        noticeNewerRescue(ed);
         runEditingScreen(ed);
     });
 }

@@ -5,8 +5,9 @@
 
 namespace kx {
 
-// Shows "Rescue copy <name> is newer than this file" under the file name,
-// in prompt colours, and waits for a key; nothing when there is no such copy.
+// For a loaded file (choice "2"), shows "Rescue copy <name> is newer than
+// this file" under the file name, in prompt colours, and waits for a key;
+// nothing when there is no such copy.
 void noticeNewerRescue(EditorContext& ed);
 
 }  // namespace kx
