@@ -153,7 +153,7 @@ std::vector<FoundRescue> rescueCopiesOf(const ResolvedFile& file) {
         for (const auto& entry : *entries) {
             struct stat info {};
             if (isNumbered(entry, stem) && fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(info.st_mode))
+                S_ISREG(info.st_mode) && info.st_uid == geteuid())
                 found.push_back({shownStem + entry.substr(stem.size()), info});
         }
     };

@@ -48,8 +48,8 @@ ResolvedFile stateFolder(bool create);
 std::string stateName(const std::string& fullPath);
 
 // Every rescue copy named for the file: "<name>.save" and "<name>.save.N"
-// beside it and in the state folder; host paths as createRescueFile gives
-// them, with their stats.
+// beside it and in the state folder, regular files of the user's; host
+// paths as createRescueFile gives them, with their stats.
 struct FoundRescue {
     std::string path;
     struct stat info;
