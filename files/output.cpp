@@ -154,7 +154,8 @@ void OutputFile::place(Where where) {
     temporary_.reset();
     struct stat info {};
     if (fstatat(file_.folder.get(), file_.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) written_ = stampOf(info);
-    fsync(file_.folder.get());
+    UniqueFd folder(openat(file_.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) fsync(folder.get());
 }
 
 void OutputFile::fail(int osError, Where where) {

@@ -41,11 +41,10 @@ std::optional<std::string> linkTarget(int link) {
     return std::string(target, static_cast<std::size_t>(length));
 }
 
-// The folder the walk ended in, opened to be listed and synced; kept as it
-// is where only search permission was given.
+// The folder the walk ended in, held by its O_PATH descriptor: what is to
+// be listed or synced there is opened relative to it.
 bool settle(WalkedPath& walked, UniqueFd folder, std::string name, const std::string& done) {
-    UniqueFd readable(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    walked.folder = readable.valid() ? std::move(readable) : std::move(folder);
+    walked.folder = std::move(folder);
     if (fstat(walked.folder.get(), &walked.folderInfo) != 0) return false;
     walked.path = done + name;
     walked.name = std::move(name);

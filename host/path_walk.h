@@ -22,7 +22,7 @@ struct MetEntry {
 };
 
 struct WalkedPath {
-    UniqueFd folder;         // the final folder: read-only, else O_PATH where it cannot be read
+    UniqueFd folder;         // the final folder (O_PATH: list or sync it through openat(folder, "."))
     struct stat folderInfo;  // its stat
     std::string name;        // the entry in it
     std::string path;        // a host path of the entry with its links replaced, for messages

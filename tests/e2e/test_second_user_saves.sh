@@ -71,7 +71,8 @@ leftovers=$(ls -A team | grep -v -x -e Kx.Set -e shared.txt || true)
 [ -z "$leftovers" ] || kx_fail "files left behind: $leftovers"
 
 # Root edits a file of the other user's in that user's folder in the shared
-# one; as the save opens the folder, the user swaps it for a link to root's.
+# one; as the save lists the folder for stale temporaries, the user swaps it
+# for a link to root's.
 mkdir -m 755 rootdir && printf 'root\r\n' > rootdir/notes.txt
 mkdir -m 755 shared/att && chown "$other:$other" shared/att
 printf 'theirs\r\n' > shared/att/notes.txt && chown "$other:$other" shared/att/notes.txt
