@@ -65,9 +65,9 @@ int overwrite(int fd, const std::string& bytes, bool& touched) {
 }
 
 [[noreturn]] void raiseIncomplete(int osError, const std::string& path, const RescueFile& rescue, Where where) {
-    const Text rescued = shownName(rescue.path);
-    RunError error{fileErrorCode(osError, path), static_cast<int>(where.line()),
-                   "The file on disk may be incomplete. Its text is in " + rescued, rescued};
+    RunError error{fileErrorCode(osError, path), static_cast<int>(where.line())};
+    error.rescued = shownName(rescue.path);
+    error.note = "The file on disk may be incomplete. Its text is in " + error.rescued;
     throw error;
 }
 
