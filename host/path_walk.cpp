@@ -59,6 +59,29 @@ WalkedPath failed(int error) {
 
 enum class Goal { Entry, Folder, NewFolder };
 
+// One part below `folder`, never followed; with `create`, a missing folder is made first.
+UniqueFd openPart(int folder, const std::string& name, bool create) {
+    UniqueFd part(openat(folder, name.c_str(), PART_FLAGS));
+    if (!part.valid() && errno == ENOENT && create && mkdirat(folder, name.c_str(), PRIVATE) == 0)
+        part.reset(openat(folder, name.c_str(), PART_FLAGS));
+    return part;
+}
+
+// Puts the target of the link `link` before the parts still to walk; an
+// absolute one starts again at the root. 0, else the errno.
+int expandLink(int link, UniqueFd& current, std::string& done, std::deque<std::string>& rest) {
+    auto target = linkTarget(link);
+    if (!target) return errno;
+    if (target->starts_with('/')) {
+        current = openStart(true);
+        if (!current.valid()) return errno;
+        done = "/";
+    }
+    auto parts = partsOf(*target);
+    rest.insert(rest.begin(), parts.begin(), parts.end());
+    return 0;
+}
+
 WalkedPath walk(const std::string& path, const EntryChooser& choose, Goal goal) {
     const bool absolute = path.starts_with('/');
     UniqueFd current = openStart(absolute);
@@ -75,9 +98,7 @@ WalkedPath walk(const std::string& path, const EntryChooser& choose, Goal goal) 
         const bool last = rest.empty() && !endsAsFolder;
         if (part == "." && !last) continue;
         std::string name = last && ownLast && choose ? choose(current.get(), part) : part;
-        UniqueFd next(openat(current.get(), name.c_str(), PART_FLAGS));
-        if (!next.valid() && errno == ENOENT && goal == Goal::NewFolder && mkdirat(current.get(), name.c_str(), PRIVATE) == 0)
-            next.reset(openat(current.get(), name.c_str(), PART_FLAGS));
+        UniqueFd next = openPart(current.get(), name, goal == Goal::NewFolder);
         if (!next.valid()) {
             if (errno != ENOENT || !last) return failed(errno);
             if (!settle(walked, std::move(current), std::move(name), done)) return failed(errno);
@@ -89,15 +110,7 @@ WalkedPath walk(const std::string& path, const EntryChooser& choose, Goal goal) 
         if (S_ISLNK(entry.st_mode)) {
             if (++hops > MAX_LINK_HOPS) return failed(ELOOP);
             walked.links.push_back({entry, parent});
-            auto target = linkTarget(next.get());
-            if (!target) return failed(errno);
-            if (target->starts_with('/')) {
-                current = openStart(true);
-                if (!current.valid()) return failed(errno);
-                done = "/";
-            }
-            auto parts = partsOf(*target);
-            rest.insert(rest.begin(), parts.begin(), parts.end());
+            if (int error = expandLink(next.get(), current, done, rest)) return failed(error);
             if (last) ownLast = false;
             continue;
         }
