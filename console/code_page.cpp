@@ -1,9 +1,6 @@
 #include "console/code_page.h"
 
-#include <langinfo.h>
-
 #include <array>
-#include <cstring>
 
 namespace kx {
 namespace {
@@ -64,7 +61,5 @@ std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint) {
         if (HIGH_GLYPHS[code - 127] == codePoint) return static_cast<std::uint8_t>(code);
     return std::nullopt;
 }
-
-bool localeIsUtf8() { return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0; }
 
 }  // namespace kx

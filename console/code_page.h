@@ -1,6 +1,5 @@
 #pragma once
-// Code page 437, the programs' character set, against Unicode; and whether
-// the host's locale is UTF-8, which decides how text leaves the programs.
+// Code page 437, the programs' character set, against Unicode.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +16,5 @@ std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint);
 
 // One code point (below U+10000) as UTF-8.
 std::string encodeUtf8(char32_t codePoint);
-
-// The character type of the current locale (after setlocale) is UTF-8.
-bool localeIsUtf8();
 
 }  // namespace kx

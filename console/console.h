@@ -59,6 +59,9 @@ public:
     void closeAllFiles(Where where = Where::current());
     void deleteFiles(const Text& pattern, Where where = Where::current());
     FileStamp fileStamp(const Text& name, Where where = Where::current());
+    // The stamp of `name` right after this program last wrote to it, if it did.
+    std::optional<FileStamp> ownWriteStamp(const Text& name);
+    std::optional<Text> newerRescueCopy(const Text& name, Where where = Where::current());
     // Opens a new private rescue copy for `name` as output file `number`;
     // returns the name it was given.
     Text openRescue(const Text& name, int number, Where where = Where::current());

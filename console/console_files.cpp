@@ -42,6 +42,12 @@ void Console::deleteFiles(const Text& pattern, Where where) { files_.deleteFiles
 
 FileStamp Console::fileStamp(const Text& name, Where where) { return files_.stampOf(name, where); }
 
+std::optional<FileStamp> Console::ownWriteStamp(const Text& name) { return files_.stampAfterOwnWrite(name); }
+
+std::optional<Text> Console::newerRescueCopy(const Text& name, Where where) {
+    return files_.newerRescueCopy(name, where);
+}
+
 Text Console::openRescue(const Text& name, int number, Where where) {
     return files_.openRescueOutput(name, number, where);
 }

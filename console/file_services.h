@@ -3,6 +3,7 @@
 // them; the file layer implements it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "console/text.h"
 
@@ -12,11 +13,12 @@ namespace kx {
 inline constexpr std::size_t ITEM_LIMIT = 255;
 
 // What identifies a file's contents on disk at one moment: compared at save
-// time with the value taken at load time to notice that another program wrote it.
+// time with the value taken at load time to notice that another program wrote
+// it. The change time is the system's: no program can set it back.
 struct FileStamp {
     bool exists = false;
     std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modifiedNs = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -63,13 +65,20 @@ public:
     virtual void deleteFiles(const Text& pattern, Where where) = 0;
     // The file `name` names, resolved as for reading; exists=false when absent.
     virtual FileStamp stampOf(const Text& name, Where where) = 0;
+    // The stamp the file `name` had right after this program's last write to
+    // it, successful or not; nothing when it wrote none.
+    virtual std::optional<FileStamp> stampAfterOwnWrite(const Text& name) = 0;
     // Opens output file `number` as a new private rescue copy (0600, never
     // replacing a file) for the file `name`: "<name>.save", else "<name>.save.1",
     // ".save.2", ...; an empty name gives "edkx.save". Where the file's folder
-    // cannot take it (no new file there, or a full disk), the copy goes to
-    // $XDG_STATE_HOME/kovex/ (else
-    // ~/.local/state/kovex/). Returns the name used. Committed by closeAll.
+    // cannot take it (no new file there, a full disk, a link planted on the
+    // way), the copy goes to the user's state folder, $XDG_STATE_HOME/kovex/
+    // (else ~/.local/state/kovex/), named after the file's full path with
+    // '/' written as '%'. Returns the name used. Committed by closeAll.
     virtual Text openRescueOutput(const Text& name, int number, Where where) = 0;
+    // The newest rescue copy of the existing file `name` (beside it or in
+    // the state folder) that is newer than the file itself; nothing when none.
+    virtual std::optional<Text> newerRescueCopy(const Text& name, Where where) = 0;
 };
 
 }  // namespace kx

@@ -31,11 +31,13 @@ enum ErrorCode : int {
 // call; `note`, where the code alone would mislead, is shown after the report.
 // `words` says in plain words what failed and why, for the line written to
 // standard error once the terminal is restored ("notes.txt: file not found").
+// `rescued` names a rescue copy the failed operation already wrote.
 struct RunError {
     int code;
     int location;
     std::string note{};
     std::string words{};
+    std::string rescued{};
 };
 
 using Where = std::source_location;

@@ -6,6 +6,7 @@
 #include "editor/editing_screen.h"
 #include "editor/file_loading.h"
 #include "editor/name_entry.h"
+#include "editor/rescue_notice.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -28,6 +29,7 @@ void runEditorProgram(Console& console) {
             takeFirstLine(ed);
         else
             loadFile(ed);
+        noticeNewerRescue(ed);
         runEditingScreen(ed);
     });
 }

@@ -48,10 +48,11 @@ std::optional<Text> rescueBuffer(EditorContext& ed) {
 }
 
 // The save failed: the buffer stays, and the editing screen shows the error
-// report, where the rescue copy went, and waits for a key.
+// report, where the rescue copy went (the one the failed save wrote, if it
+// did), and waits for a key.
 void reportFailedSave(EditorContext& ed, const RunError& error) {
     ed.console.abandonFiles();
-    const std::optional<Text> rescued = rescueBuffer(ed);
+    const std::optional<Text> rescued = error.rescued.empty() ? rescueBuffer(ed) : error.rescued;
     std::vector<Text> lines{errorReportText(error)};
     if (!error.note.empty()) lines.push_back(error.note);
     lines.push_back(rescued ? edtext::NOT_SAVED_RESCUED + *rescued : edtext::NOT_SAVED_NO_RESCUE);
@@ -60,12 +61,14 @@ void reportFailedSave(EditorContext& ed, const RunError& error) {
     showOnPromptRows(ed, lines);
 }
 
-// True when the buffer is on disk.
+// True when the buffer is on disk. A failed save that changed the file
+// leaves its stamp as the one to compare with: the retry must not warn.
 bool saved(EditorContext& ed) {
     try {
         writeBuffer(ed.console, ed.state, ed.state.fileName);
         return true;
     } catch (const RunError& error) {
+        if (auto own = ed.console.ownWriteStamp(ed.state.fileName)) ed.state.diskStamp = *own;
         reportFailedSave(ed, error);
         return false;
     }

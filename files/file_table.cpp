@@ -8,6 +8,7 @@
 #include "files/items.h"
 #include "files/text_form.h"
 #include "files/output.h"
+#include "files/rescue.h"
 #include "files/resolve.h"
 #include "files/stamp.h"
 #include "files/trust.h"
@@ -18,7 +19,7 @@ namespace kx {
 class OpenFile {
 public:
     explicit OpenFile(std::unique_ptr<InputFile> input) : input_(std::move(input)) {}
-    explicit OpenFile(std::unique_ptr<OutputFile> output) : output_(std::move(output)) {}
+    OpenFile(std::unique_ptr<OutputFile> output, Text name) : output_(std::move(output)), name_(std::move(name)) {}
 
     InputFile& input(Where where) {
         if (!input_) raiseError(BAD_FILE_MODE, where);
@@ -28,13 +29,26 @@ public:
         if (!output_) raiseError(BAD_FILE_MODE, where);
         return *output_;
     }
-    void close(Where where) {
-        if (output_) output_->commit(where);
+    // Commits an output; the stamp its target had after the attempt, failed
+    // or not, goes into `written`.
+    void close(std::map<Text, FileStamp>& written, Where where) {
+        if (!output_) return;
+        auto record = [&] {
+            if (const auto& stamp = output_->writtenStamp()) written[name_] = *stamp;
+        };
+        try {
+            output_->commit(where);
+        } catch (const RunError&) {
+            record();
+            throw;
+        }
+        record();
     }
 
 private:
     std::unique_ptr<InputFile> input_;
     std::unique_ptr<OutputFile> output_;
+    Text name_;  // of an output other than a rescue copy
 };
 
 namespace {
@@ -78,7 +92,7 @@ void FileTable::openTrustedInput(const Text& name, int number, Where where) {
 void FileTable::openOutput(const Text& name, int number, Where where) {
     checkFree(number, where);
     checkName(name, where);
-    files_[number] = std::make_unique<OpenFile>(OutputFile::create(name, where));
+    files_[number] = std::make_unique<OpenFile>(OutputFile::create(name, where), name);
 }
 
 std::int16_t FileTable::readNumberItem(int number, Where where) {
@@ -120,7 +134,7 @@ void FileTable::writeLineEnd(int number, Where where) { writeText(number, "\r\n"
 void FileTable::closeAll(Where where) {
     auto closing = std::move(files_);
     files_.clear();
-    for (auto& [number, open] : closing) open->close(where);
+    for (auto& [number, open] : closing) open->close(ownWrites_, where);
 }
 
 void FileTable::abandonAll() noexcept { files_.clear(); }
@@ -129,15 +143,37 @@ void FileTable::deleteFiles(const Text& pattern, Where where) { deleteMatchingFi
 
 FileStamp FileTable::stampOf(const Text& name, Where where) {
     checkName(name, where);
-    return stampOfFile(resolveFile(name, where));
+    auto file = resolveFile(name, where);
+    return file.existing ? kx::stampOf(*file.existing) : FileStamp{};
+}
+
+std::optional<FileStamp> FileTable::stampAfterOwnWrite(const Text& name) {
+    auto found = ownWrites_.find(name);
+    if (found == ownWrites_.end()) return std::nullopt;
+    return found->second;
 }
 
 Text FileTable::openRescueOutput(const Text& name, int number, Where where) {
     checkFree(number, where);
     auto rescue = OutputFile::createRescue(hostName(name), where);
     Text used = shownName(rescue->target());
-    files_[number] = std::make_unique<OpenFile>(std::move(rescue));
+    files_[number] = std::make_unique<OpenFile>(std::move(rescue), Text{});
     return used;
+}
+
+std::optional<Text> FileTable::newerRescueCopy(const Text& name, Where where) {
+    checkName(name, where);
+    auto file = resolveFile(name, where);
+    if (!file.existing) return std::nullopt;
+    auto newer = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    std::optional<FoundRescue> newest;
+    for (auto& copy : rescueCopiesOf(file))
+        if (newer(copy.info.st_mtim, file.existing->st_mtim) && (!newest || newer(copy.info.st_mtim, newest->info.st_mtim)))
+            newest = std::move(copy);
+    if (!newest) return std::nullopt;
+    return shownName(newest->path);
 }
 
 OpenFile& FileTable::file(int number, Where where) {

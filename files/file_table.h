@@ -38,12 +38,15 @@ public:
     void abandonAll() noexcept override;
     void deleteFiles(const Text& pattern, Where where) override;
     FileStamp stampOf(const Text& name, Where where) override;
+    std::optional<FileStamp> stampAfterOwnWrite(const Text& name) override;
     Text openRescueOutput(const Text& name, int number, Where where) override;
+    std::optional<Text> newerRescueCopy(const Text& name, Where where) override;
 
 private:
     void checkFree(int number, Where where) const;
     OpenFile& file(int number, Where where);
     std::map<int, std::unique_ptr<OpenFile>> files_;
+    std::map<Text, FileStamp> ownWrites_;  // by the name the output was opened with
 };
 
 }  // namespace kx

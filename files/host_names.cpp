@@ -1,6 +1,7 @@
 #include "files/host_names.h"
 
 #include "console/code_page.h"
+#include "host/locale.h"
 
 namespace kx {
 

@@ -1,5 +1,6 @@
 #include "files/identity.h"
 
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -7,6 +8,9 @@
 #include <cerrno>
 #include <optional>
 #include <vector>
+
+#include "files/errors.h"
+#include "files/system_calls.h"
 
 namespace kx {
 
@@ -28,13 +32,12 @@ std::optional<std::string> sizedRead(Call call) {
     }
 }
 
-// The attribute names in a list from listxattr; none where the file system has none.
-std::vector<std::string> namesIn(const std::optional<std::string>& list) {
+// The attribute names in a list from listxattr.
+std::vector<std::string> namesIn(const std::string& list) {
     std::vector<std::string> names;
-    if (!list) return names;
-    for (std::size_t at = 0; at < list->size();) {
-        std::size_t end = list->find('\0', at);
-        names.push_back(list->substr(at, end - at));
+    for (std::size_t at = 0; at < list.size();) {
+        std::size_t end = list.find('\0', at);
+        names.push_back(list.substr(at, end - at));
         at = end + 1;
     }
     return names;
@@ -45,27 +48,70 @@ bool ignorable(const std::string& name, int osError) {
     return name.starts_with("security.") && (osError == EPERM || osError == ENOTSUP);
 }
 
-bool copyAttributes(int fd, const std::string& oldPath) {
-    auto wanted = namesIn(sizedRead([&](char* b, std::size_t n) { return listxattr(oldPath.c_str(), b, n); }));
-    auto present = namesIn(sizedRead([&](char* b, std::size_t n) { return flistxattr(fd, b, n); }));
+// The old file's attributes read through /proc from a descriptor of the
+// entry that was checked: a name (nothing where the file system has none),
+// or nothing with `lost` set where they cannot be read.
+class OldAttributes {
+public:
+    OldAttributes(const ResolvedFile& file, Where where) : where_(where) {
+        fd_.reset(openat(file.folder.get(), file.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (!fd_.valid() || fstat(fd_.get(), &info) != 0 || !sameFile(info, *file.existing)) {
+            lost = true;
+            return;
+        }
+        path_ = "/proc/self/fd/" + std::to_string(fd_.get());
+        auto list = sizedRead([&](char* b, std::size_t n) { return fileSystemCalls().listxattr(path_.c_str(), b, n); });
+        if (list)
+            names = namesIn(*list);
+        else
+            judge(errno);
+    }
+
+    // The value of `name`, or nothing where it went meanwhile or is lost.
+    std::optional<std::string> value(const std::string& name) {
+        auto value = sizedRead([&](char* b, std::size_t n) { return getxattr(path_.c_str(), name.c_str(), b, n); });
+        if (!value && errno != ENODATA) judge(errno);
+        return value;
+    }
+
+    std::vector<std::string> names;
+    bool lost = false;
+
+private:
+    void judge(int osError) {
+        if (osError == EIO) raiseFileError(osError, path_, where_);
+        if (osError != ENOTSUP) lost = true;
+    }
+
+    UniqueFd fd_;
+    std::string path_;
+    Where where_;
+};
+
+bool copyAttributes(int fd, const ResolvedFile& file, Where where) {
+    OldAttributes old(file, where);
+    if (old.lost) return false;
+    auto present = sizedRead([&](char* b, std::size_t n) { return flistxattr(fd, b, n); });
     bool kept = true;
-    for (const auto& name : present)
-        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() && fremovexattr(fd, name.c_str()) != 0)
+    for (const auto& name : present ? namesIn(*present) : std::vector<std::string>{})
+        if (std::find(old.names.begin(), old.names.end(), name) == old.names.end() && fremovexattr(fd, name.c_str()) != 0)
             kept = kept && ignorable(name, errno);
-    for (const auto& name : wanted) {
-        auto value = sizedRead([&](char* b, std::size_t n) { return getxattr(oldPath.c_str(), name.c_str(), b, n); });
-        if (!value || fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0)
+    for (const auto& name : old.names) {
+        auto value = old.value(name);
+        if (value && fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0)
             kept = kept && ignorable(name, errno);
     }
-    return kept;
+    return kept && !old.lost;
 }
 
 }  // namespace
 
-bool takeIdentity(int fd, const std::string& oldPath, const struct stat& old) {
+bool takeIdentity(int fd, const ResolvedFile& file, Where where) {
+    const struct stat& old = *file.existing;
     if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    if (fchmod(fd, old.st_mode & PERMISSION_BITS) != 0) return false;
-    bool attributesKept = copyAttributes(fd, oldPath);
+    const bool attributesKept = copyAttributes(fd, file, where);
+    if (fileSystemCalls().fchmod(fd, old.st_mode & PERMISSION_BITS) != 0) return false;
     struct stat now {};
     return fstat(fd, &now) == 0 && attributesKept && now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
            (now.st_mode & PERMISSION_BITS) == (old.st_mode & PERMISSION_BITS);

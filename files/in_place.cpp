@@ -1,14 +1,15 @@
 #include "files/in_place.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 
 #include "files/errors.h"
 #include "files/host_names.h"
-#include "files/rescue.h"
+#include "files/stamp.h"
 #include "files/system_calls.h"
 #include "files/write_bytes.h"
 
@@ -16,26 +17,32 @@ namespace kx {
 
 namespace {
 
-// The path of the copy, written and synced whole; nothing where no folder
-// could take it (the rewrite goes on: the program still holds the text).
-std::optional<std::string> writeRescue(const std::string& path, const std::string& bytes) {
-    auto rescue = tryCreateRescueFile(path);
-    if (!rescue) return std::nullopt;
-    bool whole = writeBytes(rescue->fd, bytes) == 0 && fileSystemCalls().fsync(rescue->fd) == 0;
-    ::close(rescue->fd);
-    if (whole) return rescue->path;
-    unlink(rescue->path.c_str());
-    return std::nullopt;
+constexpr off_t BLOCK = 512;  // the unit of st_blocks
+
+// The new length within the file-size limit and the room left on its disk,
+// counting what the file holds already: else the error, before any byte.
+int checkLimits(int fd, std::size_t size) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) return EFBIG;
+    struct stat info {};
+    struct statvfs room {};
+    if (fstat(fd, &info) != 0 || fstatvfs(fd, &room) != 0) return 0;
+    const auto held = static_cast<std::uint64_t>(info.st_blocks) * BLOCK;
+    const auto free = static_cast<std::uint64_t>(room.f_bavail) * room.f_frsize;
+    return size > held && size - held > free ? ENOSPC : 0;
 }
 
-void removeRescue(const std::optional<std::string>& rescue) {
-    if (rescue) unlink(rescue->c_str());
-}
+void removeRescue(const RescueFile& rescue) { unlinkat(rescue.folder.get(), rescue.name.c_str(), 0); }
 
-// What the error report adds when the old text may be partly overwritten.
-Text incompleteNote(const std::optional<std::string>& rescue) {
-    Text note = "The file on disk may be incomplete.";
-    return rescue ? note + " Its text is in " + shownName(*rescue) : note;
+// The copy, written and synced whole, or its error.
+RescueFile writeRescue(const RescuePlace& place, const std::string& bytes, Where where) {
+    RescueFile rescue = createRescueFile(place, where);
+    int osError = writeBytes(rescue.fd, bytes);
+    if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
+    ::close(rescue.fd);
+    if (osError == 0) return rescue;
+    removeRescue(rescue);
+    raiseFileError(osError, rescue.path, where);
 }
 
 // Room for the new length without growing the file yet: a failure here
@@ -45,23 +52,43 @@ int reserve(int fd, std::size_t size) {
     return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
 }
 
-int overwrite(int fd, const std::string& bytes) {
+// `touched` tells whether the file may have changed.
+int overwrite(int fd, const std::string& bytes, bool& touched) {
     if (lseek(fd, 0, SEEK_SET) != 0) return errno;
-    if (int osError = writeBytes(fd, bytes)) return osError;
+    std::size_t written = 0;
+    int osError = writeBytes(fd, bytes, written);
+    touched = written > 0;
+    if (osError) return osError;
+    touched = true;
     if (fileSystemCalls().ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
     return fileSystemCalls().fsync(fd) == 0 ? 0 : errno;
 }
 
+[[noreturn]] void raiseIncomplete(int osError, const std::string& path, const RescueFile& rescue, Where where) {
+    RunError error{fileErrorCode(osError, path), static_cast<int>(where.line())};
+    error.rescued = shownName(rescue.path);
+    error.note = "The file on disk may be incomplete. Its text is in " + error.rescued;
+    throw error;
+}
+
+void takeStamp(int fd, std::optional<FileStamp>& written) {
+    struct stat info {};
+    if (fstat(fd, &info) == 0) written = stampOf(info);
+}
+
 }  // namespace
 
-void rewriteInPlace(int fd, const std::string& path, const std::string& bytes, Where where) {
-    auto rescue = writeRescue(path, bytes);
-    if (int osError = reserve(fd, bytes.size())) {
-        removeRescue(rescue);
-        raiseFileError(osError, path, where);
-    }
-    if (int osError = overwrite(fd, bytes)) raiseFileError(osError, path, where, incompleteNote(rescue));
+void rewriteInPlace(int fd, const std::string& path, const std::string& bytes, const RescuePlace& place,
+                    std::optional<FileStamp>& written, Where where) {
+    if (int osError = checkLimits(fd, bytes.size())) raiseFileError(osError, path, where);
+    RescueFile rescue = writeRescue(place, bytes, where);
+    int osError = reserve(fd, bytes.size());
+    bool touched = false;
+    if (osError == 0) osError = overwrite(fd, bytes, touched);
+    takeStamp(fd, written);
+    if (osError != 0 && touched) raiseIncomplete(osError, path, rescue, where);
     removeRescue(rescue);
+    if (osError != 0) raiseFileError(osError, path, where);
 }
 
 }  // namespace kx

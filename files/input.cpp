@@ -18,12 +18,12 @@ constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 
 }  // namespace
 
-// Not blocking, so a FIFO put in place of the file after it was resolved
-// cannot hang the open; the descriptor must then show the file that was
-// resolved (75 else).
+// In the folder that was checked; not blocking, so a FIFO put in place of
+// the file after it was resolved cannot hang the open; the descriptor must
+// then show the file that was resolved (75 else).
 std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
     if (!file.existing) raiseFileError(ENOENT, file.path, where);
-    int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::openat(file.folder.get(), file.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) raiseFileError(errno, file.path, where);
     struct stat info {};
     int osError = fstat(fd, &info) != 0 ? errno : sameFile(info, *file.existing) ? 0 : EISDIR;
@@ -33,7 +33,6 @@ std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where
     }
     return std::unique_ptr<InputFile>(new InputFile(fd, file.path, info));
 }
-
 
 InputFile::InputFile(int fd, std::string path, const struct stat& info)
     : fd_(fd), path_(std::move(path)), info_(info), buffer_(BUFFER_SIZE) {}

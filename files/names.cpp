@@ -1,17 +1,34 @@
 #include "files/names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-
-#include <cctype>
+#include <unistd.h>
 
 #include "files/host_names.h"
+#include "host/name_case.h"
 
 namespace kx {
 
 namespace {
 
-char folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+std::optional<std::vector<std::string>> entriesOf(DIR* dir) {
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
+
+// Of the entries that differ from `base` (the program's form) only in case,
+// the first in byte order, so every other spelling finds the same file.
+// Entries are compared in the program's form, a name that has none as its bytes.
+const std::string* entryDifferingInCase(const std::vector<std::string>& entries, const Text& base) {
+    const std::string* chosen = nullptr;
+    for (const auto& entry : entries)
+        if (sameNameIgnoringCase(shownName(entry), base) && (!chosen || entry < *chosen)) chosen = &entry;
+    return chosen;
+}
 
 }  // namespace
 
@@ -23,13 +40,6 @@ NameParts splitName(const Text& name) {
 
 Text directoryPath(const Text& directory) { return directory.empty() ? Text{"."} : directory; }
 
-bool sameNameIgnoringCase(const Text& a, const Text& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i])) return false;
-    return true;
-}
-
 bool matchesWildcards(const Text& pattern, const Text& name) {
     std::size_t p = 0, n = 0;
     std::size_t starAt = Text::npos, resumeAt = 0;  // the last * and where its run ends
@@ -37,7 +47,7 @@ bool matchesWildcards(const Text& pattern, const Text& name) {
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || folded(pattern[p]) == folded(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || lowerCase(pattern[p]) == lowerCase(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != Text::npos) {
@@ -52,17 +62,17 @@ bool matchesWildcards(const Text& pattern, const Text& name) {
 }
 
 std::optional<std::vector<std::string>> directoryEntries(const std::string& directory) {
-    DIR* dir = opendir(directoryPath(directory).c_str());
-    if (!dir) return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
-    closedir(dir);
-    return names;
+    return entriesOf(opendir(directoryPath(directory).c_str()));
 }
 
-// An entry of exactly the name wins; of several that differ from it only in
-// case, the first in byte order, so every other spelling finds the same file.
-// Entries are compared in the program's form, a name that has none as its bytes.
+std::optional<std::vector<std::string>> directoryEntries(int folder) {
+    int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return std::nullopt;
+    DIR* dir = fdopendir(listed);
+    if (!dir) ::close(listed);
+    return entriesOf(dir);
+}
+
 std::string resolveFileName(const Text& name) {
     auto [directory, base] = splitName(name);
     std::string folder = hostName(directory);
@@ -70,11 +80,16 @@ std::string resolveFileName(const Text& name) {
     struct stat info {};
     if (base.empty() || lstat(exact.c_str(), &info) == 0) return exact;
     auto entries = directoryEntries(folder);
-    if (!entries) return exact;
-    const std::string* chosen = nullptr;
-    for (const auto& entry : *entries)
-        if (sameNameIgnoringCase(shownName(entry), base) && (!chosen || entry < *chosen)) chosen = &entry;
+    const std::string* chosen = entries ? entryDifferingInCase(*entries, base) : nullptr;
     return chosen ? folder + *chosen : exact;
+}
+
+std::string entryMeant(int folder, const std::string& part) {
+    struct stat info {};
+    if (fstatat(folder, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return part;
+    auto entries = directoryEntries(folder);
+    const std::string* chosen = entries ? entryDifferingInCase(*entries, shownName(part)) : nullptr;
+    return chosen ? *chosen : part;
 }
 
 }  // namespace kx

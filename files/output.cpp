@@ -1,6 +1,7 @@
 #include "files/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,12 +9,12 @@
 #include "files/errors.h"
 #include "files/identity.h"
 #include "files/in_place.h"
-#include "files/names.h"
 #include "files/rescue.h"
-#include "files/resolve.h"
+#include "files/stamp.h"
 #include "files/system_calls.h"
 #include "files/temporary.h"
 #include "files/write_bytes.h"
+#include "host/planted.h"
 
 namespace kx {
 
@@ -23,71 +24,95 @@ constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 constexpr mode_t NEW_FILE_MODE = 0666;  // the umask and a default ACL apply
 constexpr mode_t PRIVATE_MODE = 0600;   // until it has the old file's identity
 
+// The flags of an entry (chattr's append-only and immutable); none where the
+// file system keeps none.
+std::uint64_t flagsOf(int folder, const char* name, int how) {
+    struct statx info {};
+    if (statx(folder, name, how, STATX_BASIC_STATS, &info) != 0) return 0;
+    return info.stx_attributes & info.stx_attributes_mask;
+}
+
+constexpr std::uint64_t FIXED = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+
 // The old file must be one the program could have emptied: its owner write
-// bit set and writable by the user; and not one another user may have
-// planted (the protected-regular rule).
-void checkReplaceable(const std::string& target, const struct stat& old, Where where) {
-    if ((old.st_mode & S_IWUSR) == 0 || mayBePlanted(target, old.st_uid)) raiseError(ACCESS_DENIED, where);
-    if (access(target.c_str(), W_OK) != 0) raiseFileError(errno, target, where);
+// bit set, writable by the user, not append-only or immutable; and not one
+// another user may have planted (the protected-regular rule).
+void checkReplaceable(const ResolvedFile& file, Where where) {
+    if ((file.existing->st_mode & S_IWUSR) == 0 || plantedEntry(file) ||
+        (flagsOf(file.folder.get(), file.name.c_str(), AT_SYMLINK_NOFOLLOW) & FIXED) != 0)
+        raiseError(ACCESS_DENIED, where);
+    if (faccessat(file.folder.get(), file.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+        raiseFileError(errno, file.path, where);
+}
+
+bool appendOnlyFolder(const ResolvedFile& file) {
+    return (flagsOf(file.folder.get(), "", AT_EMPTY_PATH) & STATX_ATTR_APPEND) != 0;
 }
 
 // A rename would split the file from its other names, or cannot happen.
-bool renameCannotKeep(const std::string& target, const struct stat& old) {
-    return old.st_nlink > 1 || access(directoryPath(splitName(target).directory).c_str(), W_OK | X_OK) != 0;
+bool renameCannotKeep(const ResolvedFile& file) {
+    return file.existing->st_nlink > 1 || faccessat(file.folder.get(), ".", W_OK | X_OK, 0) != 0;
 }
 
-// Makes the rename durable; a directory that cannot be synced is no failure
-// of the file, whose bytes were synced before the rename.
-void syncDirectory(const std::string& directory) {
-    int fd = ::open(directoryPath(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    ::close(fd);
-}
+std::string folderShown(const ResolvedFile& file) { return file.path.substr(0, file.path.size() - file.name.size()); }
 
 }  // namespace
 
 std::unique_ptr<OutputFile> OutputFile::create(const Text& name, Where where) {
     auto file = resolveFile(name, where);
-    auto folder = splitName(file.path).directory;
+    const bool appendOnly = appendOnlyFolder(file);
     if (file.existing) {
-        checkReplaceable(file.path, *file.existing, where);
-        if (renameCannotKeep(file.path, *file.existing)) return inPlace(file.path, *file.existing, where);
+        checkReplaceable(file, where);
+        if (appendOnly || renameCannotKeep(file)) return inPlace(std::move(file), !appendOnly, where);
+    } else if (appendOnly) {
+        raiseError(ACCESS_DENIED, where);  // a temporary left there could never be removed
     }
-    removeStaleTemporaries(folder);
-    auto temporary = std::make_unique<Temporary>(folder, file.existing ? PRIVATE_MODE : NEW_FILE_MODE, where);
-    if (file.existing && !takeIdentity(temporary->fd(), file.path, *file.existing))
-        return inPlace(file.path, *file.existing, where);
-    return std::unique_ptr<OutputFile>(new OutputFile(Way::Replace, file.path, -1, std::move(temporary)));
+    removeStaleTemporaries(file.folder.get());
+    auto temporary = std::make_unique<Temporary>(file.folder.get(), folderShown(file),
+                                                 file.existing ? PRIVATE_MODE : NEW_FILE_MODE, where);
+    if (file.existing && !takeIdentity(temporary->fd(), file, where)) return inPlace(std::move(file), true, where);
+    return std::unique_ptr<OutputFile>(new OutputFile(Way::Replace, std::move(file), -1, std::move(temporary)));
 }
 
 // Opened without blocking and confirmed to be the file that was checked.
-std::unique_ptr<OutputFile> OutputFile::inPlace(const std::string& target, const struct stat& old, Where where) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) raiseFileError(errno, target, where);
+std::unique_ptr<OutputFile> OutputFile::inPlace(ResolvedFile file, bool rescueBeside, Where where) {
+    int fd = ::openat(file.folder.get(), file.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) raiseFileError(errno, file.path, where);
     struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !sameFile(opened, old)) {
+    if (fstat(fd, &opened) != 0 || !sameFile(opened, *file.existing)) {
         ::close(fd);
         raiseError(ACCESS_DENIED, where);
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(Way::InPlace, target, fd, nullptr));
+    auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::InPlace, std::move(file), fd, nullptr));
+    output->rescueBeside_ = rescueBeside;
+    return output;
 }
 
 std::unique_ptr<OutputFile> OutputFile::createRescue(const std::string& path, Where where) {
-    auto rescue = createRescueFile(path, where);
-    return std::unique_ptr<OutputFile>(new OutputFile(Way::NewFile, rescue.path, rescue.fd, nullptr));
+    ResolvedFile walked{};
+    RescueFile rescue = createRescueFile(rescuePlaceFor(path, walked), where);
+    ResolvedFile copy{};
+    copy.folder = std::move(rescue.folder);
+    copy.name = rescue.name;
+    copy.path = rescue.path;
+    return std::unique_ptr<OutputFile>(new OutputFile(Way::NewFile, std::move(copy), rescue.fd, nullptr));
 }
 
-OutputFile::OutputFile(Way way, std::string target, int fd, std::unique_ptr<Temporary> temporary)
-    : way_(way), target_(std::move(target)), fd_(fd), temporary_(std::move(temporary)) {}
+OutputFile::OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary)
+    : way_(way), file_(std::move(file)), target_(file_.path), fd_(fd), temporary_(std::move(temporary)) {}
 
 OutputFile::~OutputFile() { discard(); }
 
 int OutputFile::fd() const { return temporary_ ? temporary_->fd() : fd_; }
 
+void OutputFile::checkNotFailed(Where where) const {
+    if (failedCode_ != 0) throw RunError{failedCode_, static_cast<int>(where.line())};
+}
+
 // A rewrite in place holds the whole text until the commit: its length must
 // be known before the old text is touched.
 void OutputFile::write(const Text& bytes, Where where) {
+    checkNotFailed(where);
     buffer_ += bytes;
     if (way_ != Way::InPlace && buffer_.size() >= BUFFER_SIZE) flushBuffer(where);
 }
@@ -98,16 +123,21 @@ void OutputFile::flushBuffer(Where where) {
 }
 
 void OutputFile::commit(Where where) {
+    checkNotFailed(where);
     if (way_ == Way::InPlace) {
-        rewriteInPlace(fd_, target_, buffer_, where);
+        try {
+            rewriteInPlace(fd_, target_, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
+        } catch (const RunError& error) {
+            failedCode_ = error.code;
+            discard();
+            throw;
+        }
     } else {
         flushBuffer(where);
         if (fileSystemCalls().fsync(fd()) != 0) fail(errno, where);
     }
     if (way_ == Way::Replace) {
-        if (int osError = temporary_->placeAt(target_)) fail(osError, where);
-        temporary_.reset();
-        syncDirectory(splitName(target_).directory);
+        place(where);
     } else {
         int fd = fd_;
         fd_ = -1;
@@ -116,7 +146,20 @@ void OutputFile::commit(Where where) {
     settled_ = true;
 }
 
+// The rename, then its stamp taken from the name it gave, then the folder's
+// sync to make it durable; a folder that cannot be synced is no failure of
+// the file, whose bytes were synced before the rename.
+void OutputFile::place(Where where) {
+    if (int osError = temporary_->placeAt(file_.name)) fail(osError, where);
+    temporary_.reset();
+    struct stat info {};
+    if (fstatat(file_.folder.get(), file_.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) written_ = stampOf(info);
+    UniqueFd folder(openat(file_.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) fsync(folder.get());
+}
+
 void OutputFile::fail(int osError, Where where) {
+    failedCode_ = fileErrorCode(osError, target_);
     discard();
     raiseFileError(osError, target_, where);
 }
@@ -125,7 +168,7 @@ void OutputFile::discard() noexcept {
     temporary_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (way_ == Way::NewFile && !settled_) unlink(target_.c_str());
+    if (way_ == Way::NewFile && !settled_) unlinkat(file_.folder.get(), file_.name.c_str(), 0);
     settled_ = true;
 }
 

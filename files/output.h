@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "console/file_services.h"
 #include "console/text.h"
+#include "files/resolve.h"
 
 namespace kx {
 
@@ -16,43 +19,54 @@ class Temporary;
 class OutputFile {
 public:
     // The target is the file `name` resolves to (links followed: the link
-    // stays, its target is replaced). A temporary takes the old file's
-    // identity before a byte is written and is renamed over it on commit;
-    // where a rename cannot keep that identity (an owner or ACL the user
-    // cannot give, other hard links, a folder the user may not write) the
-    // file is rewritten in place instead. Errors 75 for a read-only file, a
-    // file that is not a regular file, and one another user may have planted
-    // in a sticky world-writable folder.
+    // stays, its target is replaced), and every step is taken relative to
+    // the folder that the resolution checked. A temporary takes the old
+    // file's identity before a byte is written and is renamed over it on
+    // commit; where a rename cannot keep that identity (an owner or ACL the
+    // user cannot give, other hard links, a folder the user may not write,
+    // or one that only grows) the file is rewritten in place instead. Errors
+    // 75 for a read-only, append-only or immutable file, a file that is not a
+    // regular file, one another user may have planted, and a new file in a
+    // folder that only grows.
     static std::unique_ptr<OutputFile> create(const Text& name, Where where);
-    // A new rescue copy for the host path `path` (see createRescueFile),
-    // written directly; removed unless committed.
+    // A new rescue copy for the host path `path` (see rescue.h), written
+    // directly; removed unless committed.
     static std::unique_ptr<OutputFile> createRescue(const std::string& path, Where where);
     ~OutputFile();  // drops what was not committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     const std::string& target() const { return target_; }
+    // After a failure every later write and the commit raise that failure's error.
     void write(const Text& bytes, Where where);
     // Flush and sync, then rename or rewrite; on a failure the old file is
     // left as it was (a rewrite in place that failed part way keeps its
     // rescue copy).
     void commit(Where where);
+    // The target's stamp after this output last wrote to it, successfully or not.
+    const std::optional<FileStamp>& writtenStamp() const { return written_; }
 
 private:
     enum class Way { Replace, InPlace, NewFile };
-    OutputFile(Way way, std::string target, int fd, std::unique_ptr<Temporary> temporary);
-    static std::unique_ptr<OutputFile> inPlace(const std::string& target, const struct stat& old, Where where);
+    OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary);
+    static std::unique_ptr<OutputFile> inPlace(ResolvedFile file, bool rescueBeside, Where where);
     int fd() const;
     void flushBuffer(Where where);
+    void checkNotFailed(Where where) const;
+    void place(Where where);
     [[noreturn]] void fail(int osError, Where where);
     void discard() noexcept;
 
     Way way_;
-    std::string target_;                    // host path
+    ResolvedFile file_;                     // the target's folder and name
+    std::string target_;                    // host path, for messages
     int fd_;                                // InPlace and NewFile
     std::unique_ptr<Temporary> temporary_;  // Replace, until placed
     Text buffer_;
-    bool settled_ = false;  // committed or dropped
+    bool rescueBeside_ = true;              // InPlace: its rescue copy may go beside the file
+    bool settled_ = false;                  // committed or dropped
+    int failedCode_ = 0;                    // the error code of the first failure
+    std::optional<FileStamp> written_;
 };
 
 }  // namespace kx

@@ -1,25 +1,31 @@
 #include "files/rescue.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "files/errors.h"
 #include "files/names.h"
+#include "files/system_calls.h"
+#include "host/planted.h"
 
 namespace kx {
 
 namespace {
 
 constexpr mode_t RESCUE_MODE = 0600;
-constexpr mode_t STATE_FOLDER_MODE = 0700;
+constexpr mode_t OTHERS_WRITE = S_IWGRP | S_IWOTH;
 constexpr int MOST_NUMBERS = 10000;
 const std::string SUFFIX = ".save";
 const std::string NAMELESS = "edkx";
+const std::string STATE_PART = "/.local/state/kovex";
 
 // A full disk still lets an empty file be made; its first write would fail.
 bool roomFor(int fd) {
@@ -27,16 +33,22 @@ bool roomFor(int fd) {
     return fstatvfs(fd, &room) != 0 || room.f_bavail > 0;
 }
 
-// The first free "<stem>.save[.N]", or nothing with errno set when the
-// folder cannot take a new file or has no room left for its text.
-std::optional<RescueFile> createNumbered(const std::string& stem) {
+std::string numbered(const std::string& stem, int n) {
+    return stem + SUFFIX + (n == 0 ? std::string{} : "." + std::to_string(n));
+}
+
+// The first free "<stem>.save[.N]" in `folder`, or nothing with errno set
+// when the folder cannot take a new file or has no room left for its text.
+std::optional<RescueFile> createNumbered(int folder, const std::string& stem, const std::string& shownStem) {
     for (int n = 0; n < MOST_NUMBERS; ++n) {
-        std::string path = stem + SUFFIX + (n == 0 ? std::string{} : "." + std::to_string(n));
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, RESCUE_MODE);
-        if (fd >= 0 && roomFor(fd)) return RescueFile{fd, path};
+        std::string name = numbered(stem, n);
+        int fd = fileSystemCalls().openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                          RESCUE_MODE);
+        if (fd >= 0 && roomFor(fd))
+            return RescueFile{fd, numbered(shownStem, n), UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0)), name};
         if (fd >= 0) {
             ::close(fd);
-            unlink(path.c_str());
+            unlinkat(folder, name.c_str(), 0);
             errno = ENOSPC;
         }
         if (errno != EEXIST) return std::nullopt;
@@ -45,41 +57,125 @@ std::optional<RescueFile> createNumbered(const std::string& stem) {
     return std::nullopt;
 }
 
-// $XDG_STATE_HOME/kovex/ (an absolute XDG_STATE_HOME only), else
-// ~/.local/state/kovex/, created private where missing; empty when neither.
-std::string stateFolder() {
+// "<stem>.save", or "<stem>.save.N" with N a number.
+bool isNumbered(const std::string& entry, const std::string& stem) {
+    if (!entry.starts_with(stem + SUFFIX)) return false;
+    std::string rest = entry.substr(stem.size() + SUFFIX.size());
+    if (rest.empty()) return true;
+    return rest.size() > 1 && rest[0] == '.' &&
+           std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string absolute(const std::string& path) {
+    if (path.starts_with('/')) return path;
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? std::string{here} + "/" + path : path;
+}
+
+std::string pathIn(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+std::vector<std::string> stateCandidates() {
+    std::vector<std::string> candidates;
     const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') candidates.push_back(std::string{state} + "/kovex");
     const char* home = std::getenv("HOME");
-    std::string base;
-    if (state && state[0] == '/')
-        base = state;
-    else if (home && home[0] == '/')
-        base = std::string{home} + "/.local/state";
-    else
-        return {};
-    std::string folder = base + "/kovex/";
-    for (std::size_t slash = 1; (slash = folder.find('/', slash)) != std::string::npos; ++slash)
-        ::mkdir(folder.substr(0, slash).c_str(), STATE_FOLDER_MODE);
-    return folder;
+    if (home && home[0] == '/') candidates.push_back(home + STATE_PART);
+    if (const passwd* user = getpwuid(geteuid()); user && user->pw_dir && user->pw_dir[0] == '/')
+        candidates.push_back(user->pw_dir + STATE_PART);
+    return candidates;
+}
+
+bool usableStateFolder(const ResolvedFile& folder) {
+    return folder.error == 0 && !plantedLinkOnWay(folder) && folder.folderInfo.st_uid == geteuid() &&
+           (folder.folderInfo.st_mode & OTHERS_WRITE) == 0;
+}
+
+// A name that is a folder (a new file named after one) still has a place
+// beside it: in the folder that holds it, as its own name.
+ResolvedFile walkBesideFolder(const std::string& named) {
+    const auto cut = named.find_last_of('/');
+    const std::string parent = cut == std::string::npos ? "." : named.substr(0, cut == 0 ? 1 : cut);
+    ResolvedFile walked = walkToFolder(parent, false);
+    walked.name = cut == std::string::npos ? named : named.substr(cut + 1);
+    walked.path = named;
+    return walked;
 }
 
 }  // namespace
 
-std::optional<RescueFile> tryCreateRescueFile(const std::string& path) {
-    std::string stem = path.empty() ? NAMELESS : path;
-    if (auto beside = createNumbered(stem)) return beside;
-    int besideError = errno;
-    std::string folder = stateFolder();
-    if (!folder.empty())
-        if (auto kept = createNumbered(folder + splitName(stem).base)) return kept;
+RescuePlace rescuePlaceFor(const std::string& path, ResolvedFile& walked) {
+    const std::string named = path.empty() ? NAMELESS : path;
+    walked = path.empty() ? walkPath(named) : walkPath(named, entryMeant);
+    if (walked.error == EISDIR && !named.ends_with('/')) walked = walkBesideFolder(named);
+    const bool beside = walked.error == 0 && !plantedLinkOnWay(walked);
+    if (beside) return rescuePlaceFor(walked, true);
+    return {nullptr, absolute(named)};
+}
+
+RescuePlace rescuePlaceFor(const ResolvedFile& file, bool beside) {
+    std::string folder = folderPath(file.folder.get());
+    return {beside ? &file : nullptr, folder.empty() ? absolute(file.path) : pathIn(folder, file.name)};
+}
+
+ResolvedFile stateFolder(bool create) {
+    for (const auto& candidate : stateCandidates()) {
+        ResolvedFile folder = walkToFolder(candidate, create);
+        if (usableStateFolder(folder)) return folder;
+    }
+    ResolvedFile none{};
+    none.error = ENOENT;
+    return none;
+}
+
+std::string stateName(const std::string& fullPath) {
+    std::string name = fullPath;
+    std::replace(name.begin(), name.end(), '/', '%');
+    return name;
+}
+
+std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place) {
+    int besideError = ENOENT;
+    if (place.beside) {
+        if (auto beside = createNumbered(place.beside->folder.get(), place.beside->name, place.beside->path))
+            return beside;
+        besideError = errno;
+    }
+    ResolvedFile state = stateFolder(true);
+    if (state.error == 0) {
+        const std::string name = stateName(place.fullPath);
+        if (auto kept = createNumbered(state.folder.get(), name, pathIn(state.path, name))) return kept;
+    }
     errno = besideError;
     return std::nullopt;
 }
 
-RescueFile createRescueFile(const std::string& path, Where where) {
-    auto rescue = tryCreateRescueFile(path);
-    if (!rescue) raiseFileError(errno, path.empty() ? NAMELESS : path, where);
-    return *rescue;
+RescueFile createRescueFile(const RescuePlace& place, Where where) {
+    auto rescue = tryCreateRescueFile(place);
+    if (!rescue) raiseFileError(errno, place.beside ? place.beside->path : place.fullPath, where);
+    return std::move(*rescue);
+}
+
+std::vector<FoundRescue> rescueCopiesOf(const ResolvedFile& file) {
+    std::vector<FoundRescue> found;
+    auto collect = [&](int folder, const std::string& stem, const std::string& shownStem) {
+        auto entries = directoryEntries(folder);
+        if (!entries) return;
+        for (const auto& entry : *entries) {
+            struct stat info {};
+            if (isNumbered(entry, stem) && fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == geteuid())
+                found.push_back({shownStem + entry.substr(stem.size()), info});
+        }
+    };
+    collect(file.folder.get(), file.name, file.path);
+    ResolvedFile state = stateFolder(false);
+    if (state.error == 0) {
+        const std::string name = stateName(rescuePlaceFor(file, false).fullPath);
+        collect(state.folder.get(), name, pathIn(state.path, name));
+    }
+    return found;
 }
 
 }  // namespace kx

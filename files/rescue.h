@@ -3,22 +3,57 @@
 // buffer that could not (or must not) be written over its file.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/text.h"
+#include "files/resolve.h"
 
 namespace kx {
 
 struct RescueFile {
     int fd;
-    std::string path;  // host path
+    std::string path;  // host path, for messages
+    UniqueFd folder;   // where it was made
+    std::string name;  // its name there
 };
 
-// Creates, mode 0600 and exclusively, "<path>.save" or the first free
-// "<path>.save.N" (host paths); an empty path gives "edkx.save". Where the
-// file's folder cannot take it (no new file there, or a full disk), the copy
-// goes to the user's state folder.
-RescueFile createRescueFile(const std::string& path, Where where);
+// Where a copy for one file may go.
+struct RescuePlace {
+    const ResolvedFile* beside;  // the file's checked folder, or null where no copy may go there
+    std::string fullPath;        // the file's absolute host path, which names the copy in the state folder
+};
+
+// The place for the file at the host path `path` (empty: "edkx" here),
+// walked as a file to save is: beside it unless that walk fails or meets a
+// link another user may have planted. `walked` keeps the walk.
+RescuePlace rescuePlaceFor(const std::string& path, ResolvedFile& walked);
+// The place for a resolved file.
+RescuePlace rescuePlaceFor(const ResolvedFile& file, bool beside);
+
+// Creates, mode 0600 and exclusively, "<name>.save" or the first free
+// "<name>.save.N" beside the file; where its folder cannot take it (no new
+// file there, or a full disk), the same in the user's state folder, named
+// after the file's full path with '/' written as '%'.
+RescueFile createRescueFile(const RescuePlace& place, Where where);
 // The same, or nothing (errno set) where no folder can take it.
-std::optional<RescueFile> tryCreateRescueFile(const std::string& path);
+std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place);
+
+// The user's state folder for rescue copies, checked (host/path_walk.h):
+// $XDG_STATE_HOME/kovex when absolute, else $HOME/.local/state/kovex, else
+// the same under the home of the user's passwd entry; the first that is a
+// real folder of the user's that nobody else may write, missing folders made
+// private where `create`. Its `error` is set when there is none.
+ResolvedFile stateFolder(bool create);
+// The name a copy of `fullPath` has in the state folder, without ".save".
+std::string stateName(const std::string& fullPath);
+
+// Every rescue copy named for the file: "<name>.save" and "<name>.save.N"
+// beside it and in the state folder, regular files of the user's; host
+// paths as createRescueFile gives them, with their stats.
+struct FoundRescue {
+    std::string path;
+    struct stat info;
+};
+std::vector<FoundRescue> rescueCopiesOf(const ResolvedFile& file);
 
 }  // namespace kx

@@ -1,41 +1,26 @@
 #pragma once
-// The one resolver for the files that are read and replaced: the entry a
-// name means (names.h), then every symbolic link on the way to it, then what
-// is there.
+// The one resolver for the files that are read and replaced: the path walked
+// once by descriptors (host/path_walk.h), the entry a name means found in its
+// folder without regard to case (names.h), then what is there. Everything
+// done to the file afterwards is relative to the folder descriptor.
 #include <sys/stat.h>
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "console/text.h"
+#include "host/path_walk.h"
 
 namespace kx {
 
-// A symbolic link passed on the way, folders' links included.
-struct PassedLink {
-    std::string path;  // host path of the link itself
-    uid_t owner;
-};
+using ResolvedFile = WalkedPath;
 
-struct ResolvedFile {
-    std::string path;                     // host path, free of links
-    std::optional<struct stat> existing;  // the regular file there, if any
-    std::vector<PassedLink> links;
-};
-
-// Raises 75 for a link that may have been planted (mayBePlanted), at any
-// hop; and 75 at once for anything there that is not a regular file (a
-// folder, a FIFO, a device, a socket), which is never opened.
+// Raises 75 for a link on the way that another user may have planted
+// (host/planted.h), and 75 at once for anything there that is not a regular
+// file (a folder, a FIFO, a device, a socket), which is never opened; the
+// walk's own failures as the system reports them.
 ResolvedFile resolveFile(const Text& name, Where where);
+// The same for a host path, whose last part is taken as it is.
+ResolvedFile resolveHostPath(const std::string& path, Where where);
 
 // Both name the same file (device and inode).
 bool sameFile(const struct stat& a, const struct stat& b);
-// The folder that holds the entry `path` (host path); false when it cannot be read.
-bool folderOf(const std::string& path, struct stat& folder);
-// An entry another user may have planted: one in a sticky world-writable
-// folder owned by neither the user nor the folder's owner (the rule of the
-// kernel's protected_symlinks and protected_regular, kept for root too).
-bool mayBePlanted(const std::string& path, uid_t owner);
 
 }  // namespace kx

@@ -1,10 +1,11 @@
 #pragma once
 // The stamp of a file on disk, to notice that another program wrote it.
+#include <sys/stat.h>
+
 #include "console/file_services.h"
-#include "files/resolve.h"
 
 namespace kx {
 
-FileStamp stampOfFile(const ResolvedFile& file);
+FileStamp stampOf(const struct stat& info);
 
 }  // namespace kx

@@ -1,6 +1,8 @@
 #include "files/system_calls.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,12 +11,13 @@ namespace kx {
 
 namespace {
 
-int openFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int openFile(int folder, const char* path, int flags, mode_t mode) { return ::openat(folder, path, flags, mode); }
 
 }  // namespace
 
 FileSystemCalls& fileSystemCalls() {
-    static FileSystemCalls calls{openFile, ::write, ::fsync, ::close, ::rename, ::linkat, ::fallocate, ::ftruncate};
+    static FileSystemCalls calls{openFile, ::write,     ::fsync,     ::close,    ::renameat,
+                                 ::linkat, ::fallocate, ::ftruncate, ::listxattr, ::fchmod};
     return calls;
 }
 

@@ -19,9 +19,9 @@ namespace {
 const std::string PREFIX = ".kx-";  // hidden, so wildcard deletes never see one
 const std::string SUFFIX = ".tmp";
 
-std::string uniqueName(const std::string& folder) {
+std::string uniqueName() {
     static std::mt19937_64 numbers{std::random_device{}()};
-    return folder + PREFIX + std::to_string(numbers()) + SUFFIX;
+    return PREFIX + std::to_string(numbers()) + SUFFIX;
 }
 
 bool isTemporaryName(const std::string& name) {
@@ -39,21 +39,22 @@ bool lockFile(int fd, short type) {
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-// The name still names the file the descriptor holds.
-bool stillNamed(int fd, const std::string& path) {
+// The name in `folder` still names the file the descriptor holds.
+bool stillNamed(int fd, int folder, const std::string& name) {
     struct stat held {}, named {};
-    return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 && sameFile(held, named);
+    return fstat(fd, &held) == 0 && fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(held, named);
 }
 
 }  // namespace
 
 // Unnamed first: a killed save then leaves nothing behind but, between the
 // link and the rename at the end, a locked name. /proc is needed to link it.
-Temporary::Temporary(const std::string& folder, mode_t mode, Where where) : folder_(folder) {
+Temporary::Temporary(int folder, const std::string& shown, mode_t mode, Where where) : folder_(folder), shown_(shown) {
     if (access("/proc/self/fd", X_OK) == 0) {
-        fd_ = fileSystemCalls().open(directoryPath(folder).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        fd_ = fileSystemCalls().openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            raiseFileError(errno, folder + PREFIX, where);
+            raiseFileError(errno, shown_ + PREFIX, where);
     }
     if (fd_ >= 0)
         lockFile(fd_, F_WRLCK);  // no one else can reach it yet: only a file system without locks refuses
@@ -63,7 +64,7 @@ Temporary::Temporary(const std::string& folder, mode_t mode, Where where) : fold
     if (lock_ < 0) {
         int osError = errno;
         discard();
-        raiseFileError(osError, folder + PREFIX, where);
+        raiseFileError(osError, shown_ + PREFIX, where);
     }
 }
 
@@ -72,15 +73,16 @@ Temporary::Temporary(const std::string& folder, mode_t mode, Where where) : fold
 // system without locks the name is used unlocked.
 void Temporary::createNamed(mode_t mode, Where where) {
     for (;;) {
-        std::string path = uniqueName(folder_);
-        fd_ = fileSystemCalls().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        std::string name = uniqueName();
+        fd_ = fileSystemCalls().openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       mode);
         if (fd_ < 0) {
             if (errno == EEXIST) continue;
-            raiseFileError(errno, path, where);
+            raiseFileError(errno, shown_ + name, where);
         }
         bool contended = !lockFile(fd_, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
-        if (!contended && stillNamed(fd_, path)) {
-            path_ = path;
+        if (!contended && stillNamed(fd_, folder_, name)) {
+            name_ = name;
             return;
         }
         ::close(fd_);
@@ -92,8 +94,8 @@ Temporary::~Temporary() { discard(); }
 void Temporary::discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!path_.empty()) unlink(path_.c_str());
-    path_.clear();
+    if (!name_.empty()) unlinkat(folder_, name_.c_str(), 0);
+    name_.clear();
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
 }
@@ -104,35 +106,35 @@ int Temporary::closeFd() {
     return fileSystemCalls().close(fd) == 0 ? 0 : errno;
 }
 
-// An unnamed file is linked to a unique name first: linkat cannot replace a name.
+// An unnamed file is linked to a unique name first: linkat cannot replace a
+// name. Through /proc, since AT_EMPTY_PATH would need a capability.
 int Temporary::placeAt(const std::string& target) {
-    while (path_.empty()) {
-        std::string path = uniqueName(folder_);
+    while (name_.empty()) {
+        std::string name = uniqueName();
         std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        if (fileSystemCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            path_ = path;
+        if (fileSystemCalls().linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            name_ = name;
         else if (errno != EEXIST)
             return errno;
     }
     if (int osError = closeFd()) return osError;
-    if (fileSystemCalls().rename(path_.c_str(), target.c_str()) != 0) return errno;
-    path_.clear();
+    if (fileSystemCalls().renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return errno;
+    name_.clear();
     discard();
     return 0;
 }
 
-void removeStaleTemporaries(const std::string& folder) {
+void removeStaleTemporaries(int folder) {
     auto entries = directoryEntries(folder);
     if (!entries) return;
     for (const auto& entry : *entries) {
         if (!isTemporaryName(entry)) continue;
-        std::string path = folder + entry;
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        int fd = openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
         if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && lockFile(fd, F_RDLCK) &&
-            stillNamed(fd, path))
-            unlink(path.c_str());
+            stillNamed(fd, folder, entry))
+            unlinkat(folder, entry.c_str(), 0);
         ::close(fd);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Temporaries that become a file by a rename: unnamed (O_TMPFILE) where the
 // file system can, else under a hidden name, private and locked while they
-// exist, so that a later save can tell a stale one from one in use.
+// exist, so that a later save can tell a stale one from one in use. Every
+// step is relative to the descriptor of the folder that was checked.
 #include <sys/types.h>
 
 #include <string>
@@ -12,17 +13,18 @@ namespace kx {
 
 class Temporary {
 public:
-    // In `folder` (a host path ending in '/', or empty), with `mode` (the
-    // umask applies); errors as for creating the target.
-    Temporary(const std::string& folder, mode_t mode, Where where);
+    // In the open folder `folder` (its host path `shown` names it in
+    // errors), with `mode` (the umask applies); errors as for creating the target.
+    Temporary(int folder, const std::string& shown, mode_t mode, Where where);
     ~Temporary();  // removes a temporary that was not placed
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
 
     int fd() const { return fd_; }
-    // Gives the written and synced temporary the name `target`, atomically
-    // replacing any file there; the descriptor is closed. Returns the osError
-    // of a failure, else 0; an unplaced temporary is removed with the object.
+    // Gives the written and synced temporary the name `target` in its
+    // folder, atomically replacing any file there; the descriptor is closed.
+    // Returns the osError of a failure, else 0; an unplaced temporary is
+    // removed with the object.
     int placeAt(const std::string& target);
 
 private:
@@ -30,14 +32,15 @@ private:
     int closeFd();
     void discard() noexcept;
 
-    std::string folder_;
-    std::string path_;  // its name, once it has one
+    int folder_;
+    std::string shown_;
+    std::string name_;  // its name in the folder, once it has one
     int fd_ = -1;
     int lock_ = -1;     // a second descriptor holding the lock until the name is gone
 };
 
-// Removes the stale temporaries in `folder`: ours by name, regular files of
-// this user that no live save holds locked.
-void removeStaleTemporaries(const std::string& folder);
+// Removes the stale temporaries in the open folder: ours by name, regular
+// files of this user that no live save holds locked.
+void removeStaleTemporaries(int folder);
 
 }  // namespace kx

@@ -4,9 +4,8 @@
 
 namespace kx {
 
-// Raises 75 for a file that lies in a world-writable folder and is owned by
-// neither the user nor root, or is reached through a link that does: anyone
-// could have put it there.
+// Raises 75 when any entry on the file's resolved path, from the root down
+// (folders, links, the file), may have been planted by another user.
 void checkTrusted(const ResolvedFile& file, Where where);
 
 }  // namespace kx

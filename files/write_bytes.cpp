@@ -7,7 +7,12 @@
 namespace kx {
 
 int writeBytes(int fd, std::string_view bytes) {
-    std::size_t done = 0;
+    std::size_t written = 0;
+    return writeBytes(fd, bytes, written);
+}
+
+int writeBytes(int fd, std::string_view bytes, std::size_t& done) {
+    done = 0;
     while (done < bytes.size()) {
         ssize_t wrote = fileSystemCalls().write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR) continue;

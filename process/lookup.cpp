@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "host/name_case.h"
+
 namespace fs = std::filesystem;
 
 namespace kx {
@@ -22,13 +24,6 @@ constexpr std::array OWN_PROGRAMS{OwnProgram{"pthkx.tbc", "pthkx"}, OwnProgram{"
 
 constexpr std::array<std::string_view, 5> ANALYSIS_MODULES{"frmKx.tbc", "kwkkx.tbc", "cdeKx.TBC", "alfKx.tbc",
                                                            "FrqKx.tbc"};
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 bool isFile(const fs::path& path) {
     std::error_code ignored;
@@ -58,12 +53,12 @@ private:
 void considerIn(Candidates& candidates, const std::string& dir, const Text& name) {
     std::error_code error;
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
-        if (sameIgnoringCase(it->path().filename().string(), name)) candidates.consider(it->path());
+        if (sameNameIgnoringCase(it->path().filename().string(), name)) candidates.consider(it->path());
 }
 
 const OwnProgram* ownProgramFor(const Text& moduleName) {
     for (const auto& own : OWN_PROGRAMS)
-        if (sameIgnoringCase(moduleName, own.moduleName)) return &own;
+        if (sameNameIgnoringCase(moduleName, own.moduleName)) return &own;
     return nullptr;
 }
 
@@ -91,7 +86,7 @@ std::vector<std::string> moduleFolders(const std::string& programDir, const std:
 
 bool isAnalysisModule(const Text& moduleName) {
     return std::any_of(ANALYSIS_MODULES.begin(), ANALYSIS_MODULES.end(),
-                       [&](std::string_view name) { return sameIgnoringCase(moduleName, name); });
+                       [&](std::string_view name) { return sameNameIgnoringCase(moduleName, name); });
 }
 
 std::string programName() {
@@ -115,17 +110,6 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
 
 bool inProgramDirectory(const std::string& path, const std::string& programDir) {
     return sameFolder(fs::path(path).parent_path().string(), programDir);
-}
-
-// The folder's entry and the file it names (a link may name another's file)
-// both count.
-bool plantedByAnother(const std::string& path) {
-    auto trusted = [](const struct stat& info) { return info.st_uid == ::geteuid() || info.st_uid == 0; };
-    struct stat entry {}, file {}, folder {};
-    if (::lstat(path.c_str(), &entry) != 0 || ::stat(path.c_str(), &file) != 0) return false;
-    if (trusted(entry) && trusted(file)) return false;
-    std::string dir = fs::path(path).parent_path().string();
-    return ::stat(dir.empty() ? "." : dir.c_str(), &folder) == 0 && (folder.st_mode & S_IWOTH);
 }
 
 std::string chooseInterpreter(const char* comspec, const char* shell) {

@@ -42,10 +42,6 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
 // Whether `path` is a file of the suite's own program folder.
 bool inProgramDirectory(const std::string& path, const std::string& programDir);
 
-// A file that another user may have planted: in a world-writable folder, and
-// it, or the link to it there, owned by neither this user nor root.
-bool plantedByAnother(const std::string& path);
-
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
 std::string chooseInterpreter(const char* comspec, const char* shell);
 

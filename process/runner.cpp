@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "console/error_words.h"
+#include "host/planted.h"
 #include "process/child_signals.h"
 #include "process/dos_shell.h"
 #include "process/exec.h"
@@ -73,7 +74,7 @@ ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir, 
 void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
     auto program = findModule(moduleName, programDir_, CURRENT_DIRECTORY, localDir_);
     if (!program) raiseMissingModule(moduleName, where);
-    if (plantedByAnother(*program)) raiseRunError(ACCESS_DENIED, *program, where);
+    if (plantedOnPath(*program)) raiseRunError(ACCESS_DENIED, *program, where);
     // Only the suite's own programs may see the screen and keep raw mode.
     const bool own = inProgramDirectory(*program, programDir_);
     const ExecArguments exec(*program, {*program});
@@ -111,6 +112,7 @@ bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where whe
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
     auto program = resolveExecutable(interpreter, std::getenv("PATH"));
     if (!program) raiseRunError(FILE_NOT_FOUND, interpreter, where);
+    if (plantedOnPath(*program)) raiseRunError(ACCESS_DENIED, *program, where);
     auto environment = childEnvironment(environ, programDir_);
     if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
     handover_.leave();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/code_page.h"
+#include "host/locale.h"
 
 namespace kx {
 

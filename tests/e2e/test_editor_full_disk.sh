@@ -39,6 +39,9 @@ leftovers=$(ls -A "$work" | grep -v -x -e Kx.Set -e note.txt -e filler || true)
 [ -z "$leftovers" ] || kx_fail "files left behind: $leftovers"
 kx_expect_row 2 "$(printf '%-80s' 'first line')"
 if [ -z "$limit" ]; then
+  # The copy goes to the state folder, named after the file's full path.
+  rescue="$KX_DIR/.local/state/kovex/$(printf '%s' "$work/note.txt" | tr / %).save"
+  kx_screen | tr -d '\n' | grep -Fq "Rescue copy: $rescue" || kx_fail "the first rescue copy is not named"
   # Room is made, but the disk is now read-only: the rescue copy goes to the
   # state folder, and once the disk takes writes again Escape saves.
   rm "$work/filler"
@@ -48,7 +51,7 @@ if [ -z "$limit" ]; then
   kx_keys Escape
   kx_wait_for "^File NOT saved"
   kx_screen | grep -Eq '^Error 70  at pgm-ctr: [0-9]+' || kx_fail "no error report for the read-only disk"
-  rescue="$KX_DIR/.local/state/kovex/note.txt.save"
+  rescue="$rescue.1"
   kx_screen | tr -d '\n' | grep -Fq "Rescue copy: $rescue" || kx_fail "the rescue copy is not named"
   [ "$(cat "$rescue")" = "$(printf 'first line\r\n%s\r\nsecond line\r\n' "$long")" ] || kx_fail "wrong rescue copy"
   [ "$(stat -c %a "$rescue")" = 600 ] || kx_fail "the rescue copy is not private"

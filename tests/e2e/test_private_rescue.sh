@@ -5,6 +5,7 @@ kx_setup
 printf 'secret\r\n' > text.txt
 chmod 600 text.txt
 printf 'an older rescue\r\n' > text.txt.save
+touch -d '2000-01-01' text.txt.save  # older than the file: no notice at the load
 kx_start_shell
 kx_run "umask 022; edkx"
 kx_open_in_editor text.txt

@@ -1,7 +1,8 @@
 # Saves with a second user about: a link and a file that another user planted
 # in a sticky world-writable folder are refused with error 75 and nothing is
-# written over them; a group member's save keeps the file its owner's. Users are plain
-# ids (no passwd entry) taken on with setpriv.
+# written over them; a group member's save keeps the file its owner's; root's
+# save of a user's file stays in that user's folder while the user swaps the
+# folder for a link. Users are plain ids (no passwd entry) taken on with setpriv.
 source "$(dirname "$0")/lib.sh"
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
   echo "SKIP: $(basename "$0") needs root and setpriv"
@@ -68,4 +69,26 @@ kx_wait_for '^\[exit 0\]'
   kx_fail "the member's save changed the file to $(stat -c '%u:%g %a' team/shared.txt)"
 leftovers=$(ls -A team | grep -v -x -e Kx.Set -e shared.txt || true)
 [ -z "$leftovers" ] || kx_fail "files left behind: $leftovers"
+
+# Root edits a file of the other user's in that user's folder in the shared
+# one; as the save lists the folder for stale temporaries, the user swaps it
+# for a link to root's.
+mkdir -m 755 rootdir && printf 'root\r\n' > rootdir/notes.txt
+mkdir -m 755 shared/att && chown "$other:$other" shared/att
+printf 'theirs\r\n' > shared/att/notes.txt && chown "$other:$other" shared/att/notes.txt
+kx_run "cd '$KX_DIR' && edkx"
+kx_open_in_editor shared/att/notes.txt
+kx_keys DC
+kx_wait_until "the line's deletion" kx_lacks "theirs"
+$(as_user $other -) /usr/bin/python3 "$KX_ROOT/tests/e2e/swap_on_open.py" "$KX_DIR/shared/att" "$KX_DIR/rootdir" > swap.log &
+kx_wait_until "the watcher" grep -q ready swap.log
+kx_keys Escape
+kx_wait_for '^\[exit 0\]'
+kx_wait_until "the swap" grep -q swapped swap.log
+[ "$(cat rootdir/notes.txt)" = "$(printf 'root\r')" ] || kx_fail "root's file was replaced through the swapped folder"
+[ "$(ls -A rootdir)" = notes.txt ] || kx_fail "files left in root's folder: $(ls -A rootdir)"
+[ -f shared/att.moved/notes.txt ] && [ ! -s shared/att.moved/notes.txt ] ||
+  kx_fail "the save did not go to the folder it checked"
+[ "$(stat -c %U shared/att.moved/notes.txt)" = "$other" ] || [ "$(stat -c %u shared/att.moved/notes.txt)" = "$other" ] ||
+  kx_fail "the saved file changed owner"
 kx_pass

@@ -1,5 +1,6 @@
 // When the terminal goes away the buffer is rescued beside the file; Ctrl+Break
 // still ends without writing anything.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -91,6 +92,8 @@ TEST(EditorHangUp, TheRescueIsPrivateAndKeepsAnOlderCopy) {
     openTheText(rig);
     ::chmod("text.txt", 0640);
     writeFile("text.txt.save", "older");
+    const struct timespec longAgo[2] = {{0, 0}, {0, 0}};  // older than the file: no notice at the load
+    ASSERT_EQ(utimensat(AT_FDCWD, "text.txt.save", longAgo, 0), 0);
     rig.keys.key(key::del);
     rig.keys.hangUp();
     EXPECT_EQ(rig.run(), 128 + SIGHUP);

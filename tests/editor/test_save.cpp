@@ -1,4 +1,5 @@
 // What Escape writes, and what it never touches.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,25 +157,41 @@ TEST(EditorSave, AFailedSaveLeavesTheOldFileAndTheNextEscapeSavesOnceThereIsRoom
 
 // A file with two names is rewritten in place; when that fails part way the
 // file layer's note (the file may be incomplete, where its text is) stands
-// under the report, before the editor's own rescue line.
-TEST_F(EditorTest, AFailedRewriteInPlaceShowsTheFileLayersNote) {
+// under the report, and its rescue copy is the only one. The retry, once the
+// fault is gone, saves without taking the failed save's own change for
+// another program's.
+TEST(EditorSave, AFailedRewriteInPlaceShowsTheFileLayersNoteAndItsOneRescueCopy) {
+    TempDir dir;
+    writeFile("Kx.Set", EDITOR_SETTINGS);
     writeFile("text.txt", "old\r\n");
     ASSERT_EQ(link("text.txt", "other name.txt"), 0);
-    openExisting("text.txt");
-    keys({key::backspace, "n", "e", "w", key::enter, key::esc});
+    HeadlessDisplay display;
+    StepRig rig(display);
+    const auto screenRow = [&rig](int r) { return rowText(rig.console.screen(), r); };
     const FileSystemCalls saved = fileSystemCalls();
     fileSystemCalls().ftruncate = [](int, off_t) {
         errno = EIO;
         return -1;
     };
-    const RunOutcome outcome = run();
+    rig.keys.key("2");
+    rig.keys.type("text.txt");
+    rig.keys.keys({key::enter, key::backspace, "n", "e", "w", "e", "r", key::enter, key::esc});
+    bool reported = false;
+    rig.keys.then([&] {
+        reported = true;
+        EXPECT_EQ(screenRow(18).substr(0, 21), "Error 72  at pgm-ctr:");
+        EXPECT_EQ(screenRow(19), padded("The file on disk may be incomplete. Its text is in text.txt.save"));
+        EXPECT_EQ(screenRow(20), padded("File NOT saved. Rescue copy: text.txt.save"));
+        EXPECT_EQ(screenRow(21), padded("Press any key to go on editing; then ESC tries the save again"));
+        EXPECT_EQ(readFile("text.txt.save"), "newer\r\n");
+        EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "other name.txt", "text.txt", "text.txt.save"}));
+        fileSystemCalls() = saved;
+    });
+    rig.keys.keys({" ", key::del, key::esc});
+    EXPECT_EQ(rig.run(), 0);
     fileSystemCalls() = saved;
-    EXPECT_EQ(outcome.kind, RunOutcome::ScriptUsedUp);
-    EXPECT_EQ(row(18).substr(0, 21), "Error 72  at pgm-ctr:");
-    EXPECT_EQ(row(19), padded("The file on disk may be incomplete. Its text is in text.txt.save"));
-    EXPECT_EQ(row(20), padded("File NOT saved. Rescue copy: text.txt.save.1"));
-    EXPECT_EQ(row(21), padded("Press any key to go on editing; then ESC tries the save again"));
-    EXPECT_EQ(readFile("text.txt.save.1"), "new\r\n");
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(readFile("other name.txt"), "") << "the line's deletion saved at the first Escape";
 }
 
 // Another program's write is never overwritten silently: the first Escape
@@ -183,10 +200,14 @@ TEST(EditorSave, AFileWrittenMeanwhileIsOverwrittenOnlyOnASecondEscape) {
     struct Case {
         const char* what;
         std::vector<Text> keys;  // from the EDIT MENU to the entry of the line "mine"
+        std::string theirs = "theirs, written meanwhile\r\n";
+        bool timeSetBack = false;  // their write keeps the size and puts the old modification time back
     };
     const std::vector<Case> cases = {
         {"an existing file rewritten", {"2", "t", ".", "t", "x", "t", key::enter, key::backspace}},
         {"a new file's name taken meanwhile", {"1", "t", ".", "t", "x", "t", key::enter}},
+        {"the same size at the same time", {"2", "t", ".", "t", "x", "t", key::enter, key::backspace}, "OLD\r\n",
+         true},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -199,22 +220,42 @@ TEST(EditorSave, AFileWrittenMeanwhileIsOverwrittenOnlyOnASecondEscape) {
         rig.keys.type("mine");
         rig.keys.key(key::enter);
         if (c.keys.front() == "1") rig.keys.key(key::esc);  // ends the insertion after the first line
-        rig.keys.then([] { writeFile("t.txt", "theirs, written meanwhile\r\n"); });
+        rig.keys.then([&c] {
+            struct stat before {}, after {};
+            stat("t.txt", &before);
+            // Written again until the coarse clock has moved on, as it has
+            // for any write made later than in the same tick as the load.
+            do {
+                writeFile("t.txt", c.theirs);
+                const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                if (c.timeSetBack) {
+                    ASSERT_EQ(utimensat(AT_FDCWD, "t.txt", times, 0), 0);
+                }
+                ASSERT_EQ(stat("t.txt", &after), 0);
+            } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+        });
         rig.keys.key(key::esc);
+        int looked = 0;  // an Escape that saved at once would skip the looks
         rig.keys.then([&] {
+            ++looked;
             EXPECT_EQ(screenRow(18), padded("File changed on disk since editing began")) << c.what;
             EXPECT_EQ(screenRow(19), padded("Press ESCAPE to save over it, any other key to go on editing")) << c.what;
             EXPECT_EQ(screenRow(2), padded("mine")) << c.what;
         });
         rig.keys.key("n");
         rig.keys.then([&] {
+            ++looked;
             EXPECT_EQ(screenRow(18).substr(0, 14), "EDIT FUNCTIONS") << c.what;
-            EXPECT_EQ(readFile("t.txt"), "theirs, written meanwhile\r\n") << c.what;
+            EXPECT_EQ(readFile("t.txt"), c.theirs) << c.what;
         });
         rig.keys.key(key::esc);
-        rig.keys.then([&] { EXPECT_EQ(screenRow(18), padded("File changed on disk since editing began")) << c.what; });
+        rig.keys.then([&] {
+            ++looked;
+            EXPECT_EQ(screenRow(18), padded("File changed on disk since editing began")) << c.what;
+        });
         rig.keys.key(key::esc);
         EXPECT_EQ(rig.run(), 0) << c.what;
+        EXPECT_EQ(looked, 3) << c.what;
         EXPECT_EQ(readFile("t.txt"), "mine\r\n") << c.what;
     }
 }

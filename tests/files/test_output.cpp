@@ -184,7 +184,7 @@ public:
             ::close(fd);
             return static_cast<int>(fail());
         };
-        if (which == Rename) calls.rename = [](const char*, const char*) { return static_cast<int>(fail()); };
+        if (which == Rename) calls.renameat = [](int, const char*, int, const char*) { return static_cast<int>(fail()); };
         if (which == Link)
             calls.linkat = [](int, const char*, int, const char*, int) { return static_cast<int>(fail()); };
     }
@@ -246,10 +246,13 @@ TEST(AtomicOutputFailures, WriteFailureWhileWritingStopsAtOnce) {
     Rig rig;
     auto& c = rig.console;
     c.openOutput("doc.txt", 5);
-    FailingCall failing(FailingCall::Write, ENOSPC);
-    EXPECT_EQ(errorCode([&] { writeLines(c, 5, 10000); }), DISK_FULL);
+    {
+        FailingCall failing(FailingCall::Write, ENOSPC);
+        EXPECT_EQ(errorCode([&] { writeLines(c, 5, 10000); }), DISK_FULL);
+    }
     EXPECT_EQ(namesIn(), std::vector<std::string>{"doc.txt"});
-    EXPECT_NE(errorCode([&] { c.closeAllFiles(); }), 0) << "a failed file never closes as success";
+    EXPECT_EQ(errorCode([&] { c.writeText(5, "more"); }), DISK_FULL) << "a failed file takes nothing more";
+    EXPECT_EQ(errorCode([&] { c.closeAllFiles(); }), DISK_FULL) << "a failed file never closes as success";
     EXPECT_EQ(readFile("doc.txt"), OLD_BYTES);
 }
 

@@ -3,6 +3,7 @@
 // has the final owner, group and bits before its first byte is written.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -11,11 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <string_view>
+#include <utility>
 
+#include "files/file_size_signal.h"
 #include "files/system_calls.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
@@ -71,12 +76,32 @@ ssize_t recordingWrite(int fd, const void* bytes, std::size_t count) {
     return ::write(fd, bytes, count);
 }
 
-int noUnnamedTemporaries(const char* path, int flags, mode_t mode) {
+// Whether each inode whose bits were set held its ACL already.
+std::map<ino_t, bool> aclBeforeBits;
+
+int recordingChmod(int fd, mode_t mode) {
+    struct stat info {};
+    fstat(fd, &info);
+    aclBeforeBits.try_emplace(info.st_ino, fgetxattr(fd, ACL.c_str(), nullptr, 0) > 0);
+    return ::fchmod(fd, mode);
+}
+
+int noUnnamedTemporaries(int folder, const char* path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return ::open(path, flags, mode);
+    return ::openat(folder, path, flags, mode);
+}
+
+// Saves "new" as doc.txt; the error code, 0 when saved.
+int saveNew() {
+    return errorCode([] {
+        Rig rig;
+        rig.console.openOutput("doc.txt", 1);
+        rig.console.writeText(1, "new");
+        rig.console.closeAllFiles();
+    });
 }
 
 struct Way {
@@ -106,14 +131,11 @@ TEST(ReplacingAFile, EveryWayKeepsOwnerGroupModeLinksAndAttributes) {
         ASSERT_EQ(chmod("doc.txt", 02640), 0);
         FileSystemCalls saved = fileSystemCalls();
         fileSystemCalls().write = recordingWrite;
-        if (!way.unnamed) fileSystemCalls().open = noUnnamedTemporaries;
+        fileSystemCalls().fchmod = recordingChmod;
+        if (!way.unnamed) fileSystemCalls().openat = noUnnamedTemporaries;
         firstWrites.clear();
-        {
-            Rig rig;
-            rig.console.openOutput("doc.txt", 1);
-            rig.console.writeText(1, "new");
-            rig.console.closeAllFiles();
-        }
+        aclBeforeBits.clear();
+        EXPECT_EQ(saveNew(), 0) << way.what;
         fileSystemCalls() = saved;
         struct stat after {};
         ASSERT_EQ(stat("doc.txt", &after), 0);
@@ -126,6 +148,9 @@ TEST(ReplacingAFile, EveryWayKeepsOwnerGroupModeLinksAndAttributes) {
         EXPECT_EQ(attribute("doc.txt", "user.note"), "kept") << way.what;
         if (acls) {
             EXPECT_EQ(attribute("doc.txt", ACL), acl) << way.what;
+        }
+        if (acls && !way.secondLink) {
+            EXPECT_TRUE(aclBeforeBits[after.st_ino]) << way.what << ": the bits came before the ACL";
         }
         ASSERT_TRUE(firstWrites.contains(after.st_ino)) << way.what;
         EXPECT_EQ(firstWrites[after.st_ino], (Identity{OWNER, GROUP, 02640})) << way.what << " at the first write";
@@ -152,11 +177,60 @@ TEST(ReplacingAFile, TheAttributeSetIsTheOldOneNotMore) {
     EXPECT_EQ(after.st_mode & 07777, 0600u);
 }
 
-// Runs `save` as the user `uid` in the groups `groups` in a child process;
-// its exit status, 0 when the save succeeded.
+// Old attributes that cannot be read are never taken for none: a media
+// error stops the save with the file untouched; another failure keeps the
+// file itself (and so its ACL) by a rewrite in place; a file system without
+// attributes has none to keep.
+TEST(ReplacingAFile, AttributesThatCannotBeReadAreNeverDropped) {
+    struct Case {
+        const char* what;
+        int osError;
+        int code;
+        std::string onDisk;
+        bool sameInode;
+    };
+    const Case cases[] = {
+        {"a media error", EIO, DISK_MEDIA_ERROR, OLD, true},
+        {"a refusal", EACCES, 0, "new", true},
+        {"no attributes on this file system", ENOTSUP, 0, "new", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile("doc.txt", OLD);
+        ASSERT_EQ(setxattr("doc.txt", "user.note", "kept", 4, 0), 0);
+        struct stat before {};
+        ASSERT_EQ(stat("doc.txt", &before), 0);
+        static int failure;
+        failure = c.osError;
+        const FileSystemCalls saved = fileSystemCalls();
+        fileSystemCalls().listxattr = [](const char*, char*, std::size_t) -> ssize_t {
+            errno = failure;
+            return -1;
+        };
+        int code = saveNew();
+        fileSystemCalls() = saved;
+        struct stat after {};
+        ASSERT_EQ(stat("doc.txt", &after), 0);
+        EXPECT_EQ(code, c.code) << c.what;
+        EXPECT_EQ(readFile("doc.txt"), c.onDisk) << c.what;
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameInode) << c.what;
+        if (c.sameInode) {
+            EXPECT_EQ(attribute("doc.txt", "user.note"), "kept") << c.what;
+        }
+        EXPECT_EQ(namesIn(), std::vector<std::string>{"doc.txt"}) << c.what;
+    }
+}
+
+// Runs `save` as the user `uid` in the groups `groups` in a child process,
+// with a home of that user's own for its rescue copies; its exit status, 0
+// when the save succeeded.
 int saveAs(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<void(Console&)>& save) {
+    std::string home = (std::filesystem::temp_directory_path() / "kx-home-XXXXXX").string();
+    if (!mkdtemp(home.data()) || chown(home.c_str(), uid, gid) != 0) return -1;
     pid_t child = fork();
     if (child == 0) {
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_STATE_HOME");
         if (setgroups(groups.size(), groups.data()) != 0 || setresgid(gid, gid, gid) != 0 ||
             setresuid(uid, uid, uid) != 0)
             _exit(100);
@@ -166,6 +240,7 @@ int saveAs(uid_t uid, gid_t gid, std::vector<gid_t> groups, const std::function<
     }
     int status = 0;
     waitpid(child, &status, 0);
+    std::filesystem::remove_all(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -184,8 +259,9 @@ TEST(ReplacingAFile, WhatARenameCannotKeepIsRewrittenInPlace) {
         const char* what;
         mode_t folderMode;
     };
-    for (const Case& c : {Case{"a group member's save", 0777}, Case{"a folder the member may not write", 0755}}) {
+    for (const Case& c : {Case{"a group member's save", 0775}, Case{"a folder the member may not write", 0755}}) {
         TempDir dir;
+        ASSERT_EQ(chown(dir.path().c_str(), 0, GROUP), 0);
         ASSERT_EQ(chmod(dir.path().c_str(), c.folderMode), 0);
         writeFile("shared.txt", OLD);
         ASSERT_EQ(chown("shared.txt", OWNER, GROUP), 0);
@@ -223,10 +299,13 @@ TEST(StaleTemporaries, ALaterSaveRemovesOnlyTheStaleOnes) {
     EXPECT_EQ(namesIn(), expected);
 }
 
-// Replaces fallocate and the writes to the file that has two links.
+// Replaces fallocate, the writes to the file that has two links, and the
+// creation of rescue copies.
 struct InPlaceFaults {
     static inline int fallocateError = 0;
     static inline int writeError = 0;
+    static inline bool firstByteWritten = false;  // the failing write lands one byte first
+    static inline int rescueError = 0;
     static int fallocate(int fd, int mode, off_t offset, off_t length) {
         if (fallocateError == 0) return ::fallocate(fd, mode, offset, length);
         errno = fallocateError;
@@ -235,26 +314,71 @@ struct InPlaceFaults {
     static ssize_t write(int fd, const void* bytes, std::size_t count) {
         struct stat info {};
         if (writeError == 0 || fstat(fd, &info) != 0 || info.st_nlink < 2) return ::write(fd, bytes, count);
+        if (std::exchange(firstByteWritten, false)) return ::write(fd, bytes, 1);
         errno = writeError;
+        return -1;
+    }
+    static int openat(int folder, const char* path, int flags, mode_t mode) {
+        if (rescueError == 0 || !std::string_view(path).ends_with(".save")) return ::openat(folder, path, flags, mode);
+        errno = rescueError;
         return -1;
     }
 };
 
-TEST(RewriteInPlace, ReservesTheRoomFirstAndKeepsARescueOfAFailedWrite) {
+// Sets the file-size limit (with the programs' handler for its signal) for
+// the life of the object; none when `bytes` is 0.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        sigaction(SIGXFSZ, nullptr, &handler_);
+        if (bytes == 0) return;
+        catchFileSizeSignal();
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        sigaction(SIGXFSZ, &handler_, nullptr);
+    }
+
+private:
+    rlimit saved_{};
+    struct sigaction handler_ {};
+};
+
+// Never a mixed file: nothing is touched before the size was checked, a
+// rescue copy was synced and the room reserved; the report says "may be
+// incomplete" only when a byte of the file was written, and the failure
+// leaves one rescue copy at most.
+TEST(RewriteInPlace, TouchesTheFileOnlyBehindARescueCopyAndTheRoomForIt) {
     struct Case {
         const char* what;
-        int fallocateError, writeError;
-        int code;
-        std::string note;
-        std::string onDisk;
-        std::vector<std::string> names;
+        int fallocateError = 0, writeError = 0;
+        bool firstByteWritten = false;
+        int rescueError = 0;
+        rlim_t sizeLimit = 0;
+        int code = 0;
+        std::string note{};
+        std::string onDisk{};
+        std::vector<std::string> names{};
     };
+    const std::string text = "new";
     const std::string incomplete = "The file on disk may be incomplete. Its text is in doc.txt.save";
+    const std::vector<std::string> untouched = {"doc.txt", "link.txt"};
     const std::vector<Case> cases = {
-        {"no room", ENOSPC, 0, DISK_FULL, "", OLD, {"doc.txt", "link.txt"}},
-        {"no reservations on this file system", EOPNOTSUPP, 0, 0, "", "new", {"doc.txt", "link.txt"}},
-        {"a media error while writing", 0, EIO, DISK_MEDIA_ERROR, incomplete, OLD,
-         {"doc.txt", "doc.txt.save", "link.txt"}},
+        {.what = "no room", .fallocateError = ENOSPC, .code = DISK_FULL, .onDisk = OLD, .names = untouched},
+        {.what = "no reservations on this file system", .fallocateError = EOPNOTSUPP, .onDisk = text,
+         .names = untouched},
+        {.what = "a media error at the first write", .writeError = EIO, .code = DISK_MEDIA_ERROR, .onDisk = OLD,
+         .names = untouched},
+        {.what = "a media error after the first byte", .writeError = EIO, .firstByteWritten = true,
+         .code = DISK_MEDIA_ERROR, .note = incomplete, .onDisk = "nld\r\n",
+         .names = {"doc.txt", "doc.txt.save", "link.txt"}},
+        {.what = "no rescue copy", .rescueError = ENOSPC, .code = DISK_FULL, .onDisk = OLD, .names = untouched},
+        {.what = "a file-size limit below the new size", .sizeLimit = 1024, .code = DISK_FULL, .onDisk = OLD,
+         .names = untouched},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -263,24 +387,32 @@ TEST(RewriteInPlace, ReservesTheRoomFirstAndKeepsARescueOfAFailedWrite) {
         FileSystemCalls saved = fileSystemCalls();
         InPlaceFaults::fallocateError = c.fallocateError;
         InPlaceFaults::writeError = c.writeError;
+        InPlaceFaults::firstByteWritten = c.firstByteWritten;
+        InPlaceFaults::rescueError = c.rescueError;
         fileSystemCalls().fallocate = InPlaceFaults::fallocate;
         fileSystemCalls().write = InPlaceFaults::write;
-        Rig rig;
-        rig.console.openOutput("doc.txt", 1);
-        rig.console.writeText(1, "new");
+        fileSystemCalls().openat = InPlaceFaults::openat;
+        const std::string bytes = c.sizeLimit ? std::string(1950, 'x') : text;
         RunError error{0, 0};
-        try {
-            rig.console.closeAllFiles();
-        } catch (const RunError& raised) {
-            error = raised;
+        {
+            FileSizeLimit limit(c.sizeLimit);
+            Rig rig;
+            rig.console.openOutput("doc.txt", 1);
+            rig.console.writeText(1, bytes);
+            try {
+                rig.console.closeAllFiles();
+            } catch (const RunError& raised) {
+                error = raised;
+            }
         }
+        fileSystemCalls() = saved;
         EXPECT_EQ(error.code, c.code) << c.what;
         EXPECT_EQ(error.note, c.note) << c.what;
-        fileSystemCalls() = saved;
+        EXPECT_EQ(error.rescued, c.note.empty() ? "" : "doc.txt.save") << c.what;
         EXPECT_EQ(readFile("link.txt"), c.onDisk) << c.what;
         EXPECT_EQ(namesIn(), c.names) << c.what;
         if (c.names.size() == 3) {
-            EXPECT_EQ(readFile("doc.txt.save"), "new") << c.what;
+            EXPECT_EQ(readFile("doc.txt.save"), bytes) << c.what;
         }
     }
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -84,7 +86,15 @@ private:
     std::optional<std::string> was_;
 };
 
-// A folder that is gone: the copy goes to the state folder.
+// The name of a copy in the state folder: the file's full path, '/' as '%'.
+std::string stateName(const std::string& fullPath) {
+    std::string name = fullPath + ".save";
+    std::replace(name.begin(), name.end(), '/', '%');
+    return name;
+}
+
+// A folder that is gone: the copy goes to the state folder, named after the
+// full path, so that the copies of two files of one name never meet.
 TEST(RescueCopy, GoesToTheStateFolderWhereTheFileFolderCannotTakeIt) {
     TempDir dir;
     ScopedVariable keepState("XDG_STATE_HOME"), keepHome("HOME");
@@ -95,9 +105,63 @@ TEST(RescueCopy, GoesToTheStateFolderWhereTheFileFolderCannotTakeIt) {
         if (!xdg) unsetenv("XDG_STATE_HOME");
         std::string folder = xdg ? state + "/kovex/" : state + "/.local/state/kovex/";
         Rig rig;
-        EXPECT_EQ(rescue(rig.console, "gone/notes.txt", "text"), folder + "notes.txt.save");
-        EXPECT_EQ(readFile(folder + "notes.txt.save"), "text");
+        const std::string first = folder + stateName(dir.path() + "/gone/notes.txt");
+        EXPECT_EQ(rescue(rig.console, "gone/notes.txt", "text"), first);
+        EXPECT_EQ(rescue(rig.console, "lost/notes.txt", "other"), folder + stateName(dir.path() + "/lost/notes.txt"));
+        EXPECT_EQ(readFile(first), "text");
         EXPECT_EQ(modeOf(folder), 0700u);
+    }
+}
+
+// A state folder is used only when it is the user's own real folder that
+// nobody else may write; else the next place is tried.
+TEST(RescueCopy, TheStateFolderMustBeTheUsersOwn) {
+    constexpr uid_t OTHER_USER = 4321;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;  // of state/kovex, the XDG candidate
+        bool xdgUsed;
+        bool needsRoot = false;
+        const char* xdg = nullptr;      // else "<dir>/state"
+    };
+    const std::vector<Case> cases = {
+        {"a missing folder, made private", [] {}, true},
+        {"a link to a folder of the user's", [] {
+             std::filesystem::create_directories("mine");
+             std::filesystem::create_directories("state");
+             std::filesystem::create_directory_symlink("../mine", "state/kovex");
+         }, false},
+        {"another user's folder", [] {
+             std::filesystem::create_directories("state/kovex");
+             ASSERT_EQ(chmod("state/kovex", 0700), 0);
+             ASSERT_EQ(chown("state/kovex", OTHER_USER, OTHER_USER), 0);
+         }, false, true},
+        {"a folder others may write", [] {
+             std::filesystem::create_directories("state/kovex");
+             ASSERT_EQ(chmod("state/kovex", 0777), 0);
+         }, false},
+        {"a folder the group may write", [] {
+             std::filesystem::create_directories("state/kovex");
+             ASSERT_EQ(chmod("state/kovex", 0770), 0);
+         }, false},
+        {"a relative XDG_STATE_HOME", [] {}, false, false, "state"},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && geteuid() != 0) continue;
+        TempDir dir;
+        ScopedVariable keepState("XDG_STATE_HOME"), keepHome("HOME");
+        c.prepare();
+        setenv("XDG_STATE_HOME", c.xdg ? c.xdg : (dir.path() + "/state").c_str(), 1);
+        setenv("HOME", (dir.path() + "/home").c_str(), 1);
+        const std::string folder = c.xdgUsed ? dir.path() + "/state/kovex/" : dir.path() + "/home/.local/state/kovex/";
+        Rig rig;
+        const std::string expected = folder + stateName(dir.path() + "/gone/notes.txt");
+        EXPECT_EQ(rescue(rig.console, "gone/notes.txt", "text"), expected) << c.what;
+        EXPECT_EQ(readFile(expected), "text") << c.what;
+        EXPECT_EQ(modeOf(folder), 0700u) << c.what;
+        if (!c.xdgUsed && std::filesystem::exists("state/kovex")) {
+            EXPECT_EQ(namesIn("state/kovex"), std::vector<std::string>{}) << c.what;
+        }
     }
 }
 
@@ -127,7 +191,7 @@ TEST(RescueCopy, GoesToTheStateFolderFromAFullDisk) {
     FullDisk disk;
     if (!disk.mounted) GTEST_SKIP() << "no tmpfs to fill";
     Rig rig;
-    const std::string expected = dir.path() + "/state/kovex/notes.txt.save";
+    const std::string expected = dir.path() + "/state/kovex/" + stateName(dir.path() + "/disk/notes.txt");
     EXPECT_EQ(rescue(rig.console, "disk/notes.txt", std::string(8192, 't')), expected);
     EXPECT_EQ(std::filesystem::file_size(expected), 8192u);
     EXPECT_EQ(namesIn("disk"), std::vector<std::string>{"filler"});

@@ -72,37 +72,6 @@ TEST(ProcessModuleLookup, AProgramFolderThatIsTheHostFolderIsLookedInOnce) {
               (std::vector<std::string>{f.local.string(), f.programs.string(), "."}));
 }
 
-// Only a file in a world-writable folder that belongs to someone else is
-// suspect; as root, a file of another uid stands in for another user's.
-TEST(ProcessModuleLookup, AFilePlantedByAnotherUserInASharedFolderIsSuspect) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
-    Folders f;
-    const fs::path shared = fs::path(f.root.path()) / "shared", own = fs::path(f.root.path()) / "own";
-    fs::create_directories(shared);
-    fs::create_directories(own);
-    ::chmod(shared.c_str(), 01777);
-    ::chmod(own.c_str(), 0755);
-    constexpr uid_t OTHER = 4321;
-    struct {
-        fs::path file;
-        uid_t owner;
-        bool suspect;
-    } cases[] = {{shared / "frmkx.tbc", OTHER, true},
-                 {shared / "kwkkx.tbc", 0, false},
-                 {own / "frmkx.tbc", OTHER, false}};
-    for (const auto& c : cases) {
-        makeProgram(c.file);
-        ASSERT_EQ(::chown(c.file.c_str(), c.owner, c.owner), 0);
-        EXPECT_EQ(plantedByAnother(c.file.string()), c.suspect) << c.file;
-    }
-    EXPECT_FALSE(plantedByAnother((shared / "missing").string()));
-    const fs::path link = shared / "alfkx.tbc";
-    fs::create_symlink(shared / "kwkkx.tbc", link);
-    EXPECT_FALSE(plantedByAnother(link.string())) << "root's link to root's file";
-    ASSERT_EQ(::lchown(link.c_str(), OTHER, OTHER), 0);
-    EXPECT_TRUE(plantedByAnother(link.string())) << "another's link to root's file";
-}
-
 // pthkx.tbc and kovex.exe are the suite's own programs, never a file found
 // elsewhere; names that are no module run nothing.
 TEST(ProcessModuleLookup, TheSuitesOwnProgramsAreInTheProgramFolderAlone) {

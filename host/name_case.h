@@ -1,0 +1,13 @@
+#pragma once
+// Letter case in file names, judged in their code page 437 form: the ASCII
+// letters and the code page's own letter pairs (é and É, ä and Ä ...), never
+// the locale's rules, which would read the bytes in another character set.
+#include <string_view>
+
+namespace kx {
+
+// The lower-case form of one code page 437 character; others as they are.
+char lowerCase(char c);
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace kx
