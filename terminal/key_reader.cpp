@@ -13,6 +13,8 @@
 namespace kx {
 namespace {
 
+constexpr std::size_t READ_CHUNK = 4096;
+
 int ceilMs(std::chrono::steady_clock::duration d) {
     return static_cast<int>(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
 }
@@ -20,14 +22,14 @@ int ceilMs(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 TerminalKeyReader::TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint)
-    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {
-    TerminalSignals::armInputSignal(fd_, true);
+    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {}
+
+void TerminalKeyReader::throwIfLost() const {
+    if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
 }
 
-TerminalKeyReader::~TerminalKeyReader() { TerminalSignals::armInputSignal(fd_, false); }
-
 std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
-    if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
+    throwIfLost();
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     interrupted_ = false;
     while (keys_.empty()) {
@@ -74,17 +76,14 @@ void TerminalKeyReader::handleSignals() {
     if (TerminalSignals::takeBreak()) requestBreak();
 }
 
-// Every byte available now, decoded in order.
+// One bounded read, decoded: a long paste is taken a chunk at a time, with
+// the signals and the program's keys handled between chunks.
 void TerminalKeyReader::readInput() {
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
-        if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
-        stream_.append({buffer, static_cast<std::size_t>(n)});
-        pollfd more{fd_, POLLIN, 0};
-        if (::poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
-    }
+    char buffer[READ_CHUNK];
+    ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
+    stream_.append({buffer, static_cast<std::size_t>(n)});
     lastInput_ = Clock::now();
     decode(true);
 }
@@ -106,10 +105,9 @@ void TerminalKeyReader::lose(int signal) {
     throw TerminalLost{signal};
 }
 
-// A system call only when a signal said bytes are waiting: a Ctrl+\ typed
-// while the program was busy is among them.
 bool TerminalKeyReader::takeBreak() {
-    if (TerminalSignals::takeInputWaiting()) readWaitingInput();
+    throwIfLost();
+    if (keys_.empty()) readWaitingInput();
     if (TerminalSignals::takeBreak()) breakRequested_ = true;
     return std::exchange(breakRequested_, false);
 }
