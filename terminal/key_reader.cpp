@@ -30,8 +30,16 @@ void TerminalKeyReader::throwIfLost() const {
 
 std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
     throwIfLost();
-    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     interrupted_ = false;
+    if (keys_.empty()) waitForKeys(timeoutMs);
+    if (keys_.empty()) return std::nullopt;
+    Text key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void TerminalKeyReader::waitForKeys(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (keys_.empty()) {
         pollfd fds[2] = {{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
         int ready = ::poll(fds, 2, waitMs(timeoutMs, deadline));
@@ -42,10 +50,6 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
         if (!keys_.empty() || interrupted_) break;
         if (timeoutMs >= 0 && Clock::now() >= deadline) break;
     }
-    if (keys_.empty()) return std::nullopt;
-    Text key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
 }
 
 // Until the deadline, or the end of the Esc delay when a sequence is unfinished.
@@ -73,7 +77,8 @@ void TerminalKeyReader::handleSignals() {
     }
     if (events.lost) throw TerminalLost{events.lost};
     if ((events.resized || events.resumed) && takeRawModeInForeground()) repaint_();
-    if (TerminalSignals::takeBreak()) requestBreak();
+    // Left set until the program acts on it, so that output blocked meanwhile ends the program.
+    if (TerminalSignals::breakWaiting()) interrupted_ = true;
 }
 
 // One bounded read, decoded: a long paste is taken a chunk at a time, with

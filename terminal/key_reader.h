@@ -39,6 +39,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void waitForKeys(int timeoutMs);
     int waitMs(int timeoutMs, Clock::time_point deadline) const;
     void handleSignals();
     void readInput();

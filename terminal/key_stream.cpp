@@ -18,6 +18,7 @@ void KeyStream::append(std::string_view bytes) {
 
 std::vector<DecodedInput> KeyStream::take(bool moreMayCome) {
     std::vector<DecodedInput> decoded;
+    decoded.reserve(bytes_.size() - start_);  // a key for each byte at most
     for (;;) {
         skipSequenceTail();
         if (start_ == bytes_.size()) break;

@@ -47,16 +47,18 @@ void TerminalOutput::writeQueued() {
 }
 
 // Until the terminal takes more, or a signal ends the program: a stop or a
-// resize waits in the pipe for the key reader.
+// resize waits in the pipe for the key reader. A signal that came with the
+// room still comes first.
 void TerminalOutput::waitForRoom() {
-    for (;;) {
+    for (bool room = false;;) {
         if (int lost = signals_.lostSignal()) return abandon(lost);
         if (TerminalSignals::breakWaiting()) return abandon(SIGINT);
+        if (room) return;
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {signals_.wakeFd(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) return abandon(SIGHUP);
         if (fds[0].revents & (POLLERR | POLLHUP)) return abandon(SIGHUP);
-        if (fds[0].revents & POLLOUT) return;
         if (fds[1].revents & POLLIN) signals_.collect();
+        room = fds[0].revents & POLLOUT;
     }
 }
 

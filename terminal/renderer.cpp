@@ -17,7 +17,7 @@ void TerminalRenderer::flush(const Screen& screen) {
 void TerminalRenderer::invalidate() { shown_.valid = false; }
 
 void TerminalRenderer::beep() {
-    if (bell_.ring(BeepGate::Clock::now())) output_.send("\a");
+    if (bell_.ring(coarseNow())) output_.send("\a");
 }
 
 // A resize or resume repaints nothing until the program flushes again, so the
