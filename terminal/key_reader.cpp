@@ -41,6 +41,7 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
 void TerminalKeyReader::waitForKeys(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (keys_.empty()) {
+        if (signals_.eventsKept()) handleSignals();  // taken from the pipe while output waited
         pollfd fds[2] = {{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
         int ready = ::poll(fds, 2, waitMs(timeoutMs, deadline));
         if (ready < 0 && errno != EINTR) lose(SIGHUP);

@@ -30,6 +30,8 @@ public:
     // Empties the pipe and keeps its events for take(): a wait that acts on
     // none of them but the loss of the terminal.
     void collect();
+    // Events that collect() kept and take() has not returned yet.
+    bool eventsKept() const { return kept_.resized || kept_.resumed || kept_.stopRequested; }
     // The terminal was lost by other means (a hang-up seen on read).
     void noteLost(int signal);
     int lostSignal() const;

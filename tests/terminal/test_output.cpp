@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "terminal/key_reader.h"
+#include "terminal/modes.h"
 #include "terminal/resets.h"
 #include "tests/terminal/pty_program.h"
 
@@ -86,10 +88,17 @@ TEST(StalledOutput, ASignalWhileBlockedDropsTheQueueAndResets) {
     }
 }
 
-TEST(StalledOutput, ResizeAndStopWhileBlockedWaitForTheKeyReader) {
+// The wait for room takes the resize from the signal pipe; the key reader
+// still repaints for it, at once, without another signal to wake it.
+TEST(StalledOutput, AResizeWhileBlockedIsRepaintedByTheKeyReader) {
     StalledPipe pipe;
+    test::Pty pty;
+    TerminalModes modes(pty.slave);
+    modes.enterRaw();
     TerminalSignals signals;
     TerminalOutput output(pipe.fds[1], signals);
+    int repaints = 0;
+    TerminalKeyReader keys(pty.slave, signals, 30, [&] { ++repaints; });
     std::thread reader([&, writer = ::gettid()] {
         awaitPollIn("/proc/self/task/" + std::to_string(writer));
         std::raise(SIGWINCH);
@@ -98,7 +107,8 @@ TEST(StalledOutput, ResizeAndStopWhileBlockedWaitForTheKeyReader) {
     output.send(std::string(100000, 'q') + "end");
     reader.join();
     EXPECT_FALSE(output.lost());
-    EXPECT_TRUE(signals.take().resized) << "the resize was lost";
+    EXPECT_EQ(keys.poll(0), std::nullopt);
+    EXPECT_EQ(repaints, 1);
 }
 
 // The real program on a pty whose other side reads nothing: each signal ends
