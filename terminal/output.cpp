@@ -21,7 +21,7 @@ void TerminalOutput::send(std::string_view bytes) {
     if (lost_) return;
     queue_.append(bytes);
     for (;;) {
-        writeQueued();
+        if (!writeQueued()) lost_ = true;
         if (lost_ || written_ == queue_.size()) break;
         waitForRoom();
     }
@@ -29,21 +29,19 @@ void TerminalOutput::send(std::string_view bytes) {
     written_ = 0;
 }
 
-// As much as the terminal takes now.
-void TerminalOutput::writeQueued() {
+// As much as the terminal takes now; false once it has hung up, when
+// nothing will be shown any more.
+bool TerminalOutput::writeQueued() {
     while (written_ < queue_.size()) {
         ssize_t n = ::write(fd_, queue_.data() + written_, queue_.size() - written_);
-        if (n > 0) {
+        if (n > 0)
             written_ += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            return;
-        } else {
-            lost_ = true;  // hung up: nothing will be shown any more
-            return;
-        }
+        else if (n < 0 && errno == EAGAIN)
+            return true;
+        else if (n == 0 || errno != EINTR)
+            return false;
     }
+    return true;
 }
 
 // Until the terminal takes more, or a signal ends the program: a stop or a
@@ -71,7 +69,7 @@ void TerminalOutput::abandon(int signal) {
     written_ = 0;
     const auto deadline = std::chrono::steady_clock::now() + RESET_DEADLINE;
     for (;;) {
-        writeQueued();
+        if (!writeQueued()) break;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (written_ == queue_.size() || left.count() <= 0) break;
         pollfd room{fd_, POLLOUT, 0};

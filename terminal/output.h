@@ -21,7 +21,7 @@ public:
     bool lost() const { return lost_; }
 
 private:
-    void writeQueued();
+    bool writeQueued();
     void waitForRoom();
     void abandon(int signal);
 
