@@ -9,9 +9,54 @@
 namespace kx {
 namespace {
 
-// Plain data for the handlers while a child runs.
+// Plain data for the handlers while a child runs: the groups stopped with
+// this process, the terminal's foreground group first, then the groups of the
+// shells between it and this process, innermost first.
+constexpr int MOST_GROUPS = 8;
 int g_terminal = -1;
-volatile std::sig_atomic_t g_stoppedGroup = 0;  // the child's job, stopped with ours
+pid_t g_stopped[MOST_GROUPS]{};
+volatile std::sig_atomic_t g_stoppedCount = 0;
+
+// The parent of process `pid`, from /proc; 0 when unknown. Async-signal-safe.
+pid_t parentOf(pid_t pid) {
+    char path[32] = "/proc/";
+    char digits[12];
+    int count = 0;
+    for (pid_t rest = pid; rest > 0 && count < 11; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+    std::size_t at = 6;
+    while (count > 0) path[at++] = digits[--count];
+    for (const char* tail = "/stat"; *tail; ++tail) path[at++] = *tail;
+    path[at] = '\0';
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char stat[512];
+    const ssize_t got = ::read(fd, stat, sizeof stat);
+    ::close(fd);
+    // "pid (name) state ppid ...": the name may hold anything, ')' included.
+    ssize_t i = got - 1;
+    while (i >= 0 && stat[i] != ')') --i;
+    pid_t parent = 0;
+    for (i += 4; i > 3 && i < got && stat[i] >= '0' && stat[i] <= '9'; ++i) parent = parent * 10 + (stat[i] - '0');
+    return parent;
+}
+
+// The terminal's foreground group and the groups up to this process, when
+// that group is one of this process's descendants; how many.
+int descendantGroups(pid_t foreground, pid_t* groups) {
+    const pid_t ours = ::getpgrp();
+    if (foreground <= 0 || foreground == ours) return 0;
+    int count = 0;
+    groups[count++] = foreground;
+    for (pid_t p = parentOf(foreground); p > 1; p = parentOf(p)) {
+        if (p == ::getpid()) return count;
+        const pid_t group = ::getpgid(p);
+        if (group > 0 && group != ours && group != groups[count - 1]) {
+            if (count == MOST_GROUPS) return 0;
+            groups[count++] = group;
+        }
+    }
+    return 0;  // another's: the shell's own foreground, when this job runs in the background
+}
 
 struct sigaction actionOf(void (*handler)(int)) {
     struct sigaction action {};
@@ -28,17 +73,10 @@ struct sigaction besideChild(void (*handler)(int)) {
     return action;
 }
 
-// A child in a process group of its own in the terminal's foreground (a job
-// control shell, or a job it runs) is stopped with this process, so that it
-// does not read what is typed to the shell meanwhile; then this process stops
-// as by the default action.
-void onStop(int) {
-    const int saved = errno;
-    const pid_t foreground = ::tcgetpgrp(g_terminal);
-    if (foreground > 0 && foreground != ::getpgrp()) {
-        g_stoppedGroup = foreground;
-        ::kill(-foreground, SIGSTOP);
-    }
+void onStop(int);
+
+// Stops this process as SIGTSTP's default action does; returns once it is continued.
+void stopAsByDefault() {
     auto fallback = actionOf(SIG_DFL);
     ::sigaction(SIGTSTP, &fallback, nullptr);
     sigset_t stop;
@@ -49,18 +87,34 @@ void onStop(int) {
     ::sigprocmask(SIG_BLOCK, &stop, nullptr);
     auto again = besideChild(onStop);
     ::sigaction(SIGTSTP, &again, nullptr);
+}
+
+// A child in a process group of its own in the terminal's foreground (a job
+// control shell, or a job it runs) is stopped with this process, the shells
+// first, so that none reads what is typed to the shell meanwhile or sees the
+// job stop.
+void onStop(int) {
+    const int saved = errno;
+    const int count = descendantGroups(::tcgetpgrp(g_terminal), g_stopped);
+    for (int i = count - 1; i >= 0; --i) ::kill(-g_stopped[i], SIGSTOP);
+    g_stoppedCount = count;
+    stopAsByDefault();
     errno = saved;
 }
 
-// Continued in the foreground (fg), the stopped job gets the terminal back
-// and goes on; continued in the background, it waits for the fg.
+// Continued in the foreground (fg), the stopped groups get the terminal back
+// and go on, the job first, so that its shell finds it running. Continued in
+// the background (bg), this process stops again, so that the shell's fg
+// continues it (a running job's fg sends no SIGCONT).
 void onContinue(int) {
     const int saved = errno;
-    const pid_t group = g_stoppedGroup;
-    if (group > 0 && ::tcgetpgrp(g_terminal) == ::getpgrp()) {
-        ::tcsetpgrp(g_terminal, group);
-        ::kill(-group, SIGCONT);
-        g_stoppedGroup = 0;
+    const int count = g_stoppedCount;
+    if (count > 0 && ::tcgetpgrp(g_terminal) == ::getpgrp()) {
+        ::tcsetpgrp(g_terminal, g_stopped[0]);
+        for (int i = 0; i < count; ++i) ::kill(-g_stopped[i], SIGCONT);
+        g_stoppedCount = 0;
+    } else if (count > 0) {
+        stopAsByDefault();
     }
     errno = saved;
 }
@@ -69,7 +123,7 @@ void onContinue(int) {
 
 ChildSignalGuard::ChildSignalGuard() {
     g_terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    g_stoppedGroup = 0;
+    g_stoppedCount = 0;
     auto ignore = actionOf(SIG_IGN);
     ::sigaction(SIGINT, &ignore, &interrupt_);
     ::sigaction(SIGQUIT, &ignore, &quit_);

@@ -68,12 +68,19 @@ start_dos() {
   kx_wait_until "the DOS shell to take the foreground" foreground "$dos"
 }
 
-# The whole job stopped while DOS runs: the DOS shell stops with kovex, and
-# after fg it has the terminal again and runs commands until EXIT.
+# The whole job stopped while DOS runs: the DOS shell stops with kovex;
+# continued in the background, kovex stops again, since a running job's fg
+# would not continue it; after fg the DOS shell has the terminal again and
+# runs commands until EXIT.
 start_dos
 kill -TSTP "$pid"
 kx_wait_for '^\[exit 148\]'
 kx_wait_until "the DOS shell to stop with kovex" stopped "$dos"
+kx_literal "bg"
+kx_keys Enter
+kx_wait_for '^\[1\]\+ .*kovex &'
+kx_wait_until "kovex to stop again in the background" stopped "$pid"
+stopped "$dos" || kx_fail "the DOS shell ran on in the background"
 kx_literal "fg"
 kx_keys Enter
 kx_wait_until "the DOS shell to have the terminal again" foreground "$dos"
@@ -81,6 +88,33 @@ kx_wait_until "the DOS shell to run again" running "$dos"
 kx_literal 'echo dos-$((6 * 7))'
 kx_keys Enter
 kx_wait_for '^dos-42'
+kx_literal "exit"
+kx_keys Enter
+kx_wait_for "Press Control Key"
+kx_keys C-q
+kx_wait_for '^\$ *$'
+
+# The same with a job of the DOS shell in the foreground (cat): it and the
+# shell are stopped, and continued without the shell seeing it stop.
+start_dos
+kx_literal "cat"
+kx_keys Enter
+runs_cat() { pgrep -x -P "$dos" cat > /dev/null; }
+kx_wait_until "cat to start" runs_cat
+job=$(pgrep -x -P "$dos" cat)
+kx_wait_until "cat to take the foreground" foreground "$job"
+kill -TSTP "$pid"
+kx_wait_for '^\[exit 148\]'
+kx_wait_until "cat to stop with kovex" stopped "$job"
+kx_literal "fg"
+kx_keys Enter
+kx_wait_until "cat to have the terminal again" foreground "$job"
+kx_literal "through-cat"
+kx_keys Enter
+copied() { [ "$(kx_screen | grep -c '^through-cat')" -ge 2 ]; }  # the echo, then cat's copy
+kx_wait_until "cat to copy the line" copied
+kx_screen | grep -q "Stopped.*cat" && kx_fail "the DOS shell saw its job stop"
+kx_keys C-d
 kx_literal "exit"
 kx_keys Enter
 kx_wait_for "Press Control Key"
