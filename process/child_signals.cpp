@@ -33,10 +33,11 @@ pid_t parentOf(pid_t pid) {
     const ssize_t got = ::read(fd, stat, sizeof stat);
     ::close(fd);
     // "pid (name) state ppid ...": the name may hold anything, ')' included.
-    ssize_t i = got - 1;
-    while (i >= 0 && stat[i] != ')') --i;
+    ssize_t nameEnd = got - 1;
+    while (nameEnd >= 0 && stat[nameEnd] != ')') --nameEnd;
+    if (nameEnd < 0) return 0;
     pid_t parent = 0;
-    for (i += 4; i > 3 && i < got && stat[i] >= '0' && stat[i] <= '9'; ++i) parent = parent * 10 + (stat[i] - '0');
+    for (ssize_t i = nameEnd + 4; i < got && stat[i] >= '0' && stat[i] <= '9'; ++i) parent = parent * 10 + (stat[i] - '0');
     return parent;
 }
 

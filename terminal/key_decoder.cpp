@@ -249,8 +249,10 @@ DecodedInput decodeKey(std::string_view bytes, bool moreMayCome) {
     if (first == '\x7f' || first == '\b') return key(1, "\b");
     if (first == '\x1c') return {DecodedInput::Break, 1, {}};
     if (first == '\0') return extended(1, 3);  // Ctrl+@, as the PC keyboard gives it
-    if (auto dropped = decodeEightBitIntroducer(bytes, moreMayCome)) return *dropped;
-    if (inRange(first, 0x80, 0xFF)) return decodeUtf8(bytes, moreMayCome);
+    if (inRange(first, 0x80, 0xFF)) {
+        if (auto dropped = decodeEightBitIntroducer(bytes, moreMayCome)) return *dropped;
+        return decodeUtf8(bytes, moreMayCome);
+    }
     return key(1, Text(1, first));
 }
 
