@@ -1,6 +1,7 @@
 // A module that a transfer starts while keys stream in starts with no signal
 // blocked, pending or ignored, and with no descriptor that raises SIGIO: a
-// module that reports them from /proc says so.
+// module that reports them from /proc says so. The program before it never
+// has its terminal raise SIGIO, which an exec would turn into a kill.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The signal state is read by the shell itself before it forks: a shell may
+// block every signal around a fork, and a child would read that.
 const char REPORTING_MODULE[] = R"(#!/bin/sh
-grep -E '^(SigBlk|SigPnd|ShdPnd|SigIgn):' /proc/$$/status > report.tmp
+while read -r field value; do
+  case $field in SigBlk: | SigPnd: | ShdPnd: | SigIgn:) echo "$field $value" ;; esac
+done < /proc/self/status > report.tmp
 for fd in /proc/$$/fd/*; do
   n=${fd##*/}
   flags=$(awk '/^flags:/ { print $2 }' /proc/$$/fdinfo/$n 2>/dev/null)
@@ -56,16 +61,25 @@ void noSignalIgnored() {
     }
 }
 
+// A descriptor of this process that raises SIGIO when input comes.
+bool anyInputSignal() {
+    for (int fd = 0; fd < 1024; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ASYNC)) return true;
+    }
+    return false;
+}
+
 TEST(TransferUnderKeys, TheModuleStartsWithNoSignalArmedBlockedOrPending) {
     ModuleFolder folder;
     test::PtyProgram program([&](Console& console, test::PtyProgram& self) {
         noSignalIgnored();
         if (::chdir(folder.path.c_str()) != 0) return;
-        self.report('r');
+        self.report(anyInputSignal() ? 'a' : 'r');
         self.awaitGo();
         console.transferToModule("frmKx.tbc");
     });
-    ASSERT_EQ(program.nextMark(), 'r');
+    ASSERT_EQ(program.nextMark(), 'r') << "the program itself has its terminal raise SIGIO";
     const int master = program.pty().master;
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     std::atomic<bool> ended = false;
@@ -82,7 +96,7 @@ TEST(TransferUnderKeys, TheModuleStartsWithNoSignalArmedBlockedOrPending) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the module was killed: " << status;
     const std::string report = folder.report();
     for (const char* field : {"SigBlk", "SigPnd", "ShdPnd", "SigIgn"})
-        EXPECT_NE(report.find(std::string(field) + ":\t0000000000000000"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string(field) + ": 0000000000000000"), std::string::npos) << report;
     EXPECT_EQ(report.find("O_ASYNC"), std::string::npos) << report;
 }
 
