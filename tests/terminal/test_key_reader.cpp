@@ -92,7 +92,12 @@ TEST(TerminalKeyReader, ALongPasteIsTakenAChunkAtATime) {
     ReaderRig rig;
     std::atomic<bool> pasted = false;
     std::thread paste([&] {
-        rig.pty.type(std::string(1 << 20, 'a'));
+        const std::string bytes(1 << 20, 'a');
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::write(rig.pty.master, bytes.data() + sent, bytes.size() - sent);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            else if (errno != EINTR) break;
+        }
         pasted = true;
     });
     EXPECT_EQ(rig.reader.poll(1000), "a");
