@@ -135,12 +135,12 @@ ChildSignalGuard::ChildSignalGuard() {
 }
 
 ChildSignalGuard::~ChildSignalGuard() {
+    ::sigaction(SIGCONT, &continue_, nullptr);
+    if (g_terminal >= 0) ::close(g_terminal);
+    g_terminal = -1;  // a stop meanwhile only stops this process
     ::sigaction(SIGINT, &interrupt_, nullptr);
     ::sigaction(SIGQUIT, &quit_, nullptr);
     ::sigaction(SIGTSTP, &stop_, nullptr);
-    ::sigaction(SIGCONT, &continue_, nullptr);
-    if (g_terminal >= 0) ::close(g_terminal);
-    g_terminal = -1;
 }
 
 void ChildSignalGuard::resetInChild() noexcept {

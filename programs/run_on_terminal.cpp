@@ -96,12 +96,9 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
     }
     modes.enterRaw();
     int status = hostProgram(console, program);
-    lostSignal = signals.lostSignal();
-    if (lostSignal)
-        renderer.giveUp();
-    else
-        renderer.handBackToShell();
+    renderer.handBackToShell();
     modes.restoreShell();
+    lostSignal = signals.lostSignal();
     return status;
 }
 

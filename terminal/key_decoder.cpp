@@ -124,7 +124,7 @@ DecodedInput decodeX10Mouse(std::string_view bytes, bool moreMayCome) {
 // an 8-bit CSI or SS3): parameter bytes, intermediate bytes, one final byte.
 // rxvt's shifted, Ctrl and Ctrl+Shift editing keys end in $, ^ and @ where
 // others end in ~.
-DecodedInput decodeSequence(std::string_view bytes, std::size_t start, bool csi, bool moreMayCome) {
+DecodedInput decodeControlSequence(std::string_view bytes, std::size_t start, bool csi, bool moreMayCome) {
     std::size_t i = start;
     while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;
     std::size_t paramsEnd = i;
@@ -143,23 +143,25 @@ DecodedInput decodeSequence(std::string_view bytes, std::size_t start, bool csi,
     return extended(length, scan ? scan : FOREIGN_SCAN);
 }
 
-DecodedInput decodeEscapeSequence(std::string_view bytes, bool moreMayCome) {
+// ESC [ or ESC O and the rest of the sequence.
+DecodedInput decodeSequence(std::string_view bytes, bool moreMayCome) {
     bool csi = bytes[1] == '[';
     if (csi && bytes.size() > 2 && bytes[2] == '[') return decodeLinuxFunctionKey(bytes, moreMayCome);
     if (csi && bytes.size() > 2 && bytes[2] == 'M') return decodeX10Mouse(bytes, moreMayCome);
-    return decodeSequence(bytes, 2, csi, moreMayCome);
+    return decodeControlSequence(bytes, 2, csi, moreMayCome);
 }
 
 // The 8-bit CSI and SS3 introducers, raw (9B, 8F) or as UTF-8 (C2 9B, C2 8F):
 // no terminal sends keys that way, so the sequence is dropped whole.
 std::optional<DecodedInput> decodeEightBitIntroducer(std::string_view bytes, bool moreMayCome) {
+    if (!inRange(bytes[0], 0x80, 0xFF)) return std::nullopt;
     const std::size_t start = static_cast<unsigned char>(bytes[0]) == 0xC2 ? 2 : 1;
     if (start == 2 && bytes.size() == 1) return std::nullopt;  // the UTF-8 decoder waits for the rest
     const auto introducer = static_cast<unsigned char>(bytes[start - 1]);
     if (introducer != 0x9B && introducer != 0x8F) return std::nullopt;
     if (introducer == 0x8F)
         return bytes.size() > start ? ignore(start + 1) : unfinished(bytes.size(), moreMayCome);
-    DecodedInput sequence = decodeSequence(bytes, start, true, moreMayCome);
+    DecodedInput sequence = decodeControlSequence(bytes, start, true, moreMayCome);
     if (sequence.kind == DecodedInput::Key) return ignore(sequence.length);
     return sequence;
 }
@@ -223,7 +225,7 @@ DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
     bool altSequence = typed == ESC && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O');
     if (typed == ESC && !altSequence) return key(1, "\x1b");
     if (altSequence || inRange(typed, 0x80, 0xFF)) {
-        DecodedInput inner = altSequence ? decodeEscapeSequence(bytes.substr(1), moreMayCome)
+        DecodedInput inner = altSequence ? decodeSequence(bytes.substr(1), moreMayCome)
                                          : decodeUtf8(bytes.substr(1), moreMayCome);
         if (inner.kind == DecodedInput::NeedMore) return inner;
         if (inner.kind == DecodedInput::Key && !altSequence) return extended(inner.length + 1, FOREIGN_SCAN);
@@ -235,7 +237,7 @@ DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
 
 DecodedInput decodeEscape(std::string_view bytes, bool moreMayCome) {
     if (bytes.size() == 1) return moreMayCome ? needMore() : key(1, "\x1b");
-    if (bytes[1] == '[' || bytes[1] == 'O') return decodeEscapeSequence(bytes, moreMayCome);
+    if (bytes[1] == '[' || bytes[1] == 'O') return decodeSequence(bytes, moreMayCome);
     if (bytes[1] == 'P' || bytes[1] == ']')
         if (auto reply = decodeReply(bytes, moreMayCome)) return *reply;
     return decodeAlt(bytes, moreMayCome);
@@ -246,13 +248,11 @@ DecodedInput decodeEscape(std::string_view bytes, bool moreMayCome) {
 DecodedInput decodeKey(std::string_view bytes, bool moreMayCome) {
     char first = bytes[0];
     if (first == ESC) return decodeEscape(bytes, moreMayCome);
+    if (auto dropped = decodeEightBitIntroducer(bytes, moreMayCome)) return *dropped;
     if (first == '\x7f' || first == '\b') return key(1, "\b");
     if (first == '\x1c') return {DecodedInput::Break, 1, {}};
     if (first == '\0') return extended(1, 3);  // Ctrl+@, as the PC keyboard gives it
-    if (inRange(first, 0x80, 0xFF)) {
-        if (auto dropped = decodeEightBitIntroducer(bytes, moreMayCome)) return *dropped;
-        return decodeUtf8(bytes, moreMayCome);
-    }
+    if (inRange(first, 0x80, 0xFF)) return decodeUtf8(bytes, moreMayCome);
     return key(1, Text(1, first));
 }
 

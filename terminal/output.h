@@ -19,6 +19,8 @@ public:
     void send(std::string_view bytes);
     int fd() const { return fd_; }
     bool lost() const { return lost_; }
+    // A signal has ended the terminal's use (SIGTERM, SIGHUP, or SIGINT while blocked).
+    bool signalled() const { return signals_.lostSignal() != 0; }
 
 private:
     bool writeQueued();

@@ -53,6 +53,11 @@ void TerminalRenderer::resetModes() {
 
 // The resets that move the cursor only where it is known, so that it can be put back.
 void TerminalRenderer::handBackToShell() {
+    if (output_.signalled()) {
+        output_.send(LOST_TERMINAL_RESETS);
+        forgetCursor();
+        return;
+    }
     const int row = shown_.cursorRow, column = shown_.cursorColumn;
     if (row == 0) {
         output_.send(IN_PLACE_RESETS);
@@ -61,11 +66,6 @@ void TerminalRenderer::handBackToShell() {
     }
     shown_.sgr = {};
     if (column != 1) output_.send("\r\n");
-    forgetCursor();
-}
-
-void TerminalRenderer::giveUp() {
-    output_.send(LOST_TERMINAL_RESETS);
     forgetCursor();
 }
 

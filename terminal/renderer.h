@@ -29,10 +29,9 @@ public:
     void resetModes();
     // At the end: the terminal's modes reset, and the shell starts on a line
     // of its own below what the program left (the cursor stays on the
-    // model's row when it is in column 1).
+    // model's row when it is in column 1). At an end by a signal, with the
+    // frame still shown, on a new line below the 25 rows.
     void handBackToShell();
-    // At an end by a signal: LOST_TERMINAL_RESETS.
-    void giveUp();
 
 private:
     void forgetCursor();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "terminal/renderer.h"
@@ -112,7 +113,8 @@ TEST(RendererOutput, ResetsAfterAChildAndAtAnEndBySignal) {
     rig.renderer.resetModes();
     rig.renderer.flush(rig.screen);
     EXPECT_EQ(rig.written(), std::string(TERMINAL_RESETS) + frame);
-    rig.renderer.giveUp();
+    std::raise(SIGTERM);
+    rig.renderer.handBackToShell();
     const std::string lost = rig.written();
     EXPECT_EQ(lost.front(), '\x18') << "a sequence cut off is ended first";
     EXPECT_TRUE(lost.ends_with("\x1b[25;1H\r\n")) << lost;
