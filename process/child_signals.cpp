@@ -1,6 +1,7 @@
 #include "process/child_signals.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,8 +18,13 @@ int g_terminal = -1;
 pid_t g_stopped[MOST_GROUPS]{};
 volatile std::sig_atomic_t g_stoppedCount = 0;
 
-// The parent of process `pid`, from /proc; 0 when unknown. Async-signal-safe.
-pid_t parentOf(pid_t pid) {
+// A process's state letter and its parent, from /proc; all async-signal-safe.
+struct ProcessStat {
+    char state = 0;
+    pid_t parent = 0;
+};
+
+ProcessStat statOf(pid_t pid) {
     char path[32] = "/proc/";
     char digits[12];
     int count = 0;
@@ -28,17 +34,31 @@ pid_t parentOf(pid_t pid) {
     for (const char* tail = "/stat"; *tail; ++tail) path[at++] = *tail;
     path[at] = '\0';
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
+    if (fd < 0) return {};
     char stat[512];
     const ssize_t got = ::read(fd, stat, sizeof stat);
     ::close(fd);
     // "pid (name) state ppid ...": the name may hold anything, ')' included.
     ssize_t nameEnd = got - 1;
     while (nameEnd >= 0 && stat[nameEnd] != ')') --nameEnd;
-    if (nameEnd < 0) return 0;
-    pid_t parent = 0;
-    for (ssize_t i = nameEnd + 4; i < got && stat[i] >= '0' && stat[i] <= '9'; ++i) parent = parent * 10 + (stat[i] - '0');
-    return parent;
+    if (nameEnd < 0 || nameEnd + 4 >= got) return {};
+    ProcessStat result{stat[nameEnd + 2], 0};
+    for (ssize_t i = nameEnd + 4; i < got && stat[i] >= '0' && stat[i] <= '9'; ++i)
+        result.parent = result.parent * 10 + (stat[i] - '0');
+    return result;
+}
+
+pid_t parentOf(pid_t pid) { return statOf(pid).parent; }
+
+// Until the leader of `group` has stopped (100 ms at most): a shell still
+// running would take its job's stop before its own, and report it.
+void awaitStopped(pid_t group) {
+    constexpr timespec PAUSE{0, 100 * 1000};
+    for (int tries = 0; tries < 1000; ++tries) {
+        const char state = statOf(group).state;
+        if (state == 'T' || state == 0) return;
+        ::nanosleep(&PAUSE, nullptr);
+    }
 }
 
 // The terminal's foreground group and the groups up to this process, when
@@ -97,7 +117,10 @@ void stopAsByDefault() {
 void onStop(int) {
     const int saved = errno;
     const int count = descendantGroups(::tcgetpgrp(g_terminal), g_stopped);
-    for (int i = count - 1; i >= 0; --i) ::kill(-g_stopped[i], SIGSTOP);
+    for (int i = count - 1; i >= 0; --i) {
+        ::kill(-g_stopped[i], SIGSTOP);
+        if (i > 0) awaitStopped(g_stopped[i]);
+    }
     g_stoppedCount = count;
     stopAsByDefault();
     errno = saved;
