@@ -126,6 +126,17 @@ void onStop(int) {
     errno = saved;
 }
 
+// The terminal is gone: the stopped groups hang up and go on, as the kernel
+// has a stopped group left without its shell do, so that the child ends and
+// this process with it.
+void releaseStopped() {
+    for (int i = 0; i < g_stoppedCount; ++i) {
+        ::kill(-g_stopped[i], SIGHUP);
+        ::kill(-g_stopped[i], SIGCONT);
+    }
+    g_stoppedCount = 0;
+}
+
 // Continued in the foreground (fg), the stopped groups get the terminal back
 // and go on, the job first, so that its shell finds it running. Continued in
 // the background (bg), this process stops again, so that the shell's fg
@@ -133,14 +144,30 @@ void onStop(int) {
 void onContinue(int) {
     const int saved = errno;
     const int count = g_stoppedCount;
-    if (count > 0 && ::tcgetpgrp(g_terminal) == ::getpgrp()) {
+    const pid_t foreground = ::tcgetpgrp(g_terminal);
+    if (count > 0 && foreground == ::getpgrp()) {
         ::tcsetpgrp(g_terminal, g_stopped[0]);
         for (int i = 0; i < count; ++i) ::kill(-g_stopped[i], SIGCONT);
         g_stoppedCount = 0;
+    } else if (count > 0 && foreground < 0) {
+        releaseStopped();  // the terminal hung up
     } else if (count > 0) {
         stopAsByDefault();
     }
     errno = saved;
+}
+
+// The action SIGHUP had before the child started.
+struct sigaction g_hangUp {};
+
+void onHangUp(int signal) {
+    const int saved = errno;
+    releaseStopped();
+    errno = saved;
+    if (g_hangUp.sa_handler == SIG_IGN) return;
+    if (g_hangUp.sa_handler != SIG_DFL) return g_hangUp.sa_handler(signal);
+    ::sigaction(SIGHUP, &g_hangUp, nullptr);
+    ::raise(SIGHUP);
 }
 
 }  // namespace
@@ -155,9 +182,12 @@ ChildSignalGuard::ChildSignalGuard() {
     ::sigaction(SIGTSTP, &stop, &stop_);
     auto resume = besideChild(onContinue);
     ::sigaction(SIGCONT, &resume, &continue_);
+    auto hangUp = besideChild(onHangUp);
+    ::sigaction(SIGHUP, &hangUp, &g_hangUp);
 }
 
 ChildSignalGuard::~ChildSignalGuard() {
+    ::sigaction(SIGHUP, &g_hangUp, nullptr);
     ::sigaction(SIGCONT, &continue_, nullptr);
     if (g_terminal >= 0) ::close(g_terminal);
     g_terminal = -1;  // a stop meanwhile only stops this process

@@ -10,7 +10,7 @@ namespace kx {
 // group (an editor's Ctrl+Z), so that the job stops whole. A child that runs
 // in a group of its own in the terminal's foreground (an interactive shell)
 // is stopped with it, and given the terminal back when the job is continued
-// in the foreground.
+// in the foreground; it hangs up when the terminal does.
 class ChildSignalGuard {
 public:
     ChildSignalGuard();

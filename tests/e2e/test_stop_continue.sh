@@ -1,8 +1,8 @@
 # Stops and continues, however fast they come, leave the shell's modes on the
 # terminal while kovex is stopped and raw mode once it runs again, and the
 # shell's lines below the frame; a DOS shell stopped with kovex works again
-# after fg; one killed outright gives kovex the terminal back instead of
-# stopping it.
+# after fg, and hangs up with it when the terminal closes; one killed outright
+# gives kovex the terminal back instead of stopping it.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 kx_start_shell
@@ -143,4 +143,14 @@ kx_wait_until "the editor to go on" test -s continued.out
 kx_wait_for "Press Control Key"
 kx_keys C-q
 kx_wait_for '^\$ *$'  # the list after the stopped job ran on; QUIT cleared the screen
+
+# The terminal closed while the job is stopped beside DOS: kovex and the DOS
+# shell hang up and end, rather than wait for each other for ever.
+start_dos
+kill -TSTP "$pid"
+kx_wait_for '^\[exit 148\]'
+kx_wait_until "the DOS shell to stop with kovex" stopped "$dos"
+kx_tmux kill-server
+gone() { [ ! -e "/proc/$pid" ] && [ ! -e "/proc/$dos" ]; }
+kx_wait_until "kovex and the DOS shell to end" gone
 kx_pass
