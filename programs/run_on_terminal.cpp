@@ -19,6 +19,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/key_reader.h"
 #include "terminal/modes.h"
+#include "terminal/output.h"
 #include "terminal/renderer.h"
 #include "terminal/signals.h"
 
@@ -54,7 +55,8 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
     auto handed = takeHandedOver();
     TerminalModes modes(fd, handed ? &handed->terminal.shell : nullptr);
     TerminalSignals signals;
-    TerminalRenderer renderer(fd, traitsFromEnvironment());
+    TerminalOutput output(fd, signals);
+    TerminalRenderer renderer(output, traitsFromEnvironment());
     TerminalKeyReader keys(fd, signals, escDelayMs(std::getenv("ESCDELAY")), [&] { renderer.repaint(); });
     Console* running = nullptr;
     auto showScreen = [&] {
@@ -65,15 +67,18 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
     TerminalHandover handover{
         [&] {
             showScreen();
+            keys.throwIfLost();  // nothing starts on a terminal given up on
             heldForeground = inTerminalForeground();
             modes.restoreShell();
         },
         [&] {
             if (heldForeground) modes.takeForeground();
             modes.enterRaw();
+            renderer.resetModes();
         },
         [&] {
             showScreen();
+            keys.throwIfLost();  // nothing starts on a terminal given up on
             return carryTerminal({modes.shellModes(), keys.unreadKeys(), keys.unreadBytes()});
         },
     };

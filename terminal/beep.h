@@ -18,4 +18,8 @@ private:
     std::optional<Clock::time_point> lastRung_;
 };
 
+// The time to within a few milliseconds, for the gate: it costs much less
+// than an exact reading, and a program may beep at every key of a long paste.
+BeepGate::Clock::time_point coarseNow();
+
 }  // namespace kx

@@ -14,7 +14,7 @@ public:
 
     void moveTo(int row, int column) {
         if (shown_.cursorRow == row && shown_.cursorColumn == column) return;
-        out_ += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+        out_ += cursorTo(row, column);
         shown_.cursorRow = row;
         shown_.cursorColumn = column;
     }
@@ -60,6 +60,8 @@ private:
 };
 
 }  // namespace
+
+std::string cursorTo(int row, int column) { return "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H'; }
 
 std::string renderFrame(const Screen& screen, ShownScreen& shown, TerminalSize reported, TerminalTraits traits) {
     const TerminalSize size{std::min(reported.rows, MAX_PAINTED_SIZE.rows),

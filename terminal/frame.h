@@ -34,6 +34,9 @@ struct ShownScreen {
 // frame's bytes and memory stay bounded.
 inline constexpr TerminalSize MAX_PAINTED_SIZE{256, 512};
 
+// The sequence that puts the cursor at (row, column).
+std::string cursorTo(int row, int column);
+
 // The 80x25 screen sits top-left; a larger terminal shows the border colour
 // right of column 80 and below row 25 (up to MAX_PAINTED_SIZE), a smaller one
 // what fits. Updates `shown`.

@@ -70,6 +70,22 @@ int firstParameter(std::string_view params) {
     return n;
 }
 
+// The xterm modifier after "1;", 0 when there is none.
+int modifierParameter(std::string_view params) {
+    const auto semicolon = params.find(';');
+    return semicolon == std::string_view::npos ? 0 : firstParameter(params.substr(semicolon + 1));
+}
+
+// "1;m R" is F3 with modifier m (2..16, xterm's range); any other R a cursor report.
+bool isCursorReport(std::string_view params) {
+    const int modifier = modifierParameter(params);
+    return params.empty() || firstParameter(params) != 1 || modifier < 2 || modifier > 16;
+}
+
+bool isDigits(std::string_view params) {
+    return !params.empty() && params.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // What the terminal sends of its own accord: focus, mouse, cursor and device
 // reports, paste brackets. Never keys.
 bool isTerminalReport(bool csi, std::string_view params, bool intermediates, char final) {
@@ -77,7 +93,7 @@ bool isTerminalReport(bool csi, std::string_view params, bool intermediates, cha
     if (intermediates || (!params.empty() && inRange(params[0], 0x3C, 0x3F))) return true;
     switch (final) {
     case 'I': case 'O': case 'M': case 'c': case 'n': case 't': case 'x': case 'y': return true;
-    case 'R': return !params.empty() && firstParameter(params) != 1;  // "1;m R" is a modified F3
+    case 'R': return !params.empty() && isCursorReport(params);
     case '~': return firstParameter(params) == 200 || firstParameter(params) == 201;
     default: return false;
     }
@@ -90,30 +106,64 @@ DecodedInput decodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
     return extended(4, FOREIGN_SCAN);
 }
 
-// ESC [ M and three bytes: an X10 mouse report.
+// ESC [ M and three values: an X10 mouse report. A value above 95 may come
+// as a two-byte UTF-8 character (xterm's mode 1005).
 DecodedInput decodeX10Mouse(std::string_view bytes, bool moreMayCome) {
-    constexpr std::size_t LENGTH = 6;
-    return bytes.size() < LENGTH ? unfinished(bytes.size(), moreMayCome) : ignore(LENGTH);
+    constexpr std::size_t VALUES = 3;
+    std::size_t i = 3;
+    for (std::size_t value = 0; value < VALUES; ++value) {
+        if (i >= bytes.size()) return unfinished(bytes.size(), moreMayCome);
+        const bool twoBytes = inRange(bytes[i], 0xC2, 0xDF);
+        if (twoBytes && i + 1 == bytes.size()) return unfinished(bytes.size(), moreMayCome);
+        i += twoBytes && inRange(bytes[i + 1], 0x80, 0xBF) ? 2 : 1;
+    }
+    return ignore(i);
 }
 
-// ESC [ or ESC O, parameter bytes, intermediate bytes, one final byte.
+// A control sequence after its introducer of `start` bytes (ESC [, ESC O, or
+// an 8-bit CSI or SS3): parameter bytes, intermediate bytes, one final byte.
+// rxvt's shifted, Ctrl and Ctrl+Shift editing keys end in $, ^ and @ where
+// others end in ~.
+DecodedInput decodeControlSequence(std::string_view bytes, std::size_t start, bool csi, bool moreMayCome) {
+    std::size_t i = start;
+    while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;
+    std::size_t paramsEnd = i;
+    std::string_view params = bytes.substr(start, paramsEnd - start);
+    const bool rxvtKey = csi && isDigits(params) && i < bytes.size() && bytes[i] == '$';
+    while (!rxvtKey && i < bytes.size() && inRange(bytes[i], 0x20, 0x2F)) ++i;
+    if (i >= MAX_SEQUENCE) return {DecodedInput::Overlong, i, {}};
+    if (i == bytes.size()) return unfinished(i, moreMayCome);
+    // A byte that cannot end a sequence breaks it off; that byte is read on its own.
+    if (!rxvtKey && !inRange(bytes[i], 0x40, 0x7E)) return ignore(i);
+    std::size_t length = i + 1;
+    const char final = bytes[i];
+    if (isTerminalReport(csi, params, paramsEnd != i, final)) return ignore(length);
+    const bool tilde = final == '~' || (isDigits(params) && (final == '$' || final == '^' || final == '@'));
+    int scan = csi && tilde ? tildeScan(firstParameter(params)) : letterScan(final);
+    return extended(length, scan ? scan : FOREIGN_SCAN);
+}
+
+// ESC [ or ESC O and the rest of the sequence.
 DecodedInput decodeSequence(std::string_view bytes, bool moreMayCome) {
     bool csi = bytes[1] == '[';
     if (csi && bytes.size() > 2 && bytes[2] == '[') return decodeLinuxFunctionKey(bytes, moreMayCome);
     if (csi && bytes.size() > 2 && bytes[2] == 'M') return decodeX10Mouse(bytes, moreMayCome);
-    std::size_t i = 2;
-    while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;
-    std::size_t paramsEnd = i;
-    while (i < bytes.size() && inRange(bytes[i], 0x20, 0x2F)) ++i;
-    if (i >= MAX_SEQUENCE) return {DecodedInput::Overlong, i, {}};
-    if (i == bytes.size()) return unfinished(i, moreMayCome);
-    // A byte that cannot end a sequence breaks it off; that byte is read on its own.
-    if (!inRange(bytes[i], 0x40, 0x7E)) return ignore(i);
-    std::size_t length = i + 1;
-    std::string_view params = bytes.substr(2, paramsEnd - 2);
-    if (isTerminalReport(csi, params, paramsEnd != i, bytes[i])) return ignore(length);
-    int scan = csi && bytes[i] == '~' ? tildeScan(firstParameter(params)) : letterScan(bytes[i]);
-    return extended(length, scan ? scan : FOREIGN_SCAN);
+    return decodeControlSequence(bytes, 2, csi, moreMayCome);
+}
+
+// The 8-bit CSI and SS3 introducers, raw (9B, 8F) or as UTF-8 (C2 9B, C2 8F):
+// no terminal sends keys that way, so the sequence is dropped whole.
+std::optional<DecodedInput> decodeEightBitIntroducer(std::string_view bytes, bool moreMayCome) {
+    if (!inRange(bytes[0], 0x80, 0xFF)) return std::nullopt;
+    const std::size_t start = static_cast<unsigned char>(bytes[0]) == 0xC2 ? 2 : 1;
+    if (start == 2 && bytes.size() == 1) return std::nullopt;  // the UTF-8 decoder waits for the rest
+    const auto introducer = static_cast<unsigned char>(bytes[start - 1]);
+    if (introducer != 0x9B && introducer != 0x8F) return std::nullopt;
+    if (introducer == 0x8F)
+        return bytes.size() > start ? ignore(start + 1) : unfinished(bytes.size(), moreMayCome);
+    DecodedInput sequence = decodeControlSequence(bytes, start, true, moreMayCome);
+    if (sequence.kind == DecodedInput::Key) return ignore(sequence.length);
+    return sequence;
 }
 
 // ESC P (device control) or ESC ] (operating system command) up to BEL or
@@ -198,6 +248,7 @@ DecodedInput decodeEscape(std::string_view bytes, bool moreMayCome) {
 DecodedInput decodeKey(std::string_view bytes, bool moreMayCome) {
     char first = bytes[0];
     if (first == ESC) return decodeEscape(bytes, moreMayCome);
+    if (auto dropped = decodeEightBitIntroducer(bytes, moreMayCome)) return *dropped;
     if (first == '\x7f' || first == '\b') return key(1, "\b");
     if (first == '\x1c') return {DecodedInput::Break, 1, {}};
     if (first == '\0') return extended(1, 3);  // Ctrl+@, as the PC keyboard gives it

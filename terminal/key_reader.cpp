@@ -13,6 +13,8 @@
 namespace kx {
 namespace {
 
+constexpr std::size_t READ_CHUNK = 4096;
+
 int ceilMs(std::chrono::steady_clock::duration d) {
     return static_cast<int>(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
 }
@@ -20,17 +22,26 @@ int ceilMs(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 TerminalKeyReader::TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint)
-    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {
-    TerminalSignals::armInputSignal(fd_, true);
+    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {}
+
+void TerminalKeyReader::throwIfLost() const {
+    if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
 }
 
-TerminalKeyReader::~TerminalKeyReader() { TerminalSignals::armInputSignal(fd_, false); }
-
 std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
-    if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
-    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    throwIfLost();
     interrupted_ = false;
+    if (keys_.empty()) waitForKeys(timeoutMs);
+    if (keys_.empty()) return std::nullopt;
+    Text key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void TerminalKeyReader::waitForKeys(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (keys_.empty()) {
+        if (signals_.eventsKept()) handleSignals();  // taken from the pipe while output waited
         pollfd fds[2] = {{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
         int ready = ::poll(fds, 2, waitMs(timeoutMs, deadline));
         if (ready < 0 && errno != EINTR) lose(SIGHUP);
@@ -40,10 +51,6 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
         if (!keys_.empty() || interrupted_) break;
         if (timeoutMs >= 0 && Clock::now() >= deadline) break;
     }
-    if (keys_.empty()) return std::nullopt;
-    Text key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
 }
 
 // Until the deadline, or the end of the Esc delay when a sequence is unfinished.
@@ -71,20 +78,18 @@ void TerminalKeyReader::handleSignals() {
     }
     if (events.lost) throw TerminalLost{events.lost};
     if ((events.resized || events.resumed) && takeRawModeInForeground()) repaint_();
-    if (TerminalSignals::takeBreak()) requestBreak();
+    // Left set until the program acts on it, so that output blocked meanwhile ends the program.
+    if (TerminalSignals::breakWaiting()) interrupted_ = true;
 }
 
-// Every byte available now, decoded in order.
+// One bounded read, decoded: a long paste is taken a chunk at a time, with
+// the signals and the program's keys handled between chunks.
 void TerminalKeyReader::readInput() {
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
-        if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
-        stream_.append({buffer, static_cast<std::size_t>(n)});
-        pollfd more{fd_, POLLIN, 0};
-        if (::poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
-    }
+    char buffer[READ_CHUNK];
+    ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
+    stream_.append({buffer, static_cast<std::size_t>(n)});
     lastInput_ = Clock::now();
     decode(true);
 }
@@ -106,10 +111,9 @@ void TerminalKeyReader::lose(int signal) {
     throw TerminalLost{signal};
 }
 
-// A system call only when a signal said bytes are waiting: a Ctrl+\ typed
-// while the program was busy is among them.
 bool TerminalKeyReader::takeBreak() {
-    if (TerminalSignals::takeInputWaiting()) readWaitingInput();
+    throwIfLost();
+    if (keys_.empty()) readWaitingInput();
     if (TerminalSignals::takeBreak()) breakRequested_ = true;
     return std::exchange(breakRequested_, false);
 }

@@ -14,29 +14,32 @@ namespace kx {
 
 class TerminalKeyReader : public KeySource {
 public:
-    // `repaint` redraws the whole screen after a resize or a resume. Arms the
-    // terminal's input signal, so that a Ctrl+\ typed while the program is
-    // busy is seen at its next print.
+    // `repaint` redraws the whole screen after a resize or a resume.
     TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint);
-    ~TerminalKeyReader() override;
     TerminalKeyReader(const TerminalKeyReader&) = delete;
     TerminalKeyReader& operator=(const TerminalKeyReader&) = delete;
 
     // Also returns nothing early when a Ctrl+Break arrives, so that a waiting
     // caller can act on it. Throws TerminalLost once the terminal is gone.
     std::optional<Text> poll(int timeoutMs) override;
+    // Looks at the terminal (a poll that does not wait) when no key read
+    // ahead is waiting, so that a Ctrl+\ typed while the program was busy is
+    // seen at its next print; one behind keys read ahead comes with them.
     bool takeBreak() override;
     void discardWaiting() override;
+    // Throws TerminalLost once a signal has ended the terminal's use.
+    void throwIfLost() const;
 
     // The keys read but not yet taken, and the start of a sequence still unfinished.
     const std::deque<Text>& unreadKeys() const { return keys_; }
-    const std::string& unreadBytes() const { return stream_.pending(); }
+    std::string unreadBytes() const { return std::string(stream_.pending()); }
     // Keys the program before an exec had read ahead: they come first.
     void takeOver(std::deque<Text> keys, const std::string& pending);
 
 private:
     using Clock = std::chrono::steady_clock;
 
+    void waitForKeys(int timeoutMs);
     int waitMs(int timeoutMs, Clock::time_point deadline) const;
     void handleSignals();
     void readInput();

@@ -10,15 +10,22 @@ bool inRange(char c, int low, int high) {
 
 }  // namespace
 
+void KeyStream::append(std::string_view bytes) {
+    bytes_.erase(0, start_);
+    start_ = 0;
+    bytes_.append(bytes);
+}
+
 std::vector<DecodedInput> KeyStream::take(bool moreMayCome) {
     std::vector<DecodedInput> decoded;
+    decoded.reserve(bytes_.size() - start_);  // a key for each byte at most
     for (;;) {
         skipSequenceTail();
-        if (pending_.empty()) break;
-        DecodedInput input = decodeKey(pending_, moreMayCome);
+        if (start_ == bytes_.size()) break;
+        DecodedInput input = decodeKey(pending(), moreMayCome);
         if (input.kind == DecodedInput::NeedMore) break;
         if (input.kind == DecodedInput::Overlong) skipping_ = true;
-        pending_.erase(0, input.length);
+        start_ += input.length;
         if (input.kind == DecodedInput::Key || input.kind == DecodedInput::Break) decoded.push_back(std::move(input));
     }
     if (!moreMayCome) skipping_ = false;
@@ -29,17 +36,16 @@ std::vector<DecodedInput> KeyStream::take(bool moreMayCome) {
 // start was dropped as too long; any other byte ends it and is read as usual.
 void KeyStream::skipSequenceTail() {
     if (!skipping_) return;
-    std::size_t i = 0;
-    while (i < pending_.size() && inRange(pending_[i], 0x20, 0x3F)) ++i;
-    if (i < pending_.size()) {
-        if (inRange(pending_[i], 0x40, 0x7E)) ++i;
+    while (start_ < bytes_.size() && inRange(bytes_[start_], 0x20, 0x3F)) ++start_;
+    if (start_ < bytes_.size()) {
+        if (inRange(bytes_[start_], 0x40, 0x7E)) ++start_;
         skipping_ = false;
     }
-    pending_.erase(0, i);
 }
 
 void KeyStream::clear() {
-    pending_.clear();
+    bytes_.clear();
+    start_ = 0;
     skipping_ = false;
 }
 

@@ -12,22 +12,23 @@ namespace kx {
 
 class KeyStream {
 public:
-    void append(std::string_view bytes) { pending_.append(bytes); }
+    void append(std::string_view bytes);
 
     // The keys and breaks (kinds Key and Break) the bytes so far give, in
     // order. `moreMayCome` is false once the Esc delay has passed with nothing
-    // new: then nothing stays pending.
+    // new: then nothing stays pending. Linear in the bytes, however many.
     std::vector<DecodedInput> take(bool moreMayCome);
 
     // Bytes are held back waiting for the rest of a sequence or the Esc delay.
-    bool unfinished() const { return !pending_.empty() || skipping_; }
-    const std::string& pending() const { return pending_; }
+    bool unfinished() const { return start_ < bytes_.size() || skipping_; }
+    std::string_view pending() const { return std::string_view(bytes_).substr(start_); }
     void clear();
 
 private:
     void skipSequenceTail();
 
-    std::string pending_;
+    std::string bytes_;
+    std::size_t start_ = 0;  // bytes_ before it are decoded; dropped at the next append
     bool skipping_ = false;  // inside a sequence too long to be a key
 };
 

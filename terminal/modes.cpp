@@ -6,6 +6,8 @@
 #include <csignal>
 #include <system_error>
 
+#include "terminal/resets.h"
+
 namespace kx {
 namespace {
 
@@ -14,8 +16,6 @@ int g_fd = -1;
 termios g_shell{};
 termios g_raw{};
 volatile std::sig_atomic_t g_rawWanted = 0;
-
-constexpr char RESET_BYTES[] = "\x1b[0m\x1b[?25h";
 
 void setModes(const termios& modes) noexcept {
     while (::tcsetattr(g_fd, TCSANOW, &modes) != 0 && errno == EINTR) {
@@ -76,7 +76,7 @@ void restoreTerminalNow() noexcept {
     if (g_fd < 0) return;
     int saved = errno;
     setModes(g_shell);
-    [[maybe_unused]] auto n = ::write(g_fd, RESET_BYTES, sizeof RESET_BYTES - 1);
+    [[maybe_unused]] auto n = ::write(g_fd, LOST_TERMINAL_RESETS.data(), LOST_TERMINAL_RESETS.size());
     errno = saved;
 }
 

@@ -32,8 +32,9 @@ public:
 // this process's controlling terminal); async-signal-safe.
 bool inTerminalForeground() noexcept;
 
-// For signal handlers and last-resort exits; async-signal-safe.
-// Restores the shell's modes and writes the attribute reset.
+// For signal handlers, stops and last-resort exits; async-signal-safe.
+// Restores the shell's modes and writes LOST_TERMINAL_RESETS (once, never
+// waiting: a terminal that takes nothing now gets nothing).
 void restoreTerminalNow() noexcept;
 // After a continue or a resize: raw mode again, when the program had it, if
 // this process group is in the terminal's foreground; false, touching

@@ -1,30 +1,31 @@
 #include "terminal/renderer.h"
 
 #include "terminal/device.h"
+#include "terminal/resets.h"
 
 namespace kx {
 
-TerminalRenderer::TerminalRenderer(int fd, TerminalTraits traits) : fd_(fd), traits_(traits) {}
+TerminalRenderer::TerminalRenderer(TerminalOutput& output, TerminalTraits traits) : output_(output), traits_(traits) {}
 
 void TerminalRenderer::flush(const Screen& screen) {
     last_ = &screen;
-    if (!shown_.valid) size_ = terminalSize(fd_);
+    if (!shown_.valid) size_ = terminalSize(output_.fd());
     std::string bytes = renderFrame(screen, shown_, size_, traits_);
-    if (!bytes.empty()) writeAll(fd_, bytes);
+    if (!bytes.empty()) output_.send(bytes);
 }
 
 void TerminalRenderer::invalidate() { shown_.valid = false; }
 
 void TerminalRenderer::beep() {
-    if (bell_.ring(BeepGate::Clock::now())) writeAll(fd_, "\a");
+    if (bell_.ring(coarseNow())) output_.send("\a");
 }
 
 // A resize or resume repaints nothing until the program flushes again, so the
 // line and what stands above it stay shown.
 void TerminalRenderer::showLine(const Text& line) {
     resetAttribute();
-    writeAll(fd_, "\r\n" + line);
-    shown_.cursorRow = shown_.cursorColumn = 0;
+    output_.send("\r\n" + line);
+    forgetCursor();
     last_ = nullptr;
 }
 
@@ -34,7 +35,7 @@ void TerminalRenderer::repaint() {
 }
 
 void TerminalRenderer::assumeShown(const Screen& screen) {
-    size_ = terminalSize(fd_);
+    size_ = terminalSize(output_.fd());
     shown_ = ShownScreen{};
     shown_.valid = true;
     for (int row = 1; row <= SCREEN_ROWS; ++row)
@@ -43,14 +44,36 @@ void TerminalRenderer::assumeShown(const Screen& screen) {
     shown_.border = screen.borderColor();
 }
 
+void TerminalRenderer::resetModes() {
+    output_.send(TERMINAL_RESETS);
+    shown_.sgr = {};
+    forgetCursor();
+    invalidate();
+}
+
+// The resets that move the cursor only where it is known, so that it can be put back.
 void TerminalRenderer::handBackToShell() {
-    resetAttribute();
-    if (shown_.cursorColumn != 1) writeAll(fd_, "\r\n");
+    if (output_.signalled()) {
+        output_.send(LOST_TERMINAL_RESETS);
+        forgetCursor();
+        return;
+    }
+    const int row = shown_.cursorRow, column = shown_.cursorColumn;
+    if (row == 0) {
+        output_.send(IN_PLACE_RESETS);
+    } else {
+        output_.send(std::string(TERMINAL_RESETS) + cursorTo(row, column));
+    }
+    shown_.sgr = {};
+    if (column != 1) output_.send("\r\n");
+    forgetCursor();
 }
 
 void TerminalRenderer::resetAttribute() {
-    writeAll(fd_, SGR_RESET);
+    output_.send(SGR_RESET);
     shown_.sgr = {};
 }
+
+void TerminalRenderer::forgetCursor() { shown_.cursorRow = shown_.cursorColumn = 0; }
 
 }  // namespace kx

@@ -4,12 +4,13 @@
 #include "console/display.h"
 #include "terminal/beep.h"
 #include "terminal/frame.h"
+#include "terminal/output.h"
 
 namespace kx {
 
 class TerminalRenderer : public Display {
 public:
-    TerminalRenderer(int fd, TerminalTraits traits);
+    TerminalRenderer(TerminalOutput& output, TerminalTraits traits);
 
     void flush(const Screen& screen) override;
     void invalidate() override;
@@ -23,13 +24,19 @@ public:
     void assumeShown(const Screen& screen);
     // Leaves the terminal's attribute at its default, for a child.
     void resetAttribute();
-    // At the end: the default attribute, and the shell starts on a line of its
-    // own, below what the program left (the cursor stays on the model's row
-    // when it is in column 1).
+    // After a child: every mode it may have left set goes back to what the
+    // screen model assumes, and the next flush repaints everything.
+    void resetModes();
+    // At the end: the terminal's modes reset, and the shell starts on a line
+    // of its own below what the program left (the cursor stays on the
+    // model's row when it is in column 1). At an end by a signal, with the
+    // frame still shown, on a new line below the 25 rows.
     void handBackToShell();
 
 private:
-    int fd_;
+    void forgetCursor();
+
+    TerminalOutput& output_;
     TerminalTraits traits_;
     TerminalSize size_;
     ShownScreen shown_;

@@ -22,12 +22,11 @@ constexpr char BREAK = 'B';
 constexpr char LOST = 'L';
 volatile std::sig_atomic_t g_lost = 0;
 volatile std::sig_atomic_t g_break = 0;
-volatile std::sig_atomic_t g_inputWaiting = 0;
 int g_wakeWrite = -1;
 std::terminate_handler g_previousTerminate = nullptr;
 
 constexpr std::array FATAL_SIGNALS{SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
-constexpr std::array EVENT_SIGNALS{SIGWINCH, SIGCONT, SIGINT, SIGHUP, SIGTERM, SIGTSTP, SIGIO};
+constexpr std::array EVENT_SIGNALS{SIGWINCH, SIGCONT, SIGINT, SIGHUP, SIGTERM, SIGTSTP};
 constexpr std::size_t HANDLED = FATAL_SIGNALS.size() + EVENT_SIGNALS.size();
 std::array<struct sigaction, HANDLED> g_previous{};
 
@@ -46,7 +45,6 @@ void onEvent(int signal) {
         g_break = 1;
         post(BREAK);  // wakes a waiting poll
         break;
-    case SIGIO: g_inputWaiting = 1; break;
     default:  // SIGHUP, SIGTERM
         g_lost = signal;
         post(LOST);
@@ -109,7 +107,15 @@ TerminalSignals::~TerminalSignals() {
 }
 
 SignalEvents TerminalSignals::take() {
-    SignalEvents events;
+    collect();
+    SignalEvents events = kept_;
+    kept_ = {};
+    events.lost = g_lost;
+    return events;
+}
+
+void TerminalSignals::collect() {
+    SignalEvents& events = kept_;
     char posted[64];
     ssize_t n;
     while ((n = ::read(wakeRead_, posted, sizeof posted)) > 0)
@@ -121,8 +127,6 @@ SignalEvents TerminalSignals::take() {
             if (posted[i] == RESUMED) events.stopRequested = false;
             events.resumed |= posted[i] == RESUMED;
         }
-    events.lost = g_lost;
-    return events;
 }
 
 void TerminalSignals::noteLost(int signal) { g_lost = signal; }
@@ -151,17 +155,6 @@ bool TerminalSignals::takeBreak() noexcept {
     return true;
 }
 
-bool TerminalSignals::takeInputWaiting() noexcept {
-    if (!g_inputWaiting) return false;
-    g_inputWaiting = 0;
-    return true;
-}
-
-void TerminalSignals::armInputSignal(int fd, bool on) noexcept {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0) return;
-    if (on) ::fcntl(fd, F_SETOWN, ::getpid());
-    ::fcntl(fd, F_SETFL, on ? flags | O_ASYNC : flags & ~O_ASYNC);
-}
+bool TerminalSignals::breakWaiting() noexcept { return g_break != 0; }
 
 }  // namespace kx

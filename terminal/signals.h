@@ -27,22 +27,26 @@ public:
     int wakeFd() const { return wakeRead_; }
     // The events since the last call; empties the pipe.
     SignalEvents take();
+    // Empties the pipe and keeps its events for take(): a wait that acts on
+    // none of them but the loss of the terminal.
+    void collect();
+    // Events that collect() kept and take() has not returned yet.
+    bool eventsKept() const { return kept_.resized || kept_.resumed || kept_.stopRequested; }
     // The terminal was lost by other means (a hang-up seen on read).
     void noteLost(int signal);
     int lostSignal() const;
 
-    // Flags set by the handlers, read without a system call. Each is true
-    // once per signal: SIGINT, a Ctrl+Break; SIGIO, bytes waiting on the
-    // terminal whose input signal is armed.
+    // SIGINT, a Ctrl+Break: a flag set by the handler, read without a system
+    // call; true once per signal.
     static bool takeBreak() noexcept;
-    static bool takeInputWaiting() noexcept;
+    // The same, left set.
+    static bool breakWaiting() noexcept;
     // Restores the shell's modes (in the terminal's foreground) and stops as
     // SIGTSTP's default action does; returns once the process is continued.
     static void stopNow() noexcept;
-    // Has SIGIO sent to this process whenever input arrives on `fd`, or no more.
-    static void armInputSignal(int fd, bool on) noexcept;
 
 private:
+    SignalEvents kept_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 };

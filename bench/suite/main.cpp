@@ -65,6 +65,8 @@ int main() {
         measureKeyOutput(texts, table);
         step("key handling");
         measureKeyHandling(texts, table);
+        step("paste, transfers under keys, resets");
+        measureTerminalLoad(texts, table);
         step("memory");
         measureMemory(texts, table);
         step("transfers with keys streaming");

@@ -27,6 +27,8 @@ void measureIdle(const BenchTexts& texts, ResultTable& table);
 void measureKeyOutput(const BenchTexts& texts, ResultTable& table);
 // Latency of single keys; a burst of keys, all handled in order.
 void measureKeyHandling(const BenchTexts& texts, ResultTable& table);
+// A long paste, transfers under streaming keys, and the bytes of the resets.
+void measureTerminalLoad(const BenchTexts& texts, ResultTable& table);
 // Peak memory of the editor on a full buffer of long lines.
 void measureMemory(const BenchTexts& texts, ResultTable& table);
 // Transfers with keys streaming through them: how often the started program lives.

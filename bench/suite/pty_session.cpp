@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -84,14 +85,15 @@ long PtySession::readSome(std::string& into, int timeoutMs) {
 bool PtySession::waitForEnd(int timeoutMs) {
     std::string rest;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < limit) {
-        if (waitpid(child_, nullptr, WNOHANG) == child_) {
+    for (;;) {
+        if (waitpid(child_, &status_, WNOHANG) == child_) {
             child_ = -1;
             return true;
         }
-        readSome(rest, 20);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        readSome(rest, static_cast<int>(std::min<long>(left.count(), 20)));
     }
-    return false;
 }
 
 BenchFolder::BenchFolder() {

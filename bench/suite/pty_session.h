@@ -25,10 +25,13 @@ public:
     long readSome(std::string& into, int timeoutMs);
     // Waits up to timeoutMs for the program to end by itself.
     bool waitForEnd(int timeoutMs);
+    // Its wait status, once it has ended.
+    int status() const { return status_; }
 
 private:
     int master_ = -1;
     pid_t child_ = -1;
+    int status_ = 0;
 };
 
 // A fresh folder under the temporary directory, removed with the object.

@@ -53,7 +53,12 @@ std::size_t WatchedProgram::collect(int timeoutMs) {
 
 void WatchedProgram::end(const std::string& keys) {
     session_.send(keys);
-    if (!session_.waitForEnd(END_PATIENCE_MS)) throw std::runtime_error("the program did not end");
+    if (!awaitEnd(END_PATIENCE_MS)) throw std::runtime_error("the program did not end");
+}
+
+std::optional<int> WatchedProgram::awaitEnd(int timeoutMs) {
+    if (!session_.waitForEnd(timeoutMs)) return std::nullopt;
+    return session_.status();
 }
 
 }  // namespace kx::bench

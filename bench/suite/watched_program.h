@@ -3,6 +3,7 @@
 // screen a terminal would show.
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     std::size_t collect(int timeoutMs);
     // Sends the keys that end the program and waits for its end.
     void end(const std::string& keys);
+    // Waits up to timeoutMs for the program's end; its wait status, or nothing.
+    std::optional<int> awaitEnd(int timeoutMs);
 
 private:
     long read(std::string& into, int timeoutMs);

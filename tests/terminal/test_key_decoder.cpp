@@ -86,6 +86,9 @@ const Case CURSOR_KEYS[] = {
     {"Tilde_ins_del", "\x1b[2~\x1b[3~", {k::ins, k::del}},
     {"Tilde_pages", "\x1b[5~\x1b[6~", {k::pageUp, k::pageDown}},
     {"Modifiers_are_ignored", "\x1b[1;5A\x1b[1;2H\x1b[3;5~\x1b[6;3~\x1bO5D", {k::up, k::home, k::del, k::pageDown, k::left}},
+    // rxvt's Shift ($), Ctrl (^) and Ctrl+Shift (@) forms; $ is no intermediate byte here.
+    {"Rxvt_shifted", "\x1b[2$\x1b[3$\x1b[5$x", {k::ins, k::del, k::pageUp, "x"}},
+    {"Rxvt_ctrl_and_ctrl_shift", "\x1b[7^\x1b[8^\x1b[6@\x1b[2@x", {k::home, k::end, k::pageDown, k::ins, "x"}},
 };
 INSTANTIATE_TEST_SUITE_P(CursorKeys, DecodeTable, ::testing::ValuesIn(CURSOR_KEYS),
                          caseName);
@@ -96,6 +99,8 @@ const Case FUNCTION_KEYS[] = {
     {"Tilde_f6_to_f10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {fn(6), fn(7), fn(8), fn(9), fn(10)}},
     {"Linux_console_f1_to_f5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {fn(1), fn(2), fn(3), fn(4), fn(5)}},
     {"Modified_f1", "\x1b[1;2P", {fn(1)}},
+    {"Modified_f3_is_no_cursor_report", "\x1b[1;5R\x1b[1;16R", {fn(3), fn(3)}},
+    {"Rxvt_modified", "\x1b[11^\x1b[21$\x1b[12@", {fn(1), fn(10), fn(2)}},
 };
 INSTANTIATE_TEST_SUITE_P(FunctionKeys, DecodeTable, ::testing::ValuesIn(FUNCTION_KEYS),
                          caseName);
@@ -139,10 +144,12 @@ const Case REPORTS[] = {
     {"Paste_brackets", "\x1b[200~x\x1b[201~", {"x"}},
     {"Device_attributes", "\x1b[?1;2c\x1b[>0;95;0cx", {"x"}},
     {"Sgr_mouse", "\x1b[<0;10;5Mx\x1b[<0;10;5m", {"x"}},
-    {"X10_mouse", "\x1b[M !!x", {"x"}},
+    {"X10_mouse", "\x1b[M !!x\x1b[M \xff\xfey", {"x", "y"}},
+    {"X10_mouse_with_utf8_values", "\x1b[M \xc3\x80\xc2\xa0x\x1b[M\xc2\x80!\xdf\xbfy", {"x", "y"}},
     {"Urxvt_mouse", "\x1b[32;10;5Mx", {"x"}},
     {"Focus", "\x1b[I\x1b[Ox", {"x"}},
     {"Cursor_and_status", "\x1b[12;40R\x1b[0nx", {"x"}},
+    {"Cursor_report_on_row_1", "\x1b[1;40Rx\x1b[1;17Rx\x1b[1;1Rx", {"x", "x", "x"}},
     {"Window_report", "\x1b[8;25;80tx", {"x"}},
     {"Intermediate_byte", "\x1b[1 qx\x1b[?1;2$yx", {"x", "x"}},
     {"Colour_reply_with_bel", "\x1b]11;rgb:0000/0000/0000\ax", {"x"}},
@@ -150,6 +157,17 @@ const Case REPORTS[] = {
     {"Device_control_reply", "\x1bP>|xterm(390)\x1b\\x", {"x"}},
 };
 INSTANTIATE_TEST_SUITE_P(Reports, DecodeTable, ::testing::ValuesIn(REPORTS), caseName);
+
+// The 8-bit introducers of CSI and SS3, raw or in UTF-8: no key, and no
+// byte of the sequence leaks into the text.
+const Case EIGHT_BIT_SEQUENCES[] = {
+    {"Raw_csi", "\x9b" "1;5Ax\x9b" "2~y", {"x", "y"}},
+    {"Raw_ss3", "\x8fPx", {"x"}},
+    {"Utf8_csi", "\xc2\x9b" "A" "x\xc2\x9b" "200~y", {"x", "y"}},
+    {"Utf8_ss3", "\xc2\x8fQx", {"x"}},
+    {"Other_c2_characters_still_type", "\xc2\xa3", {"\x9c"}},
+};
+INSTANTIATE_TEST_SUITE_P(EightBit, DecodeTable, ::testing::ValuesIn(EIGHT_BIT_SEQUENCES), caseName);
 
 // Broken sequences are dropped; the key after them comes through alone.
 const Case BROKEN[] = {
@@ -197,7 +215,8 @@ TEST(KeyDecoderEsc, ReplyStartWaitsForItsEnd) {
 }
 
 TEST(KeyDecoderEsc, UnfinishedSequenceNeverLeaks) {
-    for (const char* start : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x95"}) {
+    for (const char* start : {"\x1b[", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x95", "\x9b" "1", "\xc2\x9b", "\x8f",
+                              "\x1b[M \xc3"}) {
         SCOPED_TRACE(start);
         Fed waiting = feed({start}, false);
         EXPECT_TRUE(waiting.keys.empty());
@@ -213,6 +232,10 @@ TEST(KeyDecoderSplitReads, SequencesCompleteAcrossReads) {
     EXPECT_EQ(feed({"\x1b[", "[B"}, false).keys, std::vector<Text>{fn(2)});
     EXPECT_EQ(feed({"\xc3", "\xa9"}, false).keys, std::vector<Text>{"\x82"});
     EXPECT_EQ(feed({"ab\x1b[", "Ac\x1b", "OS"}, false).keys, (std::vector<Text>{"a", "b", k::up, "c", fn(4)}));
+    EXPECT_EQ(feed({"\x1b[3", "$", "x"}, false).keys, (std::vector<Text>{k::del, "x"}));
+    EXPECT_EQ(feed({"\xc2", "\x9b" "1;", "5Ax"}, false).keys, std::vector<Text>{"x"});
+    EXPECT_EQ(feed({"\x9b", "A", "x"}, false).keys, std::vector<Text>{"x"});
+    EXPECT_EQ(feed({"\x1b[M \xc3", "\x80\xc2", "\xa0x"}, false).keys, std::vector<Text>{"x"});
 }
 
 // A sequence too long for any key is dropped whole, wherever the reads fall;

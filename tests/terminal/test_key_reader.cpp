@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "terminal/modes.h"
@@ -82,6 +84,28 @@ TEST(TerminalKeyReader, BurstOfKeysArrivesInOrder) {
         if (auto key = rig.reader.poll(1000)) keys.push_back(*key);
         else break;
     EXPECT_EQ(keys, expected);
+}
+
+// A long paste is read a bounded chunk at a time, so a signal that comes
+// during it is acted on at the next key, not after the whole paste.
+TEST(TerminalKeyReader, ALongPasteIsTakenAChunkAtATime) {
+    ReaderRig rig;
+    std::atomic<bool> pasted = false;
+    std::thread paste([&] {
+        const std::string bytes(1 << 20, 'a');
+        for (std::size_t sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::write(rig.pty.master, bytes.data() + sent, bytes.size() - sent);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            else if (errno != EINTR) break;
+        }
+        pasted = true;
+    });
+    EXPECT_EQ(rig.reader.poll(1000), "a");
+    EXPECT_LE(rig.reader.unreadKeys().size(), 4096u) << "read on while the paste came";
+    std::raise(SIGTERM);
+    EXPECT_THROW(rig.reader.poll(0), TerminalLost);
+    while (!pasted) ::tcflush(rig.pty.slave, TCIFLUSH);
+    paste.join();
 }
 
 TEST(TerminalKeyReader, SequenceSplitAcrossWritesIsOneKey) {

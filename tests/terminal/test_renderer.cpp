@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "terminal/renderer.h"
+#include "terminal/resets.h"
 
 namespace kx {
 namespace {
@@ -31,7 +33,9 @@ struct PipeRig {
         return out;
     }
     Pipe pipe;
-    TerminalRenderer renderer{pipe.fds[1], TerminalTraits{}};
+    TerminalSignals signals;
+    TerminalOutput output{pipe.fds[1], signals};
+    TerminalRenderer renderer{output, TerminalTraits{}};
     Screen screen;
 };
 
@@ -75,25 +79,45 @@ TEST(RendererOutput, ALineOutsideTheFrameStaysUntilTheNextFlush) {
     rig.renderer.repaint();
     EXPECT_EQ(rig.written(), "") << "a resize painted over the line";
     rig.renderer.handBackToShell();
-    EXPECT_EQ(rig.written(), "\x1b[0m\r\n");
+    EXPECT_EQ(rig.written(), std::string(IN_PLACE_RESETS) + "\r\n") << "no reset that moves the cursor";
     rig.renderer.invalidate();
     rig.renderer.flush(rig.screen);
     ShownScreen fresh;
     EXPECT_EQ(rig.written(), renderFrame(rig.screen, fresh, {}, {}));
 }
 
+// At the end every mode is reset, and the cursor put back where the model
+// has it, since some resets move it.
 TEST(RendererOutput, ShellStartsOnALineOfItsOwn) {
+    const std::string resets(TERMINAL_RESETS);
     PipeRig rig;
     rig.screen.locate(10, 1);
     rig.renderer.flush(rig.screen);
     rig.written();
     rig.renderer.handBackToShell();
-    EXPECT_EQ(rig.written(), "\x1b[0m") << "the cursor already starts a line";
+    EXPECT_EQ(rig.written(), resets + "\x1b[10;1H") << "the cursor already starts a line";
     rig.screen.print("Error");
     rig.renderer.flush(rig.screen);
     rig.written();
     rig.renderer.handBackToShell();
-    EXPECT_EQ(rig.written(), "\x1b[0m\r\n");
+    EXPECT_EQ(rig.written(), resets + "\x1b[10;6H\r\n");
+}
+
+// After a child, the resets and then the whole screen; a program ended by a
+// signal leaves the cursor below the frame.
+TEST(RendererOutput, ResetsAfterAChildAndAtAnEndBySignal) {
+    PipeRig rig;
+    rig.screen.print("x");
+    rig.renderer.flush(rig.screen);
+    const std::string frame = rig.written();
+    rig.renderer.resetModes();
+    rig.renderer.flush(rig.screen);
+    EXPECT_EQ(rig.written(), std::string(TERMINAL_RESETS) + frame);
+    std::raise(SIGTERM);
+    rig.renderer.handBackToShell();
+    const std::string lost = rig.written();
+    EXPECT_EQ(lost.front(), '\x18') << "a sequence cut off is ended first";
+    EXPECT_TRUE(lost.ends_with("\x1b[25;1H\r\n")) << lost;
 }
 
 }  // namespace
