@@ -3,7 +3,6 @@
 // the host's locale is UTF-8, which decides how text leaves the programs.
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace kx {
 
@@ -14,9 +13,6 @@ char32_t codePointOf(std::uint8_t code);
 // The code page 437 code of a character, for codes 128..255 only (the ASCII
 // range stands for itself, and 1..31 would be control keys).
 std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint);
-
-// One code point (below U+10000) as UTF-8.
-std::string encodeUtf8(char32_t codePoint);
 
 // The character type of the current locale (after setlocale) is UTF-8.
 bool localeIsUtf8();

@@ -46,4 +46,16 @@ Utf8Step decodeUtf8(std::string_view bytes) {
     return {code, length, true, false};
 }
 
+std::string encodeUtf8(char32_t codePoint) {
+    const auto byte = [](char32_t v) { return static_cast<char>(v); };
+    if (codePoint < 0x80) return {byte(codePoint)};
+    if (codePoint < 0x800) return {byte(0xC0 | (codePoint >> 6)), byte(0x80 | (codePoint & 0x3F))};
+    if (codePoint < 0x10000) {
+        return {byte(0xE0 | (codePoint >> 12)), byte(0x80 | ((codePoint >> 6) & 0x3F)),
+                byte(0x80 | (codePoint & 0x3F))};
+    }
+    return {byte(0xF0 | (codePoint >> 18)), byte(0x80 | ((codePoint >> 12) & 0x3F)),
+            byte(0x80 | ((codePoint >> 6) & 0x3F)), byte(0x80 | (codePoint & 0x3F))};
+}
+
 }  // namespace kx

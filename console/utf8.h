@@ -1,6 +1,7 @@
 #pragma once
 // The one UTF-8 decoder of the suite, strict: overlong forms, UTF-16
 // surrogates and code points over U+10FFFF are invalid. Pure.
+#include <string>
 #include <string_view>
 
 namespace kx {
@@ -13,5 +14,8 @@ struct Utf8Step {
     bool incomplete;     // `bytes` ended inside a sequence that was valid so far
 };
 Utf8Step decodeUtf8(std::string_view bytes);
+
+// The UTF-8 bytes of `codePoint`, which must be a Unicode scalar value.
+std::string encodeUtf8(char32_t codePoint);
 
 }  // namespace kx

@@ -1,4 +1,4 @@
-// The strict UTF-8 decoder.
+// The strict UTF-8 decoder and its encoder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +62,17 @@ TEST(Utf8, DecodesOneSequenceStrictly) {
         EXPECT_EQ(step.length, c.length);
         EXPECT_EQ(step.valid, c.valid);
         EXPECT_EQ(step.incomplete, c.incomplete);
+    }
+}
+
+TEST(Utf8, EncodingDecodesBackAtEveryLengthBound) {
+    for (const char32_t c : {U'\0', U'\x7f', U'\x80', U'\u07ff', U'\u0800', U'\ud7ff', U'\ue000', U'\uffff',
+                             U'\U00010000', U'\U0010ffff'}) {
+        const std::string bytes = encodeUtf8(c);
+        const Utf8Step step = decodeUtf8(bytes);
+        EXPECT_TRUE(step.valid) << static_cast<unsigned>(c);
+        EXPECT_EQ(step.codePoint, c);
+        EXPECT_EQ(static_cast<std::size_t>(step.length), bytes.size());
     }
 }
 
