@@ -15,6 +15,11 @@ struct Utf8Step {
 };
 Utf8Step decodeUtf8(std::string_view bytes);
 
+// The longest sequence, in bytes.
+inline constexpr std::size_t MAX_UTF8_LENGTH = 4;
+// The mark a UTF-8 text may start with.
+inline constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 // The UTF-8 bytes of `codePoint`, which must be a Unicode scalar value.
 std::string encodeUtf8(char32_t codePoint);
 

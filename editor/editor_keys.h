@@ -7,7 +7,6 @@ namespace kx::edkey {
 constexpr int BACKSPACE = 8;
 constexpr int ENTER = 13;
 constexpr int ESCAPE = 27;
-constexpr int LAST_ASCII = 127;
 
 // An extended key arrives as two characters: NUL and its scan code.
 inline bool isExtended(const Text& key) { return key.size() == 2; }

@@ -24,10 +24,12 @@ void runEditorProgram(Console& console) {
         runEditMenu(ed, host);
         enterFileName(ed);
         state.diskStamp = stampOnDisk(console, state.fileName);
-        if (state.menuChoice == "1")
+        if (state.menuChoice == "1") {
+            state.textForm = console.newTextForm();
             takeFirstLine(ed);
-        else
+        } else {
             loadFile(ed);
+        }
         runEditingScreen(ed);
     });
 }

@@ -17,7 +17,7 @@ void enterFileName(EditorContext& ed) {
         setPromptColors(c, ed.settings);
         c.locate(4, 10);
         c.printLine(edtext::NAME_PROMPT);
-        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{false, false})) c.beep();
+        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{false})) c.beep();
         setMenuColors(c, ed.settings);
         c.locate(5, 10);
         c.printText(s.nameEntry);
