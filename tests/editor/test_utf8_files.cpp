@@ -18,6 +18,10 @@ TEST_F(EditorTest, Utf8TextsRoundTrip) {
     };
     const std::string kept = "\xc5\x82\n\xe6\x97\xa5\xe6\x9c\xac\n\xf0\x9f\x98\x80!\nx\xcc\x81\n";
     const std::string bom = "\xef\xbb\xbf";
+    std::string longest, tooLong;  // 32767 and 32768 two-byte characters
+    for (std::size_t i = 0; i < MAX_TEXT; ++i) longest += "\xc3\xa9";
+    tooLong = longest + "\xc3\xa9\n";
+    longest += "\n";
     const std::vector<Case> cases = {
         {"mappable characters; one blank, a final Ctrl+Z and a folded accent as ever", false,
          "caf\xc3\xa9 \xc3\x9f\xe2\x95\x94\xc2\xbd\n \ncafe\xcc\x81\n\x1a", {key::esc},
@@ -34,6 +38,9 @@ TEST_F(EditorTest, Utf8TextsRoundTrip) {
          {key::del, key::ins, E_ACUTE, key::enter, key::esc, key::esc}, "\xc5\x82\n\xc3\xa9\ny\xcc\x81\n"},
         {"code page 437 bytes over 127 stay", false, "caf\x82 \xc9\xcd\xbb\r\n",
          {key::ins, E_ACUTE, key::enter, key::esc, key::esc}, "caf\x82 \xc9\xcd\xbb\r\n\x82\r\n"},
+        {"the text limit counts characters", false, longest, {key::ins, "x", key::enter, key::esc, key::esc},
+         longest + "x\n"},
+        {"a line of more characters is long and never written", false, tooLong, {key::del, key::esc}, tooLong},
         {"LF lines whose last ends in a CR", false, "a\nb\r", {key::esc}, "a\nb\r\n"},
         {"more lone LFs than CR LFs", false, "a\nb\r\nc\n", {key::esc}, "a\nb\r\nc\n"},
         {"ASCII in a UTF-8 locale takes UTF-8", true, "cafe\r\n", {key::ins, E_ACUTE, key::enter, key::esc, key::esc},
