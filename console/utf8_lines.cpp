@@ -50,8 +50,15 @@ std::optional<unsigned char> codeOf(char32_t codePoint) {
 
 }  // namespace
 
-Utf8Line decodeUtf8Line(std::string_view bytes) {
+Utf8Line decodeUtf8Line(std::string text) {
     Utf8Line line;
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) <= LAST_ASCII; };
+    if (std::all_of(text.begin(), text.end(), ascii)) {
+        line.codes = std::move(text);
+        return line;
+    }
+    const std::string_view bytes = text;
+    line.codes.reserve(bytes.size());
     std::vector<bool> placeholders;
     bool folded = false;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -71,7 +78,7 @@ Utf8Line decodeUtf8Line(std::string_view bytes) {
         placeholders.push_back(!code);
     }
     const bool anyPlaceholder = std::find(placeholders.begin(), placeholders.end(), true) != placeholders.end();
-    if (anyPlaceholder || folded) line.kept.bytes = bytes;
+    if (anyPlaceholder || folded) line.kept.bytes = std::move(text);
     if (anyPlaceholder) line.kept.placeholders = std::move(placeholders);
     return line;
 }

@@ -30,7 +30,7 @@ struct Utf8Line {
 // Codes 0..127 stand for themselves; a character with a code page 437 glyph
 // from 128 up, or a letter and a combining mark that make one, becomes its
 // code; anything else is a placeholder cell, one per character or invalid byte.
-Utf8Line decodeUtf8Line(std::string_view bytes);
+Utf8Line decodeUtf8Line(std::string bytes);
 
 // The UTF-8 bytes of a line of code page 437 codes.
 std::string encodeUtf8Line(const Text& codes);

@@ -16,7 +16,7 @@ std::size_t pieceLimit(const TextForm& form) { return (MAX_TEXT + 1) * (form.utf
 // False for a line over the text limit, which is cut to it.
 bool storeLine(EditorState& s, int i, Text line) {
     if (s.textForm.utf8) {
-        Utf8Line decoded = decodeUtf8Line(line);
+        Utf8Line decoded = decodeUtf8Line(std::move(line));
         line = std::move(decoded.codes);
         s.kept(i) = std::move(decoded.kept);
     }
@@ -38,10 +38,12 @@ void loadFile(EditorContext& ed) {
     s.textForm = c.textForm(INPUT_FILE);
     int i = 0;
     s.longFile = 0;
+    const std::size_t limit = pieceLimit(s.textForm);
     while (!c.atEndOfFile(INPUT_FILE)) {
-        const std::uint64_t unread = c.unreadBytes(INPUT_FILE);
-        Text line = c.readLongLine(INPUT_FILE, pieceLimit(s.textForm), s.textForm.lineEnds);
-        if (i == 0 && s.textForm.byteOrderMark) {
+        const bool afterMark = i == 0 && s.textForm.byteOrderMark;
+        const std::uint64_t unread = afterMark ? c.unreadBytes(INPUT_FILE) : 0;
+        Text line = c.readLongLine(INPUT_FILE, limit, s.textForm.lineEnds);
+        if (afterMark) {
             line.erase(0, UTF8_BYTE_ORDER_MARK.size());
             // The mark and then the end of the data: an empty text, not an empty line.
             if (unread - c.unreadBytes(INPUT_FILE) == UTF8_BYTE_ORDER_MARK.size()) break;

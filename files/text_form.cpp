@@ -16,9 +16,8 @@ constexpr char LF = '\n';
 LineEnds lineEndsOf(std::string_view head, bool cut) {
     if (!cut && head.ends_with("\r\n")) head.remove_suffix(2);
     std::size_t loneLf = 0, crLf = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if (head[i] != LF) continue;
-        if (i > 0 && head[i - 1] == CR)
+    for (auto at = head.find(LF); at != std::string_view::npos; at = head.find(LF, at + 1)) {
+        if (at > 0 && head[at - 1] == CR)
             ++crLf;
         else
             ++loneLf;
@@ -36,6 +35,10 @@ struct Utf8Scan {
 Utf8Scan scanUtf8(std::string_view head, bool cut) {
     Utf8Scan scan;
     while (!head.empty()) {
+        if (static_cast<unsigned char>(head.front()) < 0x80) {
+            head.remove_prefix(1);
+            continue;
+        }
         const Utf8Step step = decodeUtf8(head);
         if (step.incomplete && cut) return scan;
         if (!step.valid) return {false, scan.multiByte};
