@@ -41,21 +41,6 @@ char32_t codePointOf(std::uint8_t code) {
     return HIGH_GLYPHS[code - 127];
 }
 
-std::string encodeUtf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint) {
     for (int code = 128; code < 256; ++code)
         if (HIGH_GLYPHS[code - 127] == codePoint) return static_cast<std::uint8_t>(code);

@@ -2,7 +2,6 @@
 // Code page 437, the programs' character set, against Unicode.
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace kx {
 
@@ -14,7 +13,5 @@ char32_t codePointOf(std::uint8_t code);
 // range stands for itself, and 1..31 would be control keys).
 std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint);
 
-// One code point (below U+10000) as UTF-8.
-std::string encodeUtf8(char32_t codePoint);
 
 }  // namespace kx

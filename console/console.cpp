@@ -12,7 +12,6 @@ namespace kx {
 namespace {
 
 constexpr std::size_t MAX_ENTRY = 255;
-constexpr unsigned char LAST_ASCII = 127;
 constexpr int TONE_MS = 250;  // one beep's length
 
 const Text ENTER = "\r";
@@ -126,8 +125,8 @@ Text Console::inputText(const Text& prompt, bool questionMark) {
     return textItem(readEntryLine(prompt, questionMark));
 }
 
-Text Console::inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly) {
-    return storableText(readEntryLine(prompt, questionMark, asciiOnly));
+Text Console::inputStoredText(const Text& prompt, bool questionMark) {
+    return storableText(readEntryLine(prompt, questionMark));
 }
 
 std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where where) {
@@ -135,7 +134,7 @@ std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where w
     return toInt16(convertNumber(line.substr(itemStart(line))), where);
 }
 
-Text Console::readEntryLine(const Text& prompt, bool questionMark, bool asciiOnly) {
+Text Console::readEntryLine(const Text& prompt, bool questionMark) {
     show(questionMark ? prompt + "? " : prompt, false);
     Text line;
     for (Text key = waitForKey(); key != ENTER; key = waitForKey()) {
@@ -143,8 +142,6 @@ Text Console::readEntryLine(const Text& prompt, bool questionMark, bool asciiOnl
             eraseLast(line);
         } else if (key == ESCAPE) {
             while (!line.empty()) eraseLast(line);
-        } else if (asciiOnly && key.size() == 1 && static_cast<unsigned char>(key.front()) > LAST_ASCII) {
-            beep();
         } else if (!key.empty() && line.size() < MAX_ENTRY) {
             const Text typed(1, key.size() > 1 ? '\0' : key.front());
             line += typed;

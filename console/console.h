@@ -36,9 +36,8 @@ public:
     Text inputText(const Text& prompt, bool questionMark);
     // The line entry of inputText for a text that is stored in a file: the
     // whole typed line, commas, quotes and leading blanks kept, made storable
-    // (storableText). Where `asciiOnly`, a typed character above 127 is
-    // refused with a beep.
-    Text inputStoredText(const Text& prompt, bool questionMark, bool asciiOnly = false);
+    // (storableText).
+    Text inputStoredText(const Text& prompt, bool questionMark);
     std::int16_t inputNumber(const Text& prompt, bool questionMark, Where where = Where::current());
 
     // Files.
@@ -51,6 +50,7 @@ public:
     // readWholeLine in pieces of at most pieceLimit, with lines ended as `ends` says.
     Text readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where = Where::current());
     TextForm textForm(int number, Where where = Where::current());
+    TextForm newTextForm();
     bool atEndOfFile(int number, Where where = Where::current());
     std::uint64_t unreadBytes(int number, Where where = Where::current());
     void writeNumber(int number, int value, Where where = Where::current());
@@ -92,7 +92,7 @@ private:
     void checkBreak();          // acts on a pending Ctrl+Break
     void holdFailedChild();     // a failed child's screen stays until a key comes
     Text waitForKey();          // line entry: waits, acting on a break at once
-    Text readEntryLine(const Text& prompt, bool questionMark, bool asciiOnly = false);
+    Text readEntryLine(const Text& prompt, bool questionMark);
     void eraseLast(Text& line);
     void show(const Text& text, bool fit);  // print rules, beeps passed on
 

@@ -26,6 +26,8 @@ Text Console::readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Wh
 
 TextForm Console::textForm(int number, Where where) { return files_.textFormOf(number, where); }
 
+TextForm Console::newTextForm() { return files_.newTextForm(); }
+
 bool Console::atEndOfFile(int number, Where where) { return files_.atEndOfFile(number, where); }
 
 std::uint64_t Console::unreadBytes(int number, Where where) { return files_.unreadBytes(number, where); }

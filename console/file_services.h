@@ -28,10 +28,14 @@ enum class LineEnds { CrLf, Lf };
 
 // What the first TEXT_FORM_SCAN bytes of a text file show about all of it.
 struct TextForm {
-    // Lf when they hold at least one LF without a CR before it and no CR LF.
+    // Lf when they hold more LFs without a CR before them than CR LFs, a CR LF
+    // that ends the file left out.
     LineEnds lineEnds = LineEnds::CrLf;
-    // Valid UTF-8 that holds multi-byte sequences.
+    // A UTF-8 text: valid UTF-8 (in a UTF-8 locale), valid UTF-8 with a
+    // multi-byte character (outside one), or a byte-order mark at the start.
     bool utf8 = false;
+    // The text starts with a UTF-8 byte-order mark, never shown, kept on saving.
+    bool byteOrderMark = false;
 };
 
 inline constexpr std::size_t TEXT_FORM_SCAN = 64 * 1024;
@@ -53,6 +57,8 @@ public:
     virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) = 0;
     // The form of input file `number`, judged without moving its read position.
     virtual TextForm textFormOf(int number, Where where) = 0;
+    // The form of a new text file: CR LF lines, UTF-8 in a UTF-8 locale.
+    virtual TextForm newTextForm() = 0;
     virtual bool atEndOfFile(int number, Where where) = 0;
     // Bytes not yet read, a final Ctrl+Z included.
     virtual std::uint64_t unreadBytes(int number, Where where) = 0;

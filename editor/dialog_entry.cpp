@@ -6,7 +6,7 @@
 
 namespace kx {
 
-DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPrompt, bool asciiOnly) {
+DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPrompt) {
     Console& c = ed.console;
     EditorState& s = ed.state;
     s.nameEntry.clear();
@@ -19,7 +19,7 @@ DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPro
     while (s.nameKeyCode != edkey::ENTER && s.nameKeyCode != edkey::ESCAPE) {
         setPromptColors(c, ed.settings);
         drawPrompt();
-        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{true, asciiOnly})) c.beep();
+        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{true})) c.beep();
         setMenuColors(c, ed.settings);
         c.locate(22, 1);
         c.printText(s.nameEntry);

@@ -13,8 +13,7 @@ struct DialogResult {
 
 // Polls until Enter or Escape, drawing the caller's prompt rows (in prompt
 // colours) and the echo on row 22 on every pass. `nameEntry` keeps the ending key.
-// The text takes MAX_ENTRY_TEXT characters; a key beyond them beeps, and so
-// does a character above 127 where `asciiOnly`.
-DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPrompt, bool asciiOnly);
+// The text takes MAX_ENTRY_TEXT characters; a key beyond them beeps.
+DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPrompt);
 
 }  // namespace kx

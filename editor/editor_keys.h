@@ -7,7 +7,6 @@ namespace kx::edkey {
 constexpr int BACKSPACE = 8;
 constexpr int ENTER = 13;
 constexpr int ESCAPE = 27;
-constexpr int LAST_ASCII = 127;
 
 inline const Text INS{'\0', 'R'};
 inline const Text DEL{'\0', 'S'};

@@ -25,10 +25,12 @@ void runEditorProgram(Console& console) {
         runEditMenu(ed, host);
         enterFileName(ed);
         state.diskStamp = stampOnDisk(console, state.fileName);
-        if (state.menuChoice == NEW_FILE)
+        if (state.menuChoice == NEW_FILE) {
+            state.textForm = console.newTextForm();
             takeFirstLine(ed);
-        else
+        } else {
             loadFile(ed);
+        }
         noticeNewerRescue(ed);
         runEditingScreen(ed);
     });

@@ -5,6 +5,7 @@
 
 #include "console/file_services.h"
 #include "console/text.h"
+#include "console/utf8_lines.h"
 
 namespace kx {
 
@@ -21,6 +22,10 @@ inline const Text NOT_FOUND = "no";
 struct EditorState {
     // Slots 1..lineCount hold the text; slot 0 is never part of it.
     std::vector<Text> lineBuffer = std::vector<Text>(BUFFER_CAPACITY + 1);
+    // Beside each slot of a UTF-8 text: what a loaded line keeps until the
+    // user replaces or deletes it (its bytes and placeholder cells, where its
+    // codes cannot say them).
+    std::vector<KeptLine> keptLines = std::vector<KeptLine>(BUFFER_CAPACITY + 1);
     int lineCount = 0;
     int currentLine = 0;
     int topLine = 0;
@@ -46,6 +51,13 @@ struct EditorState {
 
     Text& line(int i) { return lineBuffer[static_cast<std::size_t>(i)]; }
     const Text& line(int i) const { return lineBuffer[static_cast<std::size_t>(i)]; }
+    KeptLine& kept(int i) { return keptLines[static_cast<std::size_t>(i)]; }
+    const KeptLine& kept(int i) const { return keptLines[static_cast<std::size_t>(i)]; }
+    // Line `i` becomes a line the user typed: nothing of a loaded line stays with it.
+    void setTypedLine(int i, Text text);
+    // Line `i` as the file holds it: the UTF-8 of a UTF-8 text, its bytes as
+    // loaded where it kept them.
+    Text fileLine(int i) const;
 
     // One more line; the lines after `after` move down one slot, and the slot
     // after it keeps a copy of line `after` until it is filled.

@@ -7,7 +7,6 @@ namespace kx {
 bool takeEntryKey(EditorState& s, const Text& typedKey, EntryRules rules) {
     if (typedKey.empty() || edkey::isExtended(typedKey)) return true;
     const int code = edkey::codeOf(typedKey);
-    if (rules.asciiOnly && code > edkey::LAST_ASCII) return false;
     const bool endsEntry = code == edkey::ENTER || (rules.escapeEnds && code == edkey::ESCAPE);
     if (!endsEntry && code != edkey::BACKSPACE && s.nameEntry.size() >= MAX_ENTRY_TEXT) return false;
     s.nameKeyCode = code;

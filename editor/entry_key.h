@@ -11,7 +11,6 @@ constexpr std::size_t MAX_ENTRY_TEXT = MAX_TEXT - 1;
 // What an entry takes besides the common rules.
 struct EntryRules {
     bool escapeEnds;  // Escape ends the entry (else it is a character of it)
-    bool asciiOnly;   // characters above 127 are refused
 };
 
 // Adds `typedKey` to `nameEntry` and sets `nameKeyCode`. Extended keys are

@@ -1,9 +1,33 @@
 #include "editor/file_loading.h"
 
+#include "console/utf8.h"
+#include "console/utf8_lines.h"
+
 namespace kx {
 namespace {
 
 constexpr int INPUT_FILE = 1;
+
+// One character beyond the text limit tells a line that is too long; in a
+// UTF-8 text that character may take MAX_UTF8_LENGTH bytes, and so may every one.
+std::size_t pieceLimit(const TextForm& form) { return (MAX_TEXT + 1) * (form.utf8 ? MAX_UTF8_LENGTH : 1); }
+
+// Stores line `i` from its bytes: a UTF-8 text's line as its characters.
+// False for a line over the text limit, which is cut to it.
+bool storeLine(EditorState& s, int i, Text line) {
+    if (s.textForm.utf8) {
+        Utf8Line decoded = decodeUtf8Line(std::move(line));
+        line = std::move(decoded.codes);
+        s.kept(i) = std::move(decoded.kept);
+    }
+    const bool fits = line.size() <= MAX_TEXT;
+    if (!fits) {
+        line.resize(MAX_TEXT);
+        if (!s.kept(i).placeholders.empty()) s.kept(i).placeholders.resize(MAX_TEXT);
+    }
+    s.line(i) = std::move(line);
+    return fits;
+}
 
 }  // namespace
 
@@ -14,16 +38,18 @@ void loadFile(EditorContext& ed) {
     s.textForm = c.textForm(INPUT_FILE);
     int i = 0;
     s.longFile = 0;
+    const std::size_t limit = pieceLimit(s.textForm);
     while (!c.atEndOfFile(INPUT_FILE)) {
-        ++i;
-        // One character beyond the text limit tells a line that is too long.
-        Text line = c.readLongLine(INPUT_FILE, MAX_TEXT + 1, s.textForm.lineEnds);
-        if (line.size() > MAX_TEXT) {
-            line.resize(MAX_TEXT);
-            s.longFile = 1;
+        const bool afterMark = i == 0 && s.textForm.byteOrderMark;
+        const std::uint64_t unread = afterMark ? c.unreadBytes(INPUT_FILE) : 0;
+        Text line = c.readLongLine(INPUT_FILE, limit, s.textForm.lineEnds);
+        if (afterMark) {
+            line.erase(0, UTF8_BYTE_ORDER_MARK.size());
+            // The mark and then the end of the data: an empty text, not an empty line.
+            if (unread - c.unreadBytes(INPUT_FILE) == UTF8_BYTE_ORDER_MARK.size()) break;
         }
-        s.line(i) = std::move(line);
-        if (i > MAX_LINES) s.longFile = 1;
+        ++i;
+        if (!storeLine(s, i, std::move(line)) || i > MAX_LINES) s.longFile = 1;
         if (s.longFile == 1) break;
     }
     // A Ctrl+Z ends the reading; one that is not the last byte would hide the rest.

@@ -10,13 +10,12 @@ namespace {
 DialogResult askForLine(EditorContext& ed) {
     Console& c = ed.console;
     const EditorState& s = ed.state;
-    // A UTF-8 file takes no code page 437 character: it would mix two encodings.
     return dialogEntry(ed, [&] {
         c.locate(18, 1);
         c.printText(edtext::INSERT_PROMPT);
         c.printLine(s.line(s.currentLine));
         c.printLine(edtext::INSERT_END_PROMPT);
-    }, s.textForm.utf8);
+    });
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ void insertOneLine(EditorContext& ed) {
     s.insertSlotOpen = true;
     const DialogResult typed = askForLine(ed);
     s.insertSlotOpen = false;
-    s.line(s.currentLine + 1) = storableText(typed.text);
+    s.setTypedLine(s.currentLine + 1, storableText(typed.text));
     s.insertPending = INSERT_PENDING;
     if (typed.text.empty() && typed.endKey == edkey::ESCAPE) {
         s.insertPending.clear();

@@ -23,8 +23,7 @@ void replaceLine(EditorContext& ed) {
     c.locate(18, 1);
     c.printText(edtext::REPLACE_PROMPT);
     c.printLine(s.line(s.currentLine));
-    // A UTF-8 file takes no code page 437 character: it would mix two encodings.
-    s.line(s.currentLine) = c.inputStoredText("", true, s.textForm.utf8);
+    s.setTypedLine(s.currentLine, c.inputStoredText("", true));
 }
 
 }  // namespace kx

@@ -28,7 +28,7 @@ void enterFileName(EditorContext& ed) {
         setPromptColors(c, ed.settings);
         c.locate(4, 10);
         c.printLine(edtext::NAME_PROMPT);
-        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{false, false})) c.beep();
+        if (!takeEntryKey(s, c.readKeyNoWait(), EntryRules{false})) c.beep();
         if (s.nameEntry == "\r" && s.menuChoice == NEW_FILE) refuseEmptyName(ed);
         setMenuColors(c, ed.settings);
         c.locate(5, 10);

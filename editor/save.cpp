@@ -1,5 +1,7 @@
 #include "editor/save.h"
 
+#include "console/utf8.h"
+
 namespace kx {
 namespace {
 
@@ -11,14 +13,14 @@ void closeOpenSlot(EditorState& s) {
     if (s.nameEntry.empty())
         s.removeLine(s.currentLine + 1);
     else
-        s.line(s.currentLine + 1) = storableText(s.nameEntry);
+        s.setTypedLine(s.currentLine + 1, storableText(s.nameEntry));
 }
 
 // Writes the buffer to the open output file and commits it.
 void writeLines(Console& console, const EditorState& s) {
+    if (s.textForm.byteOrderMark) console.writeText(OUTPUT_FILE, Text(UTF8_BYTE_ORDER_MARK));
     for (int i = 1; i <= s.lineCount; ++i) {
-        const Text& line = s.line(i);
-        if (line != " ") console.writeText(OUTPUT_FILE, line);
+        if (s.line(i) != " ") console.writeText(OUTPUT_FILE, s.fileLine(i));
         if (s.textForm.lineEnds == LineEnds::Lf)
             console.writeText(OUTPUT_FILE, "\n");
         else

@@ -6,8 +6,11 @@
 namespace kx {
 
 // Writes lines 1..lineCount to `name`, a line of one blank as an empty line,
-// each ended with CR LF, or with LF in a Unix text file. The file layer writes beside the target and renames it over only
-// once everything is on disk, so a failed write leaves the old file as it was.
+// each ended with CR LF, or with LF in a Unix text file. A UTF-8 text is
+// written as UTF-8: a loaded line the user left alone as its bytes, its
+// byte-order mark first. The file layer writes beside the target and renames
+// it over only once everything is on disk, so a failed write leaves the old
+// file as it was.
 void writeBuffer(Console& console, const EditorState& s, const Text& name);
 
 // Writes the buffer as writeBuffer does to a new private rescue copy for

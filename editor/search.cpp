@@ -22,7 +22,7 @@ Text askForTerm(EditorContext& ed, const Text& notFoundText) {
             c.printLine(notFoundText);
         }
     };
-    return dialogEntry(ed, drawPrompt, false).text;
+    return dialogEntry(ed, drawPrompt).text;
 }
 
 // Looks from the line after the current one in `step` direction (-1 or +1).
@@ -31,7 +31,7 @@ void search(EditorContext& ed, const Text& notFoundText, int step) {
     s.searchTerm = askForTerm(ed, notFoundText);
     s.searchResult = NOT_FOUND;
     for (int i = s.currentLine + step; i >= 1 && i <= s.lineCount; i += step) {
-        if (findText(s.line(i), s.searchTerm) != 0) {
+        if (findShownText(s.line(i), s.kept(i).placeholders, s.searchTerm) != 0) {
             s.searchResult = FOUND;
             s.currentLine = i;
             s.topLine = std::max(1, i - (TEXT_ROWS - 1));

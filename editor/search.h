@@ -4,7 +4,8 @@
 
 namespace kx {
 
-// The nearest line above (below) the current one that holds the term becomes the
+// The nearest line above (below) the current one that holds the term among its
+// shown characters (never in a placeholder cell of a UTF-8 text) becomes the
 // current line, shown on the last text row. A miss changes nothing on screen and
 // is reported by the next search dialogue.
 void searchUp(EditorContext& ed);

@@ -1,6 +1,7 @@
 #include "files/file_table.h"
 
 #include "console/error_words.h"
+#include "host/locale.h"
 #include "console/number_text.h"
 #include "files/delete.h"
 #include "files/host_names.h"
@@ -112,9 +113,13 @@ Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, L
 
 TextForm FileTable::textFormOf(int number, Where where) {
     auto& input = file(number, where).input(where);
-    const Text head = input.head(TEXT_FORM_SCAN, where);
-    return textFormOfHead(head, head.size() == TEXT_FORM_SCAN);
+    // One byte more tells a file of exactly TEXT_FORM_SCAN bytes from a longer one.
+    const Text head = input.head(TEXT_FORM_SCAN + 1, where);
+    const bool cut = head.size() > TEXT_FORM_SCAN;
+    return textFormOfHead(std::string_view(head).substr(0, TEXT_FORM_SCAN), cut, localeIsUtf8());
 }
+
+TextForm FileTable::newTextForm() { return textFormOfHead({}, false, localeIsUtf8()); }
 
 bool FileTable::atEndOfFile(int number, Where where) {
     auto& input = file(number, where).input(where);

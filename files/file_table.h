@@ -28,6 +28,7 @@ public:
     Text readTextItem(int number, Where where) override;
     Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) override;
     TextForm textFormOf(int number, Where where) override;
+    TextForm newTextForm() override;
     bool atEndOfFile(int number, Where where) override;
     std::uint64_t unreadBytes(int number, Where where) override;
     void writeText(int number, const Text& text, Where where) override;

@@ -2,29 +2,13 @@
 
 #include "console/code_page.h"
 #include "host/locale.h"
+#include "console/utf8.h"
 
 namespace kx {
 
 namespace {
 
 constexpr unsigned char FIRST_HIGH = 0x80;
-
-// The code point of the UTF-8 sequence at `at` (moved past it); nothing when
-// it is no two- or three-byte sequence, the longest a code page 437 glyph needs.
-std::optional<char32_t> takeUtf8(const std::string& bytes, std::size_t& at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    unsigned char lead = byte(at);
-    std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 0;
-    if (length == 0 || at + length > bytes.size()) return std::nullopt;
-    char32_t point = lead & (length == 2 ? 0x1F : 0x0F);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-        point = (point << 6) | (byte(at + i) & 0x3F);
-    }
-    if (point < (length == 2 ? 0x80u : 0x800u)) return std::nullopt;  // an overlong form
-    at += length;
-    return point;
-}
 
 }  // namespace
 
@@ -49,10 +33,11 @@ std::optional<Text> programName(const std::string& host) {
             name += host[at++];
             continue;
         }
-        auto point = takeUtf8(host, at);
-        auto code = point ? codeOfCodePoint(*point) : std::nullopt;
+        const Utf8Step step = decodeUtf8(std::string_view(host).substr(at));
+        auto code = step.valid ? codeOfCodePoint(step.codePoint) : std::nullopt;
         if (!code) return std::nullopt;
         name += static_cast<char>(*code);
+        at += step.length;
     }
     return name;
 }

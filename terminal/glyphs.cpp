@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/code_page.h"
+#include "console/utf8.h"
 
 namespace kx {
 namespace {

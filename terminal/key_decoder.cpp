@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "console/utf8.h"
 #include "terminal/glyphs.h"
 
 namespace kx {
@@ -202,18 +203,11 @@ int altScan(char typed) {
 }
 
 // One UTF-8 character: its code page 437 code, or dropped.
-DecodedInput decodeUtf8(std::string_view bytes, bool moreMayCome) {
-    auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead >= 0xF8) return ignore(1);
-    char32_t codePoint = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == bytes.size()) return unfinished(i, moreMayCome);
-        if (!inRange(bytes[i], 0x80, 0xBF)) return ignore(i);
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    }
-    auto code = codeOfCodePoint(codePoint);
-    return code ? key(length, Text(1, static_cast<char>(*code))) : ignore(length);
+DecodedInput decodeCharacter(std::string_view bytes, bool moreMayCome) {
+    const Utf8Step step = decodeUtf8(bytes);
+    if (step.incomplete) return unfinished(bytes.size(), moreMayCome);
+    auto code = step.valid ? codeOfCodePoint(step.codePoint) : std::nullopt;
+    return code ? key(step.length, Text(1, static_cast<char>(*code))) : ignore(step.length);
 }
 
 // Esc and the byte after it came together: Alt plus that key. Alt with a key
@@ -226,7 +220,7 @@ DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
     if (typed == ESC && !altSequence) return key(1, "\x1b");
     if (altSequence || inRange(typed, 0x80, 0xFF)) {
         DecodedInput inner = altSequence ? decodeSequence(bytes.substr(1), moreMayCome)
-                                         : decodeUtf8(bytes.substr(1), moreMayCome);
+                                         : decodeCharacter(bytes.substr(1), moreMayCome);
         if (inner.kind == DecodedInput::NeedMore) return inner;
         if (inner.kind == DecodedInput::Key && !altSequence) return extended(inner.length + 1, FOREIGN_SCAN);
         ++inner.length;
@@ -252,7 +246,7 @@ DecodedInput decodeKey(std::string_view bytes, bool moreMayCome) {
     if (first == '\x7f' || first == '\b') return key(1, "\b");
     if (first == '\x1c') return {DecodedInput::Break, 1, {}};
     if (first == '\0') return extended(1, 3);  // Ctrl+@, as the PC keyboard gives it
-    if (inRange(first, 0x80, 0xFF)) return decodeUtf8(bytes, moreMayCome);
+    if (inRange(first, 0x80, 0xFF)) return decodeCharacter(bytes, moreMayCome);
     return key(1, Text(1, first));
 }
 

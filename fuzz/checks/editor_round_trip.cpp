@@ -1,13 +1,15 @@
 #include "fuzz/checks/editor_round_trip.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "console/utf8.h"
+#include "console/utf8_lines.h"
 #include "editor/file_loading.h"
 #include "editor/save.h"
 #include "files/items.h"
 #include "files/text_form.h"
 #include "fuzz/checks/fuzz_check.h"
+#include "host/locale.h"
 #include "fuzz/checks/fuzz_console.h"
 #include "fuzz/checks/fuzz_files.h"
 
@@ -20,32 +22,35 @@ constexpr char CTRL_Z = '\x1a';
 
 using Lines = std::vector<Text>;
 
-// How the file's lines end, judged from its first bytes as the editor does.
-LineEnds lineEndsOf(const Text& file) {
-    return textFormOfHead(std::string_view(file).substr(0, TEXT_FORM_SCAN), file.size() >= TEXT_FORM_SCAN).lineEnds;
+// The file's form, judged from its first bytes as the editor does.
+TextForm formOf(const Text& file) {
+    return textFormOfHead(std::string_view(file).substr(0, TEXT_FORM_SCAN), file.size() > TEXT_FORM_SCAN,
+                          localeIsUtf8());
 }
 
-// The file's lines by the whole-line rules, uncut, up to the Ctrl+Z that ends the data.
-Lines wholeLinesOf(const Text& file, LineEnds ends) {
-    MemorySource source(file);
+// The file's lines by the whole-line rules, uncut, up to the Ctrl+Z that ends
+// the data, after the byte-order mark of a UTF-8 text.
+Lines wholeLinesOf(const Text& file, const TextForm& form) {
+    MemorySource source(form.byteOrderMark ? file.substr(UTF8_BYTE_ORDER_MARK.size()) : file);
     Lines lines;
-    while (auto line = takeWholeLine(source, file.size() + 1, ends)) lines.push_back(std::move(*line));
+    while (auto line = takeWholeLine(source, file.size() + 1, form.lineEnds)) lines.push_back(std::move(*line));
     return lines;
 }
 
 struct Load {
-    Lines lines;
+    Lines lines;  // as the buffer holds them: a UTF-8 text's as code page 437 codes
     bool longFile = false;
 };
 
 // What the editor must hold: at most BUFFER_CAPACITY lines, up to and with the
-// first line over the text limit, cut to it. More than MAX_LINES lines, a line
-// over the limit or a Ctrl+Z before the last byte make a long file.
-Load expectedLoad(const Text& file, LineEnds ends) {
-    const Lines all = wholeLinesOf(file, ends);
+// first line of more characters than the text limit, cut to it. More than
+// MAX_LINES lines, a line over the limit or a Ctrl+Z before the last byte
+// make a long file.
+Load expectedLoad(const Text& file, const Lines& all, const TextForm& form) {
     Load load;
-    for (const Text& line : all) {
+    for (const Text& bytes : all) {
         if (load.lines.size() == BUFFER_CAPACITY) break;
+        const Text line = form.utf8 ? decodeUtf8Line(bytes).codes : bytes;
         load.lines.push_back(line.substr(0, MAX_TEXT));
         if (line.size() > MAX_TEXT) {
             load.longFile = true;
@@ -57,11 +62,12 @@ Load expectedLoad(const Text& file, LineEnds ends) {
     return load;
 }
 
-// What a save must write for the lines: each line and its line end (CR LF,
-// or LF in a Unix text file), a line of one blank as an empty line.
-Text lineEndForm(const Lines& lines, LineEnds ends) {
-    const Text lineEnd = ends == LineEnds::Lf ? "\n" : "\r\n";
-    Text bytes;
+// What a save must write for the lines as the file held them: the byte-order
+// mark, then each line and its line end (CR LF, or LF in a Unix text file), a
+// line of one blank as an empty line.
+Text lineEndForm(const Lines& lines, const TextForm& form) {
+    const Text lineEnd = form.lineEnds == LineEnds::Lf ? "\n" : "\r\n";
+    Text bytes = form.byteOrderMark ? Text(UTF8_BYTE_ORDER_MARK) : Text();
     for (const Text& line : lines) bytes += (line == " " ? Text() : line) + lineEnd;
     return bytes;
 }
@@ -79,6 +85,20 @@ Lines linesHeld(const EditorState& s) {
     return Lines(s.lineBuffer.begin() + 1, s.lineBuffer.begin() + 1 + s.lineCount);
 }
 
+// The lines as the file holds them.
+Lines fileLines(const EditorState& s) {
+    Lines lines;
+    for (int i = 1; i <= s.lineCount; ++i) lines.push_back(s.fileLine(i));
+    return lines;
+}
+
+// The lines a save leaves: a line of one blank becomes empty.
+Lines asSaved(Lines lines) {
+    for (Text& line : lines)
+        if (line == " ") line.clear();
+    return lines;
+}
+
 Text savedBytes(FuzzRig& rig, const EditorState& s) {
     writeBuffer(rig.console, s, SAVED_NAME);
     return readFile(SAVED_NAME);
@@ -90,23 +110,24 @@ void checkEditorRoundTrip(const Text& file) {
     writeFile(TEXT_NAME, file);
     FuzzRig rig;
     const EditorState state = loaded(rig, TEXT_NAME);
-    const LineEnds ends = lineEndsOf(file);
-    const Load expected = expectedLoad(file, ends);
+    const TextForm form = formOf(file);
+    const Lines all = wholeLinesOf(file, form);
+    const Load expected = expectedLoad(file, all, form);
     require(state.longFile == (expected.longFile ? 1 : 0), "long-file flag wrong for the file's lines");
     require(linesHeld(state) == expected.lines, "loaded lines differ from the file's lines");
     if (expected.longFile) return;  // never written
+    require(fileLines(state) == all, "a line the user left alone would not be written as it was read");
     const Text saved = savedBytes(rig, state);
-    require(saved == lineEndForm(expected.lines, ends), "saved bytes are not the line-end form of the loaded lines");
+    require(saved == lineEndForm(all, form), "saved bytes are not the line-end form of the loaded lines");
     // Under the CR LF rules a last line that ends in an LF takes the CR written
-    // after it into itself on the next load, so only other texts are settled
-    // after one save.
-    if (ends == LineEnds::CrLf && !expected.lines.empty() && expected.lines.back().ends_with('\n')) return;
-    // A line of a Unix text file that ends in a CR is saved as a CR LF, so
-    // the next load may judge the file a CR LF file.
-    if (ends == LineEnds::Lf && std::any_of(expected.lines.begin(), expected.lines.end(),
-                                            [](const Text& line) { return line.ends_with('\r'); }))
-        return;
-    require(savedBytes(rig, loaded(rig, SAVED_NAME)) == saved, "a saved text changed when loaded and saved again");
+    // after it into itself on the next load; every other text loads again as
+    // the same lines in the same form.
+    if (form.lineEnds == LineEnds::CrLf && !all.empty() && all.back().ends_with('\n')) return;
+    const EditorState again = loaded(rig, SAVED_NAME);
+    require(again.textForm.lineEnds == form.lineEnds, "a saved text changed its line-end form");
+    require(linesHeld(again) == asSaved(linesHeld(state)) && fileLines(again) == asSaved(fileLines(state)),
+            "a saved text loads as other lines");
+    require(savedBytes(rig, again) == saved, "a saved text changed when loaded and saved again");
 }
 
 }  // namespace kx::fuzz

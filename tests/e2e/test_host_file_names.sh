@@ -7,7 +7,7 @@ kx_start_shell
 
 kx_run edkx
 kx_open_in_editor "café.txt"
-kx_wait_for "^from the caf"  # the text itself shows as code page 437
+kx_wait_for "^from the café"
 kx_keys Escape
 kx_wait_for '^\[exit 0\]'
 

@@ -25,8 +25,8 @@ std::string withLf(std::string crLf) {
     return crLf;
 }
 
-// A Unix text file (a lone LF and no CR LF in its first 64 KiB) keeps LF line
-// ends; every other file has CR LF lines, as loaded by the file rules.
+// A Unix text file (more lone LFs than CR LFs in its first 64 KiB) keeps LF
+// line ends; every other file has CR LF lines, as loaded by the file rules.
 TEST_F(EditorTest, SavingWritesBackWhatWasLoaded) {
     struct Case {
         const char* what;

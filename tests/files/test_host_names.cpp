@@ -4,7 +4,6 @@
 // locale names pass unchanged.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 #include <string>
 
@@ -13,18 +12,6 @@
 
 namespace kx::test {
 namespace {
-
-// The character type of `locale` for the life of the object.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* locale) : was_(std::setlocale(LC_CTYPE, nullptr)) {
-        if (!std::setlocale(LC_CTYPE, locale)) throw std::runtime_error("no such locale");
-    }
-    ~ScopedLocale() { std::setlocale(LC_CTYPE, was_.c_str()); }
-
-private:
-    std::string was_;
-};
 
 const Text TYPED_CAFE = "caf\x82.txt";  // é in code page 437
 const std::string UTF8_CAFE = "caf\xc3\xa9.txt";

@@ -1,5 +1,5 @@
 // A text file's form judged from its first 64 KiB: how its lines end, and
-// whether it is UTF-8 text with multi-byte characters.
+// whether it is a UTF-8 text.
 #include <gtest/gtest.h>
 
 #include "files/text_form.h"
@@ -13,37 +13,47 @@ struct FormCase {
     std::string head;
     bool cut;
     LineEnds lineEnds;
-    bool utf8;
+    bool utf8Outside, utf8InUtf8Locale;  // a UTF-8 text outside a UTF-8 locale, and in one
 };
 
 class TextForms : public testing::TestWithParam<FormCase> {};
 
 TEST_P(TextForms, FromTheFirstBytes) {
     const FormCase& c = GetParam();
-    const TextForm form = textFormOfHead(c.head, c.cut);
-    EXPECT_EQ(form.lineEnds, c.lineEnds) << c.what;
-    EXPECT_EQ(form.utf8, c.utf8) << c.what;
+    for (const bool utf8Locale : {false, true}) {
+        const TextForm form = textFormOfHead(c.head, c.cut, utf8Locale);
+        EXPECT_EQ(form.lineEnds, c.lineEnds) << c.what;
+        EXPECT_EQ(form.utf8, utf8Locale ? c.utf8InUtf8Locale : c.utf8Outside) << c.what << ", locale " << utf8Locale;
+        EXPECT_EQ(form.byteOrderMark, c.head.starts_with("\xef\xbb\xbf")) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Heads, TextForms,
-    testing::Values(FormCase{"LF lines", "a\nb\n", false, LineEnds::Lf, false},
-                    FormCase{"one lone LF", "\n", false, LineEnds::Lf, false},
-                    FormCase{"LF then CR is no CR LF", "a\n\rb", false, LineEnds::Lf, false},
-                    FormCase{"CR LF lines", "a\r\nb\r\n", false, LineEnds::CrLf, false},
-                    FormCase{"one CR LF among lone LFs", "a\nb\r\nc\n", false, LineEnds::CrLf, false},
-                    FormCase{"CR only", "a\rb\r", false, LineEnds::CrLf, false},
-                    FormCase{"no line end", "abc", false, LineEnds::CrLf, false},
-                    FormCase{"empty", "", false, LineEnds::CrLf, false},
+    testing::Values(FormCase{"LF lines", "a\nb\n", false, LineEnds::Lf, false, true},
+                    FormCase{"one lone LF", "\n", false, LineEnds::Lf, false, true},
+                    FormCase{"LF then CR is no CR LF", "a\n\rb", false, LineEnds::Lf, false, true},
+                    FormCase{"CR LF lines", "a\r\nb\r\n", false, LineEnds::CrLf, false, true},
+                    FormCase{"more lone LFs than CR LFs", "a\nb\r\nc\n", false, LineEnds::Lf, false, true},
+                    FormCase{"as many lone LFs as CR LFs", "a\nb\r\nc", false, LineEnds::CrLf, false, true},
+                    FormCase{"a CR LF that ends the file is left out", "a\nb\r\n", false, LineEnds::Lf, false, true},
+                    FormCase{"a CR LF where the scan ends counts", "a\nb\r\n", true, LineEnds::CrLf, false, true},
+                    FormCase{"CR only", "a\rb\r", false, LineEnds::CrLf, false, true},
+                    FormCase{"no line end", "abc", false, LineEnds::CrLf, false, true},
+                    FormCase{"empty", "", false, LineEnds::CrLf, false, true},
                     FormCase{"UTF-8 letters", "caf\xc3\xa9 na\xc3\xafve \xe2\x82\xac \xf0\x9f\x98\x80\n", false,
-                             LineEnds::Lf, true},
-                    FormCase{"Latin-1 letter", "caf\xe9\n", false, LineEnds::Lf, false},
-                    FormCase{"code page 437 letter", "caf\x82\r\n", false, LineEnds::CrLf, false},
-                    FormCase{"overlong slash", "a\xc3\xa9 \xc0\xaf", false, LineEnds::CrLf, false},
-                    FormCase{"UTF-16 surrogate", "a\xc3\xa9 \xed\xa0\x80", false, LineEnds::CrLf, false},
-                    FormCase{"past U+10FFFF", "\xf4\x90\x80\x80", false, LineEnds::CrLf, false},
-                    FormCase{"a sequence cut where the scan ends", "\xc3\xa9 \xe2\x82", true, LineEnds::CrLf, true},
-                    FormCase{"a sequence cut where the file ends", "\xc3\xa9 \xe2\x82", false, LineEnds::CrLf, false}),
+                             LineEnds::Lf, true, true},
+                    FormCase{"Latin-1 letter", "caf\xe9\n", false, LineEnds::Lf, false, false},
+                    FormCase{"code page 437 letter", "caf\x82\r\n", false, LineEnds::CrLf, false, false},
+                    FormCase{"overlong slash", "a\xc3\xa9 \xc0\xaf", false, LineEnds::CrLf, false, false},
+                    FormCase{"UTF-16 surrogate", "a\xc3\xa9 \xed\xa0\x80", false, LineEnds::CrLf, false, false},
+                    FormCase{"past U+10FFFF", "\xf4\x90\x80\x80", false, LineEnds::CrLf, false, false},
+                    FormCase{"a sequence cut where the scan ends", "\xc3\xa9 \xe2\x82", true, LineEnds::CrLf, true, true},
+                    FormCase{"a sequence cut where the file ends", "\xc3\xa9 \xe2\x82", false, LineEnds::CrLf, false,
+                             false},
+                    FormCase{"a byte-order mark", "\xef\xbb\xbf" "abc\r\n", false, LineEnds::CrLf, true, true},
+                    FormCase{"a byte-order mark before an invalid byte", "\xef\xbb\xbf" "a\xff\n", false, LineEnds::Lf,
+                             true, true}),
     [](const auto& testInfo) {
         std::string name;
         for (char ch : std::string(testInfo.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -59,8 +69,11 @@ TEST(TextFormOfAFile, LooksAtTheFirst64KiBOnly) {
         std::string bytes;
         LineEnds lineEnds;
     };
+    const std::string crLfLines = "x\n" + std::string(64 * 1024 - 4, 'a') + "\r\n";
     for (const Case& c : {Case{"a CR LF past the scan", lfLines + "x\r\n", LineEnds::Lf},
-                          Case{"a lone LF past the scan", std::string(64 * 1024, 'a') + "\n", LineEnds::CrLf}}) {
+                          Case{"a lone LF past the scan", std::string(64 * 1024, 'a') + "\n", LineEnds::CrLf},
+                          Case{"a CR LF that ends a file of exactly 64 KiB", crLfLines, LineEnds::Lf},
+                          Case{"the same CR LF with a byte after it", crLfLines + "y", LineEnds::CrLf}}) {
         writeFile("form.txt", c.bytes);
         Rig rig;
         rig.console.openInput("form.txt", 1);

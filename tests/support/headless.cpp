@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,5 +133,11 @@ TempDir::~TempDir() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
+
+ScopedLocale::ScopedLocale(const char* locale) : was_(std::setlocale(LC_CTYPE, nullptr)) {
+    if (!std::setlocale(LC_CTYPE, locale)) throw std::runtime_error("no such locale");
+}
+
+ScopedLocale::~ScopedLocale() { std::setlocale(LC_CTYPE, was_.c_str()); }
 
 }  // namespace kx::test

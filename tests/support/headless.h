@@ -129,4 +129,14 @@ private:
     std::string previous_;
 };
 
+// The character type of `locale` for the life of the object.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* locale);
+    ~ScopedLocale();
+
+private:
+    std::string was_;
+};
+
 }  // namespace kx::test

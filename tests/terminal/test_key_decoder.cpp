@@ -183,6 +183,9 @@ const Case TYPED_CHARACTERS[] = {
     {"No_code_page_437_code", "\xe2\x82\xac\xf0\x9f\x98\x80x", {"x"}},
     {"Invalid_lead_byte", "\xe9x\x80y", {"x", "y"}},
     {"Overlong_ascii", "\xc1\x81z", {"z"}},
+    {"Overlong_e_acute", "\xe0\x83\xa9z", {"z"}},
+    {"Surrogate_and_past_the_last_code_point", "\xed\xa0\x80\xf4\x90\x80\x80z", {"z"}},
+    {"Broken_off_by_a_letter", "\xe2\x95z\xc3\xa9", {"z", "\x82"}},
 };
 INSTANTIATE_TEST_SUITE_P(TypedCharacters, DecodeTable, ::testing::ValuesIn(TYPED_CHARACTERS),
                          caseName);
