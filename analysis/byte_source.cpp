@@ -1,0 +1,1 @@
+#include "analysis/byte_source.h"

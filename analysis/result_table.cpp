@@ -1,0 +1,1 @@
+#include "analysis/result_table.h"
