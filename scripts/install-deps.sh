@@ -2,14 +2,15 @@
 # Installs the Debian packages the build and the tests need, where missing.
 # With the argument "fuzz" also clang and its sanitizer and libFuzzer runtime;
 # with "bench" also vim, the yardstick of the benchmark's start-up figures,
-# and hyperfine, which times the analyses beside the Unix tools;
+# hyperfine, which times the analyses beside the Unix tools, and GNU time,
+# which takes their peak memory;
 # with "package" the Debian packaging tools and lintian, the package's check.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev tmux python3)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
-    bench) packages+=(vim hyperfine) ;;
+    bench) packages+=(vim hyperfine time) ;;
     package) packages+=(dpkg-dev file lintian) ;;
     *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
   esac
