@@ -2,7 +2,9 @@
 // What a module holds for its whole run: the console, the settings read at
 // start-up, and what the user has put in force on its menu.
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "settings/settings.h"
@@ -15,6 +17,7 @@ struct BackToMenu {};
 struct InForce {
     Text texts;          // the text set as typed: names and patterns
     Text stopList;       // the stop list's name, empty for none
+    std::vector<std::string> stopWords;  // its words, UTF-8
     int minimumLength = 1;
     Text lastWritten;    // the last result or text written
     Text notice;         // a note for the panel, e.g. where a code file went

@@ -1,32 +1,10 @@
 #include "analysis/screen_text.h"
 
 #include "console/code_page.h"
+#include "console/utf8.h"
 
 namespace kx {
 namespace {
-
-// The next code point of `s` from `at`, which moves past it; an invalid
-// byte stands for itself as one unknown character.
-char32_t nextCodePoint(std::string_view s, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(at);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || at + static_cast<std::size_t>(length) > s.size()) {
-        ++at;
-        return lead < 0x80 ? lead : 0xFFFD;
-    }
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next >> 6) != 2) {
-            ++at;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    at += static_cast<std::size_t>(length);
-    return cp;
-}
 
 char cellOf(char32_t cp) {
     if (cp == '\t') return ' ';
@@ -41,7 +19,11 @@ char cellOf(char32_t cp) {
 Text cellsOfUtf8(std::string_view utf8) {
     Text cells;
     cells.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) cells += cellOf(nextCodePoint(utf8, at));
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Step step = decodeUtf8(utf8.substr(at));
+        cells += cellOf(step.codePoint);
+        at += static_cast<std::size_t>(step.length);
+    }
     return cells;
 }
 

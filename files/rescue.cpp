@@ -45,6 +45,8 @@ std::optional<RescueFile> createNumbered(const std::string& stem) {
     return std::nullopt;
 }
 
+}  // namespace
+
 // $XDG_STATE_HOME/kovex/ (an absolute XDG_STATE_HOME only), else
 // ~/.local/state/kovex/, created private where missing; empty when neither.
 std::string stateFolder() {
@@ -62,8 +64,6 @@ std::string stateFolder() {
         ::mkdir(folder.substr(0, slash).c_str(), STATE_FOLDER_MODE);
     return folder;
 }
-
-}  // namespace
 
 std::optional<RescueFile> tryCreateRescueFile(const std::string& path) {
     std::string stem = path.empty() ? NAMELESS : path;

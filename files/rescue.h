@@ -13,6 +13,10 @@ struct RescueFile {
     std::string path;  // host path
 };
 
+// $XDG_STATE_HOME/kovex/ (an absolute XDG_STATE_HOME only), else
+// ~/.local/state/kovex/, created private where missing; empty when neither.
+std::string stateFolder();
+
 // Creates, mode 0600 and exclusively, "<path>.save" or the first free
 // "<path>.save.N" (host paths); an empty path gives "edkx.save". Where the
 // file's folder cannot take it (no new file there, or a full disk), the copy

@@ -1,1 +1,0 @@
-#include "analysis/byte_source.h"
