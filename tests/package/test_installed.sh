@@ -1,7 +1,7 @@
 # The package unpacked into a temporary root: its kovex, started through the
 # bin/ link in a folder holding the package's default Kx.Set, shows the
 # title screen and finds the editor and the options program in its program
-# folder; without a Kx.Set it names that default file to copy; the manual
+# folder, and its analysis modules there; without a Kx.Set it names that default file to copy; the manual
 # pages render without warnings.
 # Usage: bash test_installed.sh PACKAGE.deb
 set -euo pipefail
@@ -33,6 +33,14 @@ kx_expect_row 23 "║    FORMAT   SEARCH   CODE   ALPHABETIZE   RANK   EDIT   DO
 kx_keys C-e
 kx_wait_for "EDIT MENU"
 kx_keys C-q
+kx_wait_for "Press Control Key and Highlighted Letter"
+for module in frmKx.tbc kwkkx.tbc cdeKx.TBC alfKx.tbc FrqKx.tbc; do
+  [ -L "$root/usr/lib/kovex/$module" ] && [ -x "$root/usr/lib/kovex/$module" ] || kx_fail "no module file $module"
+done
+kx_keys C-r
+kx_wait_for "Press choice number"
+kx_expect_row 1 "╔══════════════════RANK══════════════════════════════════════════════════════════╗"
+kx_keys Escape
 kx_wait_for "Press Control Key and Highlighted Letter"
 kx_keys C-p
 kx_wait_for "SET OPTIONS MENU"
