@@ -24,7 +24,11 @@ struct KwicResult {
     RunReport report;
 };
 
+// `Text` names the order as the keys show it; the console's Text is a type.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class KwicOrder { Text = 1, KeywordRight = 2, KeywordLeft = 3 };
+#pragma GCC diagnostic pop
 
 // Terms that can find nothing give no hits. Throws RunError when the
 // engine cannot be loaded.

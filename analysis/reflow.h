@@ -5,6 +5,7 @@
 // line, never cut. Every word of the input appears in the output, in order.
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 

@@ -20,7 +20,7 @@ struct ResultRow {
 };
 
 struct ResultTable {
-    std::string heading;                           // row 1, UTF-8
+    std::string heading;                           // row 1, UTF-8; empty: none
     std::vector<ResultRow> rows;                   // the text form
     std::vector<std::string> columns;              // the TSV header
     std::vector<std::vector<std::string>> records; // the TSV records
@@ -32,7 +32,7 @@ using ByteSink = std::function<void(std::string_view)>;
 // tab, CR or LF inside a field is written as a blank.
 void writeTsv(const ResultTable& table, const ByteSink& sink);
 
-// The text form: the heading, then every row, in `form`'s line ends and
+// The text form: the heading (where there is one), then every row, in `form`'s line ends and
 // encoding; code page 437 falls back to UTF-8 when a character has no code.
 void writeTextForm(const ResultTable& table, TextForm form, const ByteSink& sink);
 

@@ -1,7 +1,8 @@
 #pragma once
 // A text read as a stream, whatever its size: its form judged from its head
-// as the editor judges it (UTF-8 or code page 437, its line-end form), every
-// line given as UTF-8 with the file's own line number. A line longer than a
+// and its lines taken by the editor's rules (UTF-8 or code page 437, its
+// line-end form), every line given as UTF-8 with the file's own line number;
+// a byte that is not UTF-8 in a UTF-8 text is read as code page 437. A line longer than a
 // piece is given in several pieces with one number, each cut after an ASCII
 // blank where there is one, so that no word is split.
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/byte_source.h"
+#include "analysis/text_source.h"
 #include "console/file_services.h"
 
 namespace kx {
@@ -22,8 +23,8 @@ struct TextPiece {
 
 class TextReader {
 public:
-    // `pieceLimit` bounds a piece, in bytes of UTF-8 (tests make it small).
-    explicit TextReader(std::unique_ptr<ByteSource> source, std::size_t pieceLimit = DEFAULT_PIECE);
+    // `pieceLimit` bounds the bytes of a piece as read (tests make it small).
+    explicit TextReader(std::unique_ptr<TextSource> source, std::size_t pieceLimit = DEFAULT_PIECE);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;

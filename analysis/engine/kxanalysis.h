@@ -105,8 +105,8 @@ typedef struct kxa_api {
     /* Type `index`, 0 <= index < counts_types, in the order first seen. */
     void (*counts_type)(const kxa_counts*, size_t index, kxa_type* out);
     /* The references of type `index`, in text and line order: fills up to
-     * `capacity` from `first` on and returns how many it filled. Reading the
-     * types in any order is allowed; reading them in increasing blocks is fast. */
+     * `capacity` from `first` on and returns how many it filled. Any order
+     * works; the order given to counts_order is fast. */
     size_t (*counts_references)(kxa_counts*, size_t index, uint64_t first, kxa_reference* out, size_t capacity);
     /* Reading references failed (the temporary file): nonzero. */
     int (*counts_failed)(const kxa_counts*);
@@ -122,6 +122,11 @@ typedef struct kxa_api {
     size_t (*pattern_candidate)(const kxa_pattern*, const char* text, size_t length, size_t from);
     /* The word (as found in the text) is a hit for some term: nonzero. */
     int (*pattern_match)(const kxa_pattern*, const char* word, size_t length);
+
+    /* The order in which references will be read (a permutation of the
+     * types, say alphabetical): reading them in that order reads a spilled
+     * temporary file in few passes. Returns 0, or -1 when out of memory. */
+    int (*counts_order)(kxa_counts*, const uint32_t* order, size_t count);
 } kxa_api;
 
 /* The table; in the library as the symbol KXA_ENTRY names. */

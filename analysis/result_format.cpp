@@ -1,0 +1,40 @@
+#include "analysis/result_format.h"
+
+#include <cstdio>
+
+namespace kx {
+
+std::string groupedNumber(std::uint64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(' ');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string twoDecimals(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    const std::size_t n = characterCount(text);
+    return std::string(n < width ? width - n : 0, ' ') + std::string(text);
+}
+
+std::string leftAligned(std::string_view text, std::size_t width) {
+    const std::size_t n = characterCount(text);
+    return std::string(text) + std::string(n < width ? width - n : 0, ' ');
+}
+
+std::string textCount(std::size_t n) { return groupedNumber(n) + (n == 1 ? " text" : " texts"); }
+
+}  // namespace kx
