@@ -13,6 +13,10 @@ namespace kx {
 // when it cannot be loaded or is of another version.
 const kxa_api& analysisEngine();
 
+// A program linked with the engine hands its table over before the first
+// analysis; the loader then never looks for the library.
+void useLinkedEngine(const kxa_api& table);
+
 // The file name of the engine library.
 inline constexpr const char* ENGINE_LIBRARY = "libkxanalysis.so";
 

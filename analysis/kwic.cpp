@@ -17,10 +17,11 @@ constexpr std::size_t CONTEXT = 40;
 constexpr std::size_t CONTEXT_BYTES = CONTEXT * 4;  // enough bytes for CONTEXT characters
 constexpr std::size_t REFERENCE_WIDTH = 14, LEFT_END = 44, KEYWORD_COLUMN = 46, ROW_WIDTH = 80;
 
-// Blanks and tabs as one blank, so that contexts joined across lines read on.
+// Blanks, tabs and other control characters as one blank, so that contexts
+// joined across lines read on.
 void appendSpaced(std::string_view text, std::string& out) {
     for (char c : text) {
-        const bool blank = c == ' ' || c == '\t';
+        const bool blank = static_cast<unsigned char>(c) <= ' ';
         if (blank && (out.empty() || out.back() == ' ')) continue;
         out.push_back(blank ? ' ' : c);
     }
