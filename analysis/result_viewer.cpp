@@ -18,7 +18,7 @@ constexpr char ESCAPE = 27;
 const Text ARROW_HELP = Text(1, 25) + ":down a line   " + Text(1, 24) + ":up a line   " + Text(5, ' ') + Text(1, 26) +
                         " search down  " + Text(5, ' ') + Text(1, 27) + " search up              ";
 const Text PAGE_HELP = "END of list     HOME:top of list   PAGE UP:screen up   PAGE DOWN:screen  down   ";
-const Text BACK_HELP = "ESC:back to the menu   W:write the results to a file   ";
+const Text BACK_HELP = "ESC:back to the menu   ";
 
 std::string normalised(const std::string& utf8) {
     if (utf8.empty()) return utf8;

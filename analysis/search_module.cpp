@@ -12,7 +12,7 @@
 namespace kx {
 namespace {
 
-constexpr const char* SORT_HELP = "W:write to a file (.tsv: tab-separated)   1:text order  2:keyword, right  3:keyword, left";
+constexpr const char* SORT_HELP = "W:write  1:text order  2:keyword, right context  3:keyword, left context";
 
 void search(ModuleContext& ctx) {
     std::vector<NamedText> texts = textsInForce(ctx);
