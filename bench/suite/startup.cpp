@@ -24,7 +24,7 @@ struct Start {
     std::string endKeys;
 };
 
-enum Started { VIM, KOVEX, MENU, LINES_2001, MB_100, GB_1, STARTS };
+enum Started { VIM, KOVEX, MENU, LINES_2001, MB_100, GB_1, OPTIONS, STARTS };
 
 double startOnce(const BenchTexts& texts, const Start& start) {
     WatchedProgram program(start.command, texts.path());
@@ -56,6 +56,7 @@ void measureStartUp(const BenchTexts& texts, ResultTable& table) {
         {editorCommand(), editingScreenOf(TEXT_2001_LINES), keys::ESCAPE},
         {editorCommand(), editingScreenOf(TEXT_100_MB), keys::ESCAPE},
         {editorCommand(), editingScreenOf(TEXT_1_GB), keys::ESCAPE},
+        {optionsCommand(), untilText(OPTIONS_MENU), keys::CTRL_Q},
     }};
     // Each module built, to its menu, which the engine must not delay.
     std::vector<Start> modules;
@@ -88,6 +89,7 @@ void measureStartUp(const BenchTexts& texts, ResultTable& table) {
     table.add({"edkx: start to editing screen, 1 GB file (sparse after 3000 lines)",
                timeAgainst(ms[GB_1], ms[LINES_2001], "2001 lines"), "< 1.5× 2001 lines",
                ms[GB_1] < MOST_OF_2001_LINES * ms[LINES_2001]});
+    table.add({"pthkx: start to first frame (SET OPTIONS MENU)", timeAgainst(ms[OPTIONS], ms[VIM], "vim"), "", {}});
     for (std::size_t m = 0; m < modules.size(); ++m) {
         const double moduleMs = median(moduleSamples[m]);
         table.add({format("%s: start to first frame (%s menu)", measured[m]->program, measured[m]->title),

@@ -6,6 +6,8 @@ std::vector<std::string> kovexCommand() { return {(programFolder() / "kovex").st
 
 std::vector<std::string> editorCommand() { return {(programFolder() / "edkx").string()}; }
 
+std::vector<std::string> optionsCommand() { return {(programFolder() / "pthkx").string()}; }
+
 std::vector<std::string> builtCommand(const std::string& program) {
     const std::filesystem::path path = programFolder() / program;
     if (!std::filesystem::exists(path)) return {};
