@@ -35,11 +35,11 @@ std::string normalised(const std::string& utf8) {
 
 // The byte offset of character `count` of `utf8`.
 std::size_t offsetOfCharacter(const std::string& utf8, std::size_t count) {
+    const auto continues = [&](std::size_t at) { return (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80; };
     std::size_t at = 0;
-    for (; at < utf8.size() && count > 0; ++at)
-        if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && at > 0) --count;
-    while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
-    return count > 0 ? utf8.size() : at;
+    for (; at < utf8.size() && count > 0; --count)
+        for (++at; at < utf8.size() && continues(at);) ++at;
+    return at;
 }
 
 Text cellsOf(const std::string& utf8) { return cellsOfUtf8(normalised(utf8)); }

@@ -1,0 +1,88 @@
+// The result viewer on screen: SEARCH's rows with a hit at a line's start
+// and at its end, rows cut at the screen's edge, characters shown as one
+// cell or a block; and W, which asks before it replaces a file.
+#include <gtest/gtest.h>
+
+#include "analysis/modules.h"
+#include "analysis/result_viewer.h"
+#include "tests/analysis/module_fixture.h"
+
+namespace kx::test {
+namespace {
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override { writeDemoSettings(); }
+
+    // Shows `table` on the keys given so far.
+    void view(ResultTable table, ViewerSetup setup = {}) {
+        runHeadless(rig, [&](Console& console) {
+            ModuleContext ctx{console, demoSettings()};
+            viewResults(ctx, table, setup);
+        });
+    }
+
+    TempDir dir;
+    Rig rig;
+};
+
+TEST_F(Viewer, KeywordInContextAtALinesStartAndEnd) {
+    writeFile("poem.txt", "the calm before\r\ncomes the storm\r\nstorm ends it all\r\n");
+    rig.keys.add("1");
+    type(rig, "poem.txt");
+    rig.keys.add(key::enter);
+    rig.keys.add("2");
+    type(rig, "storm");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 1), "SEARCH  2 hits in 1 text" + std::string(56, ' '));
+    // At the end of line 2: the context goes on into line 3.
+    EXPECT_EQ(rowText(s, 2), "poem.txt:2         the calm before comes the storm storm ends it all            ");
+    // At the start of line 3: the context comes from the lines before it, cut to end at column 44.
+    EXPECT_EQ(rowText(s, 3), "poem.txt:3     e calm before comes the storm storm ends it all                  ");
+    // The keyword in highlight colours; on the current row, the row is highlighted and the keyword is not.
+    EXPECT_EQ(rowColors(s, 3), repeat("F1", 45) + repeat("17", 5) + repeat("F1", 30));
+    EXPECT_EQ(rowColors(s, 2), repeat("17", 45) + repeat("F1", 5) + repeat("17", 18) + repeat("F1", 12));
+}
+
+TEST_F(Viewer, CutsWideRowsAndShowsEveryCharacterInOneCell) {
+    ResultTable table;
+    table.heading = "TEST";
+    table.rows = {{std::string(100, 'x')},
+                  {"cafe\u0301 \u2014 \u4e2d \u00e9t\u00e9"},  // decomposed é; a dash and a letter cp437 lacks
+                  {std::string(10, 'a') + "KEY" + std::string(80, 'b'), 10, 3}};
+    view(table);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 3), "caf\x82 \xfe \xfe \x82t\x82" + std::string(68, ' '));
+    EXPECT_EQ(rowText(s, 2), std::string(79, 'x') + "\xaf");
+    EXPECT_EQ(rowText(s, 4), std::string(10, 'a') + "KEY" + std::string(66, 'b') + "\xaf");
+    EXPECT_EQ(rowColors(s, 4).substr(20, 6), repeat("17", 3));
+}
+
+TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
+    ResultTable table;
+    table.heading = "RANK  1 text";
+    table.rows = {{"      1         2  caf\u00e9"}};
+    table.columns = {"rank", "count", "word"};
+    table.records = {{"1", "2", "caf\u00e9\tbar"}};
+    ViewerSetup setup{WRITE_HELP, "poem.rnk", {LineEnds::CrLf, false}};
+    writeFile("old.tsv", "keep me\n");
+    rig.keys.add("W");
+    rig.keys.add(key::enter);  // the name offered
+    rig.keys.add("w");
+    type(rig, "old.tsv");
+    rig.keys.add(key::enter);
+    rig.keys.add("n");  // not replaced
+    rig.keys.add("W");
+    type(rig, "new.TSV");
+    rig.keys.add(key::enter);
+    view(table, setup);
+    EXPECT_EQ(readFile("poem.rnk"), "RANK  1 text\r\n      1         2  caf\x82\r\n");
+    EXPECT_EQ(readFile("old.tsv"), "keep me\n");
+    EXPECT_EQ(readFile("new.TSV"), "rank\tcount\tword\n1\t2\tcaf\u00e9 bar\n");
+    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 39), "ESC:back to the menu   Written: new.TSV");
+}
+
+}  // namespace
+}  // namespace kx::test
