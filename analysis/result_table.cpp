@@ -32,55 +32,60 @@ bool appendCodePage(std::string_view text, std::string& out) {
     return true;
 }
 
-bool fitsCodePage(const ResultTable& table) {
-    std::string scratch;
-    const auto fits = [&scratch](std::string_view text) {
-        scratch.clear();
-        return appendCodePage(text, scratch);
-    };
-    return fits(table.heading) &&
-           std::all_of(table.rows.begin(), table.rows.end(), [&](const ResultRow& row) { return fits(row.text); });
+bool tableFitsCodePage(const ResultTable& table) {
+    return fitsCodePage(table.heading) &&
+           std::all_of(table.rows.begin(), table.rows.end(), [](const ResultRow& row) { return fitsCodePage(row.text); });
 }
 
 constexpr std::size_t FLUSH_AT = 64 * 1024;
 
 }  // namespace
 
+bool fitsCodePage(std::string_view text) {
+    std::string scratch;
+    return appendCodePage(text, scratch);
+}
+
+void appendTsvRecord(const std::vector<std::string>& fields, std::string& out) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out.push_back('\t');
+        appendField(fields[i], out);
+    }
+    out.push_back('\n');
+}
+
+void appendTextLine(std::string_view text, bool codePage, LineEnds ends, std::string& out) {
+    if (codePage)
+        appendCodePage(text, out);
+    else
+        out.append(text);
+    out.append(ends == LineEnds::CrLf ? "\r\n" : "\n");
+}
+
 void writeTsv(const ResultTable& table, const ByteSink& sink) {
     std::string out;
-    const auto record = [&out, &sink](const std::vector<std::string>& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0) out.push_back('\t');
-            appendField(fields[i], out);
-        }
-        out.push_back('\n');
+    appendTsvRecord(table.columns, out);
+    for (const auto& fields : table.records) {
+        appendTsvRecord(fields, out);
         if (out.size() >= FLUSH_AT) {
             sink(out);
             out.clear();
         }
-    };
-    record(table.columns);
-    for (const auto& fields : table.records) record(fields);
+    }
     if (!out.empty()) sink(out);
 }
 
 void writeTextForm(const ResultTable& table, TextForm form, const ByteSink& sink) {
-    const bool codePage = !form.utf8 && fitsCodePage(table);
-    const std::string_view end = form.lineEnds == LineEnds::CrLf ? "\r\n" : "\n";
+    const bool codePage = !form.utf8 && tableFitsCodePage(table);
     std::string out;
-    const auto line = [&](std::string_view text) {
-        if (codePage)
-            appendCodePage(text, out);
-        else
-            out.append(text);
-        out.append(end);
+    if (!table.heading.empty()) appendTextLine(table.heading, codePage, form.lineEnds, out);
+    for (const ResultRow& row : table.rows) {
+        appendTextLine(row.text, codePage, form.lineEnds, out);
         if (out.size() >= FLUSH_AT) {
             sink(out);
             out.clear();
         }
-    };
-    if (!table.heading.empty()) line(table.heading);
-    for (const ResultRow& row : table.rows) line(row.text);
+    }
     if (!out.empty()) sink(out);
 }
 

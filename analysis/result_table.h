@@ -36,6 +36,14 @@ void writeTsv(const ResultTable& table, const ByteSink& sink);
 // encoding; code page 437 falls back to UTF-8 when a character has no code.
 void writeTextForm(const ResultTable& table, TextForm form, const ByteSink& sink);
 
+// The pieces of both forms, for results written as they are made, without
+// a table: one record of the TSV form, with its LF; one line of the text
+// form, in code page 437 or UTF-8, with its line end.
+void appendTsvRecord(const std::vector<std::string>& fields, std::string& out);
+void appendTextLine(std::string_view text, bool codePage, LineEnds ends, std::string& out);
+// Every character of `text` has a code page 437 code.
+bool fitsCodePage(std::string_view text);
+
 // A file name ending in ".tsv" (any case) asks for tab-separated values.
 bool namesTsv(std::string_view name);
 

@@ -185,23 +185,32 @@ std::vector<std::uint32_t> keptTypes(const kxa_api& api, const kxa_counts& count
 
 void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vector<std::uint32_t>& types) {
     EngineHandle<kxa_collator> collator = userCollator(api);
-    struct Keyed {
-        std::string key;
-        std::string_view shown;
-        std::uint32_t type;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(types.size());
-    for (std::uint32_t t : types) {
+    // Every sort key in one string: a type's own string would cost more than its key.
+    std::string keys;
+    std::vector<std::size_t> at(types.size() + 1, 0);
+    std::vector<std::uint32_t> order(types.size());
+    for (std::size_t i = 0; i < types.size(); ++i) {
         kxa_type type;
-        api.counts_type(&counts, t, &type);
-        keyed.push_back({sortKeyOf(api, *collator, shownOf(type)), shownOf(type), t});
+        api.counts_type(&counts, types[i], &type);
+        keys += sortKeyOf(api, *collator, shownOf(type));
+        at[i + 1] = keys.size();
+        order[i] = static_cast<std::uint32_t>(i);
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return a.shown != b.shown ? a.shown < b.shown : a.type < b.type;
+    const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(at[i], at[i + 1] - at[i]); };
+    const auto shown = [&](std::uint32_t i) {
+        kxa_type type;
+        api.counts_type(&counts, types[i], &type);
+        return shownOf(type);
+    };
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::string_view ka = key(a), kb = key(b);
+        if (ka != kb) return ka < kb;
+        const std::string_view sa = shown(a), sb = shown(b);
+        return sa != sb ? sa < sb : types[a] < types[b];
     });
-    for (std::size_t i = 0; i < keyed.size(); ++i) types[i] = keyed[i].type;
+    std::vector<std::uint32_t> sorted(types.size());
+    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = types[order[i]];
+    types.swap(sorted);
 }
 
 }  // namespace kx

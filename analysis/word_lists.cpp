@@ -41,36 +41,90 @@ WordList finished(Listed& listed, ResultTable table) {
     return list;
 }
 
+const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
+
+// Each record of the frequency list with its row, in rank order.
+template <typename Each>
+void forEachRanked(const kxa_api& api, const Listed& listed, Each&& each) {
+    const kxa_counts* counts = listed.counted.counts.get();
+    struct Ranked {
+        std::uint64_t count;
+        std::uint32_t type;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(listed.types.size());
+    for (std::uint32_t t : listed.types) {
+        kxa_type type;
+        api.counts_type(counts, t, &type);
+        ranked.push_back({type.count, t});
+    }
+    // Alphabetical already: a stable sort by count keeps ties in that order.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.count > b.count; });
+    std::uint64_t rank = 0, cumulative = 0;
+    const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
+    std::vector<std::string> fields(RANK_COLUMNS.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        if (i == 0 || ranked[i].count != ranked[i - 1].count) rank = i + 1;
+        cumulative += ranked[i].count;
+        kxa_type type;
+        api.counts_type(counts, ranked[i].type, &type);
+        fields[0] = std::to_string(rank);
+        fields[1] = std::to_string(ranked[i].count);
+        fields[2] = twoDecimals(100.0 * static_cast<double>(ranked[i].count) / total);
+        fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
+        fields[4] = std::string(shownOf(type));
+        each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
+                         rightAligned(fields[3], 8) + "  " + fields[4]);
+    }
+}
+
 }  // namespace
 
 WordList rankWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, false);
-    const kxa_counts* counts = listed.counted.counts.get();
-    std::vector<kxa_type> types(listed.types.size());
-    for (std::size_t i = 0; i < types.size(); ++i) api.counts_type(counts, listed.types[i], &types[i]);
-    // Alphabetical already: a stable sort by count keeps ties in that order.
-    std::stable_sort(types.begin(), types.end(), [](const kxa_type& a, const kxa_type& b) { return a.count > b.count; });
-
     ResultTable table;
     table.heading = heading("RANK", listed, run.texts.size());
-    table.columns = {"rank", "count", "percent", "cumulative", "word"};
-    table.rows.reserve(types.size());
-    table.records.reserve(types.size());
-    std::uint64_t rank = 0, cumulative = 0;
-    const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        if (i == 0 || types[i].count != types[i - 1].count) rank = i + 1;
-        cumulative += types[i].count;
-        std::vector<std::string> fields{std::to_string(rank), std::to_string(types[i].count),
-                                        twoDecimals(100.0 * static_cast<double>(types[i].count) / total),
-                                        twoDecimals(100.0 * static_cast<double>(cumulative) / total),
-                                        std::string(shownOf(types[i]))};
-        table.rows.push_back({rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
-                              rightAligned(fields[3], 8) + "  " + fields[4]});
-        table.records.push_back(std::move(fields));
-    }
+    table.columns = RANK_COLUMNS;
+    table.rows.reserve(listed.types.size());
+    table.records.reserve(listed.types.size());
+    forEachRanked(api, listed, [&table](const std::vector<std::string>& fields, std::string row) {
+        table.rows.push_back({std::move(row)});
+        table.records.push_back(fields);
+    });
     return finished(listed, std::move(table));
+}
+
+WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = listWords(api, run, false);
+    const std::string head = heading("RANK", listed, run.texts.size());
+    const TextForm form = listed.counted.report.firstForm;
+    bool codePage = textForm && !form.utf8 && fitsCodePage(head);
+    if (codePage)
+        forEachRanked(api, listed, [&codePage](const std::vector<std::string>&, const std::string& row) {
+            codePage = codePage && fitsCodePage(row);
+        });
+    std::string out;
+    const auto flush = [&](bool always) {
+        if (out.size() >= 64 * 1024 || (always && !out.empty())) {
+            sink(out);
+            out.clear();
+        }
+    };
+    if (textForm)
+        appendTextLine(head, codePage, form.lineEnds, out);
+    else
+        appendTsvRecord(RANK_COLUMNS, out);
+    forEachRanked(api, listed, [&](const std::vector<std::string>& fields, const std::string& row) {
+        if (textForm)
+            appendTextLine(row, codePage, form.lineEnds, out);
+        else
+            appendTsvRecord(fields, out);
+        flush(false);
+    });
+    flush(true);
+    return finished(listed, {});
 }
 
 WordList indexWords(const AnalysisRun& run) {

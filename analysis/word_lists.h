@@ -17,6 +17,11 @@ struct WordList {
 // TSV columns rank, count, percent, cumulative, word.
 WordList rankWords(const AnalysisRun& run);
 
+// The same list written as it is made, TSV or the text form, without
+// holding its table: the bytes of writing rankWords' table, in less memory.
+// The list's table stays empty.
+WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink);
+
 // ALPHABETIZE: every word in alphabetical order, its count and its
 // references "poem.txt:1,4,12 pangrams.txt:2".
 // TSV columns word, count, file, lines (one record per word and text).

@@ -69,7 +69,8 @@ bool reportProblems(const RunReport& report) {
 
 int wordList(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
-    const WordList list = line.analysis == Analysis::Rank ? rankWords(run) : indexWords(run);
+    if (line.analysis == Analysis::Rank) return reportProblems(writeRank(run, line.textForm, writeOut).report) ? TROUBLE : RESULT;
+    const WordList list = indexWords(run);
     writeTable(list.table, line.textForm, list.report.firstForm);
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }

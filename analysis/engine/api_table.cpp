@@ -90,15 +90,16 @@ int mergeCounts(kxa_counts* into, kxa_counts* from) {
 }
 
 void typeOf(const kxa_counts* c, size_t index, kxa_type* out) {
-    const kxa_counts::Type& t = c->types[index];
-    *out = {c->arena.data() + t.key, t.keyLength, c->arena.data() + t.shown, t.shownLength, t.count, t.references};
+    const auto i = static_cast<uint32_t>(index);
+    const std::string_view key = c->keyOf(i), shown = c->shownOf(i);
+    *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i)};
 }
 
 int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
     return guarded(
         [&] {
             std::vector<uint64_t> references(c->types.size());
-            for (size_t i = 0; i < c->types.size(); ++i) references[i] = c->types[i].references;
+            for (size_t i = 0; i < c->types.size(); ++i) references[i] = c->referencesOf(static_cast<uint32_t>(i));
             std::vector<uint32_t> o(order, order + count);
             c->references.setOrder(o, references);
             c->ordered = true;

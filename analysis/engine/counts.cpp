@@ -3,29 +3,43 @@
 #include "analysis/engine/segmenter.h"
 #include "analysis/engine/unicode_text.h"
 
-std::uint32_t kxa_counts::store(std::string_view bytes) {
-    const auto at = static_cast<std::uint32_t>(arena.size());
-    arena.insert(arena.end(), bytes.begin(), bytes.end());
-    return at;
+std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot) {
+    const auto index = static_cast<std::uint32_t>(types.size());
+    const std::uint64_t record = arena.size();
+    arena.resize(record + 2 + (key.size() + 7) / 8, 0);
+    arena[record + 1] = (static_cast<std::uint64_t>(index) << 32) | key.size();
+    std::memcpy(&arena[record + 2], key.data(), key.size());
+    Cold cold{record, 0, 0};
+    if (!shown.empty() && shown != key) {
+        cold.shown = static_cast<std::uint32_t>(shownArena.size());
+        cold.shownLength = static_cast<std::uint32_t>(shown.size());
+        shownArena.insert(shownArena.end(), shown.begin(), shown.end());
+    }
+    types.push_back(cold);
+    if (keepReferences) referenced.emplace_back();
+    slots[slot] = ((hash >> 40) << 40) | (record + 1);
+    return record;
 }
 
 void kxa_counts::grow() {
-    std::vector<std::uint64_t> larger(slots.empty() ? 1024 : slots.size() * 2, 0);
+    std::vector<std::uint64_t> larger(slots.empty() ? 4096 : slots.size() * 2, 0);
     const std::size_t mask = larger.size() - 1;
-    for (std::uint32_t index = 0; index < types.size(); ++index) {
-        const std::uint64_t hash = types[index].hash;
+    for (std::uint32_t type = 0; type < types.size(); ++type) {
+        const std::uint64_t hash = kxa::hashBytes(keyOf(type));
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         while (larger[i] != 0) i = (i + 1) & mask;
-        larger[i] = ((hash >> 32) << 32) | (index + 1ULL);
+        larger[i] = ((hash >> 40) << 40) | (types[type].record + 1);
     }
     slots.swap(larger);
 }
 
-void kxa_counts::count(std::uint32_t type, std::uint32_t text, std::uint64_t line) {
-    Type& t = types[type];
-    ++t.count;
+void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t line) {
+    ++arena[record];
     ++tokens;
-    if (!keepReferences || (t.lastText == text && t.lastLine == line)) return;
+    if (!keepReferences) return;
+    const std::uint32_t type = typeOfRecord(record);
+    Referenced& t = referenced[type];
+    if (t.lastText == text && t.lastLine == line) return;
     t.lastText = text;
     t.lastLine = line;
     ++t.references;
@@ -37,23 +51,24 @@ bool kxa_counts::add(kxa_segmenter& words, const char* piece, std::size_t length
     const bool caseCounts = (options & KXA_CASE) != 0;
     const bool numbers = (options & KXA_NUMBERS) != 0;
     bool ok = true;
+    const auto none = [] { return std::string_view(); };
     const bool segmented = words.allWords(piece, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
         const std::string_view word(piece + start, n);
-        scratch.clear();
-        if (kxa::firstNonAscii(word.data(), 0, n) == n) {
-            // ASCII: folding is lower-casing, and the shown form is the key.
-            scratch.resize(n);
-            std::uint64_t h = 0xcbf29ce484222325ULL;
-            for (std::size_t i = 0; i < n; ++i) {
-                char c = word[i];
-                if (!caseCounts && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-                scratch[i] = c;
-                h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-            }
-            count(find(scratch, kxa::mixHash(h), [&] { return std::string_view(scratch); }), text, line);
+        scratch.resize(n);
+        // ASCII: folding is lower-casing, and the shown form is the key.
+        unsigned char high = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto c = static_cast<unsigned char>(word[i]);
+            high |= c;
+            if (!caseCounts && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+            scratch[i] = static_cast<char>(c);
+        }
+        if (high < 0x80) {
+            count(find(scratch, kxa::hashBytes(scratch), none), text, line);
             return;
         }
+        scratch.clear();
         if (!kxa::appendFolded(word, caseCounts, scratch)) {
             ok = false;
             return;
@@ -72,14 +87,13 @@ bool kxa_counts::add(kxa_segmenter& words, const char* piece, std::size_t length
 void kxa_counts::merge(kxa_counts& from) {
     std::vector<std::uint32_t> mapped(from.types.size());
     for (std::uint32_t i = 0; i < from.types.size(); ++i) {
-        const Type& f = from.types[i];
-        const std::string_view key(from.arena.data() + f.key, f.keyLength);
-        const std::string_view shown(from.arena.data() + f.shown, f.shownLength);
-        const std::uint32_t index = find(key, f.hash, [&] { return shown; });
-        Type& t = types[index];
-        t.count += f.count;
-        t.references += f.references;
-        if (f.references > 0) {
+        const std::string_view key = from.keyOf(i), shown = from.shownOf(i);
+        const std::uint32_t index = typeOfRecord(find(key, kxa::hashBytes(key), [&] { return shown; }));
+        countOf(index) += from.countOf(i);
+        if (keepReferences && from.referenced[i].references > 0) {
+            const Referenced& f = from.referenced[i];
+            Referenced& t = referenced[index];
+            t.references += f.references;
             t.lastText = f.lastText;
             t.lastLine = f.lastLine;
         }
@@ -89,7 +103,9 @@ void kxa_counts::merge(kxa_counts& from) {
     if (keepReferences) references.addAll(from.references, mapped);
     failed = failed || from.failed;
     from.types.clear();
+    from.referenced.clear();
     from.arena.clear();
+    from.shownArena.clear();
     from.slots.clear();
     from.tokens = 0;
 }

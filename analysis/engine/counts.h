@@ -1,7 +1,9 @@
 #pragma once
-// The count table: an open-addressing hash table of word types whose keys
-// and shown forms live in one arena, with the references of an index.
+// The count table: an open-addressing hash table of word types. The hot part
+// of a type, its count and key, lives in one arena record, so a lookup
+// touches a slot and a record; the cold part (shown form, references) apart.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +12,14 @@
 #include "analysis/engine/reference_store.h"
 
 struct kxa_counts {
-    struct Type {
-        std::uint64_t hash;
-        std::uint32_t key, keyLength;      // in the arena
-        std::uint32_t shown, shownLength;  // in the arena
-        std::uint64_t count = 0;
+    // Arena record, in 8-byte units: count; type index << 32 | key length;
+    // the key's bytes, padded.
+    struct Cold {
+        std::uint64_t record;              // in the arena
+        std::uint32_t shown, shownLength;  // in `shownArena`; length 0: the key
+    };
+    // Only an index keeps references.
+    struct Referenced {
         std::uint64_t references = 0;
         std::uint32_t lastText = UINT32_MAX;
         std::uint64_t lastLine = 0;
@@ -24,22 +29,38 @@ struct kxa_counts {
     bool keepReferences = false;
     bool failed = false;
     std::uint64_t tokens = 0;
-    std::vector<Type> types;
-    std::vector<char> arena;
-    std::vector<std::uint64_t> slots;  // (hash high bits << 32 | type + 1); 0 is empty
+    std::vector<std::uint64_t> arena;
+    std::vector<Cold> types;
+    std::vector<Referenced> referenced;
+    std::vector<char> shownArena;
+    std::vector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
     kxa::ReferenceStore references;
     bool ordered = false;
     std::string scratch, shownScratch;
 
-    // The type of `key`; a new one, shown as `shown()`, when absent.
+    std::uint64_t& countOf(std::uint32_t type) { return arena[types[type].record]; }
+    std::uint64_t countOf(std::uint32_t type) const { return arena[types[type].record]; }
+    std::string_view keyOf(std::uint32_t type) const {
+        const std::uint64_t r = types[type].record;
+        return {reinterpret_cast<const char*>(&arena[r + 2]), static_cast<std::size_t>(arena[r + 1] & 0xffffffffULL)};
+    }
+    std::string_view shownOf(std::uint32_t type) const {
+        const Cold& t = types[type];
+        return t.shownLength == 0 ? keyOf(type) : std::string_view(shownArena.data() + t.shown, t.shownLength);
+    }
+    std::uint64_t referencesOf(std::uint32_t type) const { return keepReferences ? referenced[type].references : 0; }
+
+    // The arena record of `key`; a new type, shown as `shown()` ("": as the
+    // key), when absent.
     template <typename Shown>
-    std::uint32_t find(std::string_view key, std::uint64_t hash, Shown&& shown);
-    void count(std::uint32_t type, std::uint32_t text, std::uint64_t line);
+    std::uint64_t find(std::string_view key, std::uint64_t hash, Shown&& shown);
+    std::uint32_t typeOfRecord(std::uint64_t record) const { return static_cast<std::uint32_t>(arena[record + 1] >> 32); }
+    void count(std::uint64_t record, std::uint32_t text, std::uint64_t line);
     bool add(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line);
     void merge(kxa_counts& from);
 
 private:
-    std::uint32_t store(std::string_view bytes);
+    std::uint64_t insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot);
     void grow();
 };
 
@@ -49,45 +70,43 @@ inline std::uint64_t mixHash(std::uint64_t h) {
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
     return h;
 }
 
+// Eight bytes at a time: a word's key is short, and a chain of one multiply
+// per byte would be most of the cost of counting it.
 inline std::uint64_t hashBytes(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ULL;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+    }
+    if (i < bytes.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bytes.data() + i, bytes.size() - i);
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    }
     return mixHash(h);
 }
 
 }  // namespace kxa
 
 template <typename Shown>
-std::uint32_t kxa_counts::find(std::string_view key, std::uint64_t hash, Shown&& shown) {
+std::uint64_t kxa_counts::find(std::string_view key, std::uint64_t hash, Shown&& shown) {
     if ((types.size() + 1) * 4 >= slots.size() * 3) grow();
     const std::size_t mask = slots.size() - 1;
-    const std::uint64_t tag = hash >> 32;
+    const std::uint64_t tag = hash >> 40;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots[i];
-        if (slot == 0) {
-            const auto index = static_cast<std::uint32_t>(types.size());
-            Type t{};
-            t.hash = hash;
-            t.key = store(key);
-            t.keyLength = static_cast<std::uint32_t>(key.size());
-            const std::string_view s = shown();
-            if (s == key) {
-                t.shown = t.key;
-                t.shownLength = t.keyLength;
-            } else {
-                t.shown = store(s);
-                t.shownLength = static_cast<std::uint32_t>(s.size());
-            }
-            types.push_back(t);
-            slots[i] = (tag << 32) | (index + 1ULL);
-            return index;
-        }
-        if ((slot >> 32) != tag) continue;
-        const auto index = static_cast<std::uint32_t>(slot & 0xffffffffULL) - 1;
-        const Type& t = types[index];
-        if (t.keyLength == key.size() && std::string_view(arena.data() + t.key, t.keyLength) == key) return index;
+        if (slot == 0) return insert(key, hash, shown(), i);
+        if ((slot >> 40) != tag) continue;
+        const std::uint64_t r = (slot & ((1ULL << 40) - 1)) - 1;
+        const std::uint64_t head = arena[r + 1];
+        if ((head & 0xffffffffULL) == key.size() && std::memcmp(&arena[r + 2], key.data(), key.size()) == 0) return r;
     }
 }
