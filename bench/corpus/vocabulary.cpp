@@ -84,6 +84,7 @@ bool isAsciiLetters(const std::u32string& word) {
 
 Vocabulary::Vocabulary(RandomSource& random, std::size_t types, bool asciiLettersOnly) {
     std::unordered_set<std::u32string> taken;
+    taken.reserve(types);
     auto add = [&](const std::u32string& word) {
         if (words_.size() < types && (!asciiLettersOnly || isAsciiLetters(word)) && taken.insert(word).second)
             words_.push_back(word);
