@@ -37,8 +37,6 @@ void codeText(ModuleContext& ctx) {
     const NamedText text = askOneText(ctx, "Text to code:");
     auto store = openStore(ctx, text);
     if (store->textChanged()) showMessage(ctx, MENU_ENTRY, CHANGED_TEXT);
-    if (store->inStateFolder())
-        ctx.inForce.notice = "Codings kept in the state folder: the text's folder cannot take them";
     const NumberedLines input = readNumberedLines(ctx, text);
     runCodeScreen(ctx, text, input, *store);
 }

@@ -39,6 +39,11 @@ std::string pastEndRow(const Coding& c) {
     return "  ---  lines " + range(c) + " past the end of the text  [" + c.code + "]";
 }
 
+// The menu's panel says where the codings went when it is not beside the text.
+void noteWhereKept(ModuleContext& ctx, const CodeStore& store) {
+    if (store.inStateFolder()) ctx.inForce.notice = "Codings kept in the state folder: " + store.location();
+}
+
 // Which row shows what: a line of the text, or a coding past its end.
 struct RowMeaning {
     std::uint64_t line = 0;  // 0 for a coding past the end
@@ -75,8 +80,7 @@ struct CodeScreen {
             ctx.console.abandonFiles();
             state.status = "Codings NOT saved (" + reasonOfError(error.code) + ")";
         }
-        if (store.inStateFolder())
-            ctx.inForce.notice = "Codings kept in the state folder: the text's folder cannot take them";
+        noteWhereKept(ctx, store);
         refresh(state);
     }
 
@@ -179,7 +183,9 @@ void runCodeScreen(ModuleContext& ctx, const NamedText& text, const NumberedLine
     auto screen = std::make_shared<CodeScreen>(CodeScreen{ctx, text, lines, store, std::nullopt});
     ViewerSetup setup{CODE_HELP, resultName(text.label, "cdl"), lines.form};
     setup.onKey = [screen](ViewerState& state, const Text& key) { return screen->onKey(state, key); };
-    viewResults(ctx, codedTable(text, lines.lines, store.codings()), setup);
+    noteWhereKept(ctx, store);
+    const Text status = store.inStateFolder() ? "Codings kept in the state folder" : "";
+    viewResults(ctx, codedTable(text, lines.lines, store.codings()), setup, status);
 }
 
 ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& coded,

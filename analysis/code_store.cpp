@@ -55,7 +55,11 @@ CodeStore::CodeStore(Console& console, const NamedText& text)
 }
 
 void CodeStore::readFile() {
-    diskStamp_ = console_.fileStamp(location_);
+    try {
+        diskStamp_ = console_.fileStamp(location_);
+    } catch (const RunError& error) {
+        throw CodeFileFault{location_ + ": " + reasonOfError(error.code)};
+    }
     hadFile_ = diskStamp_.exists;
     file_ = CodeFile{textStamp_, {}};
     if (!hadFile_) return;

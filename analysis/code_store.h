@@ -20,7 +20,8 @@ struct CodeFileFault {
 class CodeStore {
 public:
     // Finds and reads the code file of `text`; none yet gives no codings.
-    // Throws ReadFailure for the text, CodeFileFault for a file that is no code file.
+    // Throws ReadFailure for the text, CodeFileFault for a code file that
+    // cannot be read or is none.
     CodeStore(Console& console, const NamedText& text);
 
     const std::vector<Coding>& codings() const { return file_.codings; }

@@ -19,6 +19,7 @@ struct InForce {
     Text stopList;       // the stop list's name, empty for none
     std::vector<std::string> stopWords;  // its words, UTF-8
     int minimumLength = 1;
+    bool numbers = false;  // numbers count as words
     Text lastWritten;    // the last result or text written
     Text notice;         // a note for the panel, e.g. where a code file went
 };

@@ -112,11 +112,14 @@ void chooseMinimumLength(ModuleContext& ctx) {
     });
 }
 
+void toggleNumbers(ModuleContext& ctx) { ctx.inForce.numbers = !ctx.inForce.numbers; }
+
 AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     AnalysisRun run;
     run.texts = std::move(texts);
     run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
     run.words.stopWords = ctx.inForce.stopWords;
+    run.words.numbers = ctx.inForce.numbers;
     auto progress = std::make_shared<Progress>(Progress{ctx.console, ctx.settings});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;

@@ -21,6 +21,8 @@ NamedText askOneText(ModuleContext& ctx, const Text& prompt);
 // <Stop list> and <Minimum length>.
 void chooseStopList(ModuleContext& ctx);
 void chooseMinimumLength(ModuleContext& ctx);
+// <Numbers>: whether numbers count as words; each choice turns it over.
+void toggleNumbers(ModuleContext& ctx);
 
 // The run over `texts` with the words in force, its progress shown on row 1
 // when it lasts over 0.2 s; Ctrl+Break breaks it off. `analyse` is called

@@ -33,6 +33,7 @@ void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
         ++row;
         panelLine(ctx, row++, "Minimum length:");
         panelLine(ctx, row++, std::to_string(f.minimumLength));
+        panelLine(ctx, row++, f.numbers ? "Numbers: counted" : "Numbers: not counted");
         ++row;
     }
     panelLine(ctx, row++, "Last written:");

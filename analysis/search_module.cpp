@@ -1,4 +1,5 @@
 // SEARCH: keyword in context over the texts in force, in three orders.
+#include <algorithm>
 #include <memory>
 
 #include "analysis/kwic.h"
@@ -21,7 +22,11 @@ void search(ModuleContext& ctx) {
     if (terms.empty()) throw BackToMenu{};
     std::vector<std::string> utf8Terms;
     for (const Text& term : terms) utf8Terms.push_back(utf8OfCells(term));
-    auto result = std::make_shared<KwicResult>(searchTexts(analysisRun(ctx, std::move(texts)), utf8Terms));
+    AnalysisRun run = analysisRun(ctx, std::move(texts));
+    // A term with a digit asks for numbers: "1845" is a hit only if numbers are words.
+    run.words.numbers = std::any_of(terms.begin(), terms.end(),
+                                    [](const Text& t) { return t.find_first_of("0123456789") != Text::npos; });
+    auto result = std::make_shared<KwicResult>(searchTexts(run, utf8Terms));
     checkBrokenOff(result->report);
     ViewerSetup setup{SORT_HELP, nameOfTerm(terms.front(), "search", "kwc"), result->report.firstForm};
     setup.onKey = [result](ViewerState& state, const Text& key) {

@@ -24,7 +24,8 @@ ModuleDefinition wordListModule(const char* title, const char* listChoice, MakeL
             {{"<1> Texts", chooseTexts},
              {listChoice, [make, extension](ModuleContext& ctx) { showWordList(ctx, make, extension); }},
              {"<3> Stop list", chooseStopList},
-             {"<4> Minimum length", chooseMinimumLength}},
+             {"<4> Minimum length", chooseMinimumLength},
+             {"<5> Numbers as words on/off", toggleNumbers}},
             true};
 }
 

@@ -22,9 +22,9 @@ TEST_F(ModuleMenu, ShowsTitleChoicesAndWhatIsInForce) {
     EXPECT_EQ(cellColor(s, 1, 20), "E1");
     EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
     EXPECT_EQ(rowColors(s, 4).substr(18, 42), repeat("03", 21));
-    const char* choices[] = {"<1> Texts", "<2> Frequency list", "<3> Stop list", "<4> Minimum length",
-                             "<ESC> Back to KOVEX"};
-    for (int i = 0; i < 5; ++i) {
+    const char* choices[] = {"<1> Texts",          "<2> Frequency list",          "<3> Stop list",
+                             "<4> Minimum length", "<5> Numbers as words on/off", "<ESC> Back to KOVEX"};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(rowText(s, 7 + 2 * i).substr(9, std::string(choices[i]).size()), choices[i]);
         EXPECT_EQ(cellColor(s, 7 + 2 * i, 10), "F1");
     }
