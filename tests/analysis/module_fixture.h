@@ -11,21 +11,8 @@
 
 namespace kx::test {
 
-// The demo settings: white on blue menus, black on cyan prompts, yellow on blue frame.
-inline Settings demoSettings() {
-    Settings s;
-    s.menuTextColor = 15;
-    s.menuBackColor = 1;
-    s.promptTextColor = 0;
-    s.promptBackColor = 3;
-    s.controlKeyTextColor = 14;
-    s.controlKeyBackColor = 1;
-    s.borderColor = 1;
-    for (auto& pair : s.supplementalPaths) pair = {"None", "None"};
-    s.editorCommand = "edkx.exe";
-    return s;
-}
-
+// The demo settings (white on blue menus, black on cyan prompts, yellow on
+// blue frame) as Kx.Set in the current folder.
 inline void writeDemoSettings() {
     writeFile("Kx.Set",
               " 15 \r\n 1 \r\n 0 \r\n 3 \r\n 14 \r\n 1 \r\n 1 \r\nNone\r\nNone\r\nNone\r\nNone\r\nNone\r\nNone\r\n"

@@ -17,7 +17,7 @@ protected:
     // Shows `table` on the keys given so far.
     void view(ResultTable table, ViewerSetup setup = {}) {
         runHeadless(rig, [&](Console& console) {
-            ModuleContext ctx{console, demoSettings()};
+            ModuleContext ctx{console, loadSettings(console)};
             viewResults(ctx, table, setup);
         });
     }
