@@ -96,13 +96,16 @@ bool TextReader::next(TextPiece& piece) {
     if (s.binary) return false;
     // A piece of the line is taken up to the limit less what was carried.
     const std::size_t room = s.pieceLimit > s.carry.size() ? s.pieceLimit - s.carry.size() : 1;
+    const std::uint64_t before = s.source->consumed();
     std::optional<Text> raw = takeWholeLine(*s.source, room, s.form.lineEnds);
     s.source->check();
     if (!raw) {
         if (s.carry.empty() && s.rawCarry.empty()) return false;
         raw.emplace();  // the text ended inside a long line: its tail
     }
-    const bool goesOn = raw->size() == room && !atDataEnd(*s.source);
+    // Cut at the limit, with its line end still to come.
+    const bool goesOn =
+        raw->size() == room && s.source->consumed() - before == room && !atDataEnd(*s.source);
     if (!s.rawCarry.empty()) raw->insert(0, s.rawCarry);
     s.rawCarry.clear();
     if (goesOn && s.form.utf8) keepCutSequence(*raw, s.rawCarry);

@@ -80,7 +80,10 @@ int TextSource::peek() {
     return static_cast<unsigned char>(buffer_[position_]);
 }
 
-void TextSource::advance() { ++position_; }
+void TextSource::advance() {
+    ++position_;
+    ++consumed_;
+}
 
 void TextSource::takeUntil(Text& into, std::size_t most, std::string_view stops) {
     while (most > 0) {
@@ -99,6 +102,7 @@ void TextSource::takeUntil(Text& into, std::size_t most, std::string_view stops)
         }
         into.append(from, n);
         position_ += n;
+        consumed_ += n;
         most -= n;
         if (n < avail) return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes of a text, from a file, standard input or memory, through a
 // buffer, for the file layer's line rules (files/items.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     std::string_view head(std::size_t most, bool& cut);
     // Throws ReadFailure for a read that failed since the start.
     void check() const;
+    // Bytes consumed so far: tells a line cut at a piece's limit from one
+    // whose end the line rules took with it.
+    std::uint64_t consumed() const { return consumed_; }
 
 private:
     TextSource(int fd, bool owned);
@@ -43,6 +47,7 @@ private:
     bool owned_;
     std::string buffer_;
     std::size_t position_ = 0;
+    std::uint64_t consumed_ = 0;
     bool ended_ = false;
     int error_ = 0;
 };
