@@ -39,7 +39,16 @@ for module in frmKx.tbc kwkkx.tbc cdeKx.TBC alfKx.tbc FrqKx.tbc; do
 done
 kx_keys C-r
 kx_wait_for "Press choice number"
-kx_expect_row 1 "╔══════════════════RANK══════════════════════════════════════════════════════════╗"
+kx_expect_row 1 "╔$(kx_repeat ═ 18)RANK$(kx_repeat ═ 56)╗"
+# Its first analysis loads the package's engine.
+printf 'a rose is a rose\n' > rose.txt
+kx_keys 1
+kx_wait_for "Texts"
+kx_literal rose.txt
+kx_keys Enter 2
+kx_wait_for "^RANK  1 text  5 tokens"
+kx_keys Escape
+kx_wait_for "Press choice number"
 kx_keys Escape
 kx_wait_for "Press Control Key and Highlighted Letter"
 kx_keys C-p
