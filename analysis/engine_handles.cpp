@@ -45,6 +45,11 @@ std::string nfcText(const kxa_api& api, std::string_view text) {
                   text.size() + 16);
 }
 
+std::string lowerText(const kxa_api& api, std::string_view text) {
+    return filled([&](char* out, std::size_t cap) { return api.lower(text.data(), text.size(), out, cap); },
+                  text.size() + 16);
+}
+
 std::string sortKeyOf(const kxa_api& api, const kxa_collator& collator, std::string_view text) {
     return filled(
         [&](char* out, std::size_t cap) {

@@ -27,6 +27,7 @@ EngineHandle<kxa_collator> userCollator(const kxa_api& api);
 // A text transformed by one of the engine's filling functions (fold, lower, nfc).
 std::string foldedWord(const kxa_api& api, std::string_view word, int options);
 std::string nfcText(const kxa_api& api, std::string_view text);
+std::string lowerText(const kxa_api& api, std::string_view text);
 // A collation sort key, as bytes that compare with <.
 std::string sortKeyOf(const kxa_api& api, const kxa_collator& collator, std::string_view text);
 

@@ -157,10 +157,13 @@ void searchText(const kxa_api& api, const kxa_pattern* pattern, kxa_segmenter& w
     search.finish();
 }
 
+// The keyword's collation key, then each context word's, all lower-cased so
+// that "The" and "the" sort together; the keys end in 0, so joined they
+// compare word by word.
 std::string sortKeys(const kxa_api& api, const kxa_collator& collator, const std::string& keyword,
                      const std::vector<std::string_view>& words) {
-    std::string key = sortKeyOf(api, collator, keyword);
-    for (std::string_view w : words) key += sortKeyOf(api, collator, w);
+    std::string key = sortKeyOf(api, collator, lowerText(api, keyword));
+    for (std::string_view w : words) key += sortKeyOf(api, collator, lowerText(api, w));
     return key;
 }
 
