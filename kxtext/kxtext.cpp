@@ -46,7 +46,13 @@ void writeTable(const ResultTable& table, bool textForm, TextForm form) {
 AnalysisRun runOf(const CommandLine& line) {
     AnalysisRun run;
     run.words = line.words;
-    if (line.stopList) run.words.stopWords = readStopList(*line.stopList);
+    if (line.stopList) {
+        try {
+            run.words.stopWords = readStopList(*line.stopList);
+        } catch (const ReadFailure& failure) {
+            throw ReadFailure{*line.stopList + ": " + failure.reason};
+        }
+    }
     const std::vector<std::string> files = line.files.empty() ? std::vector<std::string>{"-"} : line.files;
     for (const std::string& f : files) run.texts.push_back({f == "-" ? "-" : f, f});
     run.threads = line.threads > 0 ? line.threads : usableCpus();
