@@ -28,7 +28,11 @@ void drawEntry(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& 
     Console& c = ctx.console;
     setPromptColors(c, ctx.settings);
     Text prompt = request.prompt;
-    if (request.defaultValue) prompt += " (Enter alone: " + *request.defaultValue + ")";
+    if (request.defaultValue) {
+        const bool colon = !prompt.empty() && prompt.back() == ':';
+        if (colon) prompt.pop_back();
+        prompt += " (Enter alone: " + *request.defaultValue + ")" + (colon ? ":" : "");
+    }
     printAt(c, place.promptRow, place.column, prompt, place.width);
     if (!request.message.empty()) printAt(c, place.messageRow, place.column, request.message, place.width);
     setMenuColors(c, ctx.settings);

@@ -82,7 +82,10 @@ std::vector<NamedText> textsInForce(ModuleContext& ctx) {
 
 NamedText askOneText(ModuleContext& ctx, const Text& prompt) {
     NamedText found;
-    askUntilAccepted(ctx, {prompt, ""}, [&](const Text& typed) { found = findOneText(typed, ctx.settings); });
+    askUntilAccepted(ctx, {prompt, ""}, [&](const Text& typed) {
+        found = findOneText(typed, ctx.settings);
+        ctx.inForce.texts = typed;
+    });
     return found;
 }
 

@@ -15,7 +15,7 @@ void chooseTexts(ModuleContext& ctx);
 std::vector<NamedText> askTexts(ModuleContext& ctx);
 // The texts in force, asked for first when none are.
 std::vector<NamedText> textsInForce(ModuleContext& ctx);
-// One text, asked for with `prompt`.
+// One text, asked for with `prompt`; it becomes the text set in force.
 NamedText askOneText(ModuleContext& ctx, const Text& prompt);
 
 // <Stop list> and <Minimum length>.

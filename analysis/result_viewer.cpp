@@ -134,7 +134,7 @@ bool containsIgnoringCase(const Text& haystack, const Text& needle) {
 
 // Right and Left: the next row below or above that holds a typed term.
 void searchRows(ModuleContext& ctx, ViewerState& s, Text& lastTerm, int step) {
-    EntryRequest request{"Term to look for", "", std::nullopt};
+    EntryRequest request{"Term to look for:", "", std::nullopt};
     if (!lastTerm.empty()) request.defaultValue = lastTerm;
     Text term;
     try {

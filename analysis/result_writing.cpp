@@ -72,7 +72,7 @@ Text writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& byte
 Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defaultName, TextForm form) {
     Text name;
     try {
-        name = enterLine(ctx, VIEWER_ENTRY, {"Write the results to", "", defaultName});
+        name = enterLine(ctx, VIEWER_ENTRY, {"Write the results to:", "", defaultName});
     } catch (const BackToMenu&) {
         return "";
     }
