@@ -41,6 +41,7 @@ class Run:
         os.set_blocking(self.master, False)
         self.text = b""
         self.status = None
+        self.program = None
 
     def pump(self, timeout):
         """Reads what comes within `timeout`; notes the end of the program."""
@@ -50,10 +51,11 @@ class Run:
                 self.text += ESCAPE_SEQUENCE.sub(b"", os.read(self.master, 65536))
             except OSError:  # the program and its terminal are gone
                 pass
-        if self.status is None:
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                self.status = status
+        # Which program died is read from the zombie's name, before it is reaped.
+        if self.status is None and os.waitid(os.P_PID, self.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT):
+            with open(f"/proc/{self.pid}/comm") as comm:
+                self.program = comm.read().strip()
+            _, self.status = os.waitpid(self.pid, 0)
 
     def wait_for(self, text, since=0):
         deadline = time.monotonic() + SCREEN_TIMEOUT_SECONDS
@@ -91,9 +93,9 @@ def transfer_once(program, folder):
         if run.wait_for(OPTIONS_MENU, since) and run.status is None:
             return None
         if run.status is not None and os.WIFSIGNALED(run.status):
-            return "killed by " + signal.Signals(os.WTERMSIG(run.status)).name
+            return f"{run.program} killed by {signal.Signals(os.WTERMSIG(run.status)).name}"
         if run.status is not None:
-            return f"ended with status {os.WEXITSTATUS(run.status)}"
+            return f"{run.program} ended with status {os.WEXITSTATUS(run.status)}"
         return "no options menu"
     finally:
         run.end()
@@ -113,7 +115,7 @@ def main():
             outcome = transfer_once(program, folder)
             if outcome:
                 outcomes[outcome] = outcomes.get(outcome, 0) + 1
-    killed = sum(n for what, n in outcomes.items() if what.startswith("killed"))
+    killed = sum(n for what, n in outcomes.items() if what.startswith("pthkx killed"))
     print(f"Ctrl+P with keys streaming ({STREAM_SECONDS * 1000:.0f} ms, one key each "
           f"{KEY_GAP_SECONDS * 1000:.1f} ms): options program killed by a signal in {killed} of {args.runs} runs")
     for what, n in sorted(outcomes.items()):
