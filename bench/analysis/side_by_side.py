@@ -52,8 +52,10 @@ class Bench:
     def pinned(self, command):
         return f"taskset -c {self.cpu} sh -c {shlex.quote(command)}"
 
-    def seconds(self, command, runs, warmup=1):
-        """The median wall time of `command` (a shell command line) over `runs`."""
+    def seconds(self, command, runs):
+        """The median wall time of `command` (a shell command line) over `runs`, after one
+        run to warm up where the runs are many and short."""
+        warmup = 1 if runs == SMALL_RUNS else 0
         report = os.path.join(self.outputs, "hyperfine.json")
         done = subprocess.run(["hyperfine", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
                                "--export-json", report, command],
@@ -101,12 +103,10 @@ def faster(ours, theirs):
 def compare_one_file(bench, corpus, runs):
     file = shlex.quote(corpus.path)
     kx = bench.kxtext
-    slow = 0 if corpus.size != "1 MB" else 1  # the pipelines on 100 MB take seconds: no warm-up run
 
     def rank():
         ours = bench.seconds(bench.pinned(f"{kx} rank {file} > {bench.out('rank.tsv')}"), runs)
-        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"),
-                                 runs, slow)
+        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"), runs)
         wc = bench.seconds(bench.pinned(f"wc -w {file} > {bench.out('wc.txt')}"), runs)
         bench.add(f"`rank` vs the pipeline, {corpus.name}", faster(ours, pipeline), "≥ 5× faster", pipeline / ours >= 5)
         bench.add(f"`rank` vs `wc -w`, {corpus.name}", f"{shown(ours)} vs {shown(wc)}: {ours / wc:.2f}× `wc -w`",
@@ -114,8 +114,7 @@ def compare_one_file(bench, corpus, runs):
 
     def index():
         ours = bench.seconds(bench.pinned(f"{kx} index {file} > {bench.out('index.tsv')}"), runs)
-        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + INDEX_TAIL + f" > {bench.out('index.txt')}"),
-                                 runs, slow)
+        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + INDEX_TAIL + f" > {bench.out('index.txt')}"), runs)
         bench.add(f"`index` vs the pipeline ending in `sort -u`, {corpus.name}", faster(ours, pipeline), "≥ 3× faster",
                   pipeline / ours >= 3)
 
