@@ -57,11 +57,12 @@ void formatText(ModuleContext& ctx) {
     if (!confirmReplace(ctx, MENU_ENTRY, output)) throw BackToMenu{};
     const NumberedLines input = readNumberedLines(ctx, text);
     const std::vector<std::string> lines = reflowed(input.lines, width);
-    const Text status = writeOrRescue(ctx, output, fileBytes(lines, input.form));
+    const WriteOutcome outcome = writeOrRescue(ctx, output, fileBytes(lines, input.form));
+    if (!outcome.written) showMessage(ctx, MENU_ENTRY, outcome.status);
     std::string heading = "FORMAT  " + utf8OfCells(output) + "  width " + std::to_string(width) + "  " +
                           std::to_string(lines.size()) + " lines";
     ViewerSetup setup{WRITE_HELP, resultName(utf8OfCells(output), "lst"), input.form};
-    viewResults(ctx, numberedTable(std::move(heading), lines), setup, status);
+    viewResults(ctx, numberedTable(std::move(heading), lines), setup, outcome.written ? outcome.status : "");
 }
 
 void showNumbered(ModuleContext& ctx) {

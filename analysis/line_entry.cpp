@@ -87,8 +87,11 @@ Text enterLine(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& 
 void showMessage(ModuleContext& ctx, const EntryPlace& place, const Text& message) {
     clearEntryPlace(ctx, place);
     setPromptColors(ctx.console, ctx.settings);
-    printAt(ctx.console, place.promptRow, place.column, message, place.width);
-    printAt(ctx.console, place.echoRow, place.column, "Press any key", place.width);
+    const auto width = static_cast<std::size_t>(place.width);
+    int row = place.promptRow;
+    for (std::size_t at = 0; at < message.size() && row <= place.messageRow; at += width, ++row)
+        printAt(ctx.console, row, place.column, message.substr(at, width), place.width);
+    printAt(ctx.console, row, place.column, "Press any key", place.width);
     setMenuColors(ctx.console, ctx.settings);
     pollKey(ctx.console);
 }

@@ -30,7 +30,7 @@ struct EntryRequest {
 // throws BackToMenu for Enter alone without a default.
 Text enterLine(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& request);
 
-// Shows `message` on the entry's message row and waits for any key.
+// Shows `message` on the entry's rows, as many as it needs, and waits for any key.
 void showMessage(ModuleContext& ctx, const EntryPlace& place, const Text& message);
 
 // Blanks the place's rows in its colours: the menu box, or the viewer's help rows.

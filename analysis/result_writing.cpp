@@ -18,7 +18,11 @@ void writeBytes(Console& console, const std::string& bytes) {
 }  // namespace
 
 bool confirmReplace(ModuleContext& ctx, const EntryPlace& place, const Text& name) {
-    if (!ctx.console.fileStamp(name).exists) return true;
+    try {
+        if (!ctx.console.fileStamp(name).exists) return true;
+    } catch (const RunError&) {
+        return true;  // no file that could be replaced: the write says why it fails
+    }
     clearEntryPlace(ctx, place);
     setPromptColors(ctx.console, ctx.settings);
     ctx.console.locate(place.promptRow, place.column);
@@ -48,23 +52,23 @@ void writeWholeFile(Console& console, const Text& name, const std::string& bytes
     console.closeAllFiles();
 }
 
-Text writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes) {
+WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes) {
     Console& c = ctx.console;
     try {
         writeWholeFile(c, name, bytes);
         ctx.inForce.lastWritten = name;
-        return "Written: " + name;
+        return {true, "Written: " + name};
     } catch (const RunError& error) {
         c.abandonFiles();
-        const Text reason = "NOT written (" + reasonOfError(error.code) + ")";
+        const Text reason = name + " NOT written (" + reasonOfError(error.code) + ")";
         try {
             const Text rescue = c.openRescue(name, OUTPUT_FILE);
             writeBytes(c, bytes);
             c.closeAllFiles();
-            return reason + ". Rescue copy: " + rescue;
+            return {false, reason + ". Rescue copy: " + rescue};
         } catch (const RunError&) {
             c.abandonFiles();
-            return reason + ". No rescue copy could be written";
+            return {false, reason + ". No rescue copy could be written"};
         }
     }
 }
@@ -83,7 +87,9 @@ Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defa
         writeTsv(table, sink);
     else
         writeTextForm(table, form, sink);
-    return writeOrRescue(ctx, name, bytes);
+    const WriteOutcome outcome = writeOrRescue(ctx, name, bytes);
+    if (!outcome.written) showMessage(ctx, VIEWER_ENTRY, outcome.status);
+    return outcome.written ? outcome.status : "NOT written: " + name;
 }
 
 }  // namespace kx

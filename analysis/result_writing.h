@@ -25,8 +25,13 @@ void writeWholeFile(Console& console, const Text& name, const std::string& bytes
 // the text form otherwise. Returns what happened, for the viewer's status.
 Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defaultName, TextForm form);
 
+struct WriteOutcome {
+    bool written;
+    Text status;  // "Written: name", or why not and where the rescue copy went
+};
+
 // Writes `bytes` to `name`; where that fails, to a rescue copy beside it or in
-// the state folder. Returns the status: written, or why not and where the copy went.
-Text writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes);
+// the state folder.
+WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes);
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 // and at its end, rows cut at the screen's edge, characters shown as one
 // cell or a block; and W, which asks before it replaces a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "analysis/modules.h"
 #include "analysis/result_viewer.h"
@@ -82,6 +83,28 @@ TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
     EXPECT_EQ(readFile("old.tsv"), "keep me\n");
     EXPECT_EQ(readFile("new.TSV"), "rank\tcount\tword\n1\t2\tcaf\u00e9 bar\n");
     EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 39), "ESC:back to the menu   Written: new.TSV");
+}
+
+TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
+    ResultTable table;
+    table.columns = {"word"};
+    table.records = {{"rose"}};
+    ::mkdir("out.tsv", 0700);
+    rig.keys.add("W");
+    type(rig, "out.tsv");
+    rig.keys.add(key::enter);
+    view(table);
+    EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 68),
+              "out.tsv NOT written (refused). Rescue copy: out.tsv.save" + std::string(12, ' '));
+    EXPECT_EQ(readFile("out.tsv.save"), "word\nrose\n");
+    // Again, and past the message: the results stay, saying so.
+    rig.keys.add("W");
+    type(rig, "out.tsv");
+    rig.keys.add(key::enter);
+    rig.keys.add("x");
+    view(table);
+    EXPECT_EQ(readFile("out.tsv.save.1"), "word\nrose\n");
+    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 43), "ESC:back to the menu   NOT written: out.tsv");
 }
 
 }  // namespace
