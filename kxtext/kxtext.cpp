@@ -12,6 +12,7 @@
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
 #include "console/run_error.h"
+#include "kxtext/coded_segments.h"
 #include "kxtext/command_line.h"
 
 namespace kx {
@@ -106,15 +107,23 @@ int format(const CommandLine& line) {
     return RESULT;
 }
 
+int codes(const CommandLine& line) {
+    if (line.files.empty()) throw UsageError{"codes needs its texts after --"};
+    const CodedSegments segments = codedSegments(line.terms.empty() ? "*" : line.terms[0], line.files);
+    writeTable(segments.table, line.textForm, TextForm{LineEnds::Lf, true});
+    for (const std::string& problem : segments.problems) complain(problem);
+    if (segments.unreadable) return TROUBLE;
+    return segments.table.records.empty() ? NOTHING_FOUND : RESULT;
+}
+
 int run(const CommandLine& line) {
     switch (line.analysis) {
         case Analysis::Rank:
         case Analysis::Index: return wordList(line);
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
-        case Analysis::Codes: break;
+        case Analysis::Codes: return codes(line);
     }
-    complain("codes: not available");
     return TROUBLE;
 }
 

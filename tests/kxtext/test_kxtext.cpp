@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "analysis/code_file.h"
 #include "analysis/kwic.h"
 #include "analysis/word_lists.h"
 #include "tests/kxtext/kxtext_run.h"
@@ -96,6 +97,28 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
     EXPECT_EQ(runKxtext("kwic --sort 2 anger -- poem.txt song.txt").out, tsv(kwicTable(kwic, KwicOrder::KeywordRight)));
     EXPECT_EQ(runKxtext("kwic --text anger -- poem.txt song.txt").out, text(kwicTable(kwic, KwicOrder::Text), form));
     unsetenv("LC_ALL");
+}
+
+TEST(Codes, RetrievesTheSegmentsOfACodeFromTheCodeFiles) {
+    TempDir dir;
+    const std::string text = "one\r\ntwo anger\r\nthree\r\n";
+    writeFile("poem.txt", text);
+    CodeFile file{{text.size(), crc32(0, text)}, {{2, 3, "ANGER"}, {1, 1, "CALM"}, {3, 9, "ANGST"}}};
+    writeFile("poem.txt.cod", codeFileBytes(file));
+    writeFile("plain.txt", "no codes\n");
+
+    const Ran anger = runKxtext("codes anger -- poem.txt plain.txt");
+    EXPECT_EQ(anger.status, 0) << anger.err;
+    EXPECT_EQ(anger.out, "file\tfirst\tlast\tcode\ttext\npoem.txt\t2\t3\tANGER\ttwo anger / three\n");
+    const Ran pattern = runKxtext("codes 'ang*' -- poem.txt");
+    EXPECT_NE(pattern.out.find("poem.txt\t3\t9\tANGST\tthree\n"), std::string::npos) << "a coding past the end";
+    EXPECT_EQ(runKxtext("codes joy -- poem.txt").status, 1);
+    EXPECT_EQ(runKxtext("codes anger -- missing.txt").status, 2);
+
+    writeFile("poem.txt", text + "four\r\n");
+    const Ran changed = runKxtext("codes -- poem.txt");
+    EXPECT_EQ(changed.status, 0);
+    EXPECT_NE(changed.err.find("poem.txt: the text changed since it was coded"), std::string::npos) << changed.err;
 }
 
 // A seeded text of ASCII letters, blanks and line ends only, mixed case and
