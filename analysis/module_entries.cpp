@@ -107,7 +107,8 @@ void chooseStopList(ModuleContext& ctx) {
 }
 
 void chooseMinimumLength(ModuleContext& ctx) {
-    askUntilAccepted(ctx, {"Minimum word length, in characters:", "", Text("1")}, [&](const Text& typed) {
+    const Text current = std::to_string(ctx.inForce.minimumLength);
+    askUntilAccepted(ctx, {"Minimum word length, in characters:", "", current}, [&](const Text& typed) {
         const bool digits = !typed.empty() && typed.size() <= 2 && typed.find_first_not_of("0123456789") == Text::npos;
         const int value = digits ? std::stoi(typed) : 0;
         if (value < 1 || value > LONGEST_MINIMUM) throw TextSetFault{"Type a number from 1 to 99"};

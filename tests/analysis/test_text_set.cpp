@@ -17,6 +17,7 @@ protected:
         for (const char* name : {"here.txt", "Both.txt", "both.TXT", "corpus/both.txt", "corpus/far.txt",
                                  "corpus/far2.txt", "more/far.txt", "more/last.txt"})
             writeFile(name, "words\n");
+        ::mkfifo("pipe.txt", 0600);
         for (auto& pair : settings.supplementalPaths) pair = {"None", "None"};
         settings.supplementalPaths[0] = {"Unused", "None"};
         settings.supplementalPaths[1] = {"Corpus", "corpus"};
@@ -58,6 +59,7 @@ TEST_F(TextSet, FaultsSayWhatToMend) {
         {"*.doc", "No text matches *.doc"},
         {"empty/*", "No text matches empty/*"},
         {"corpus", "corpus: a folder"},
+        {"pipe.txt", "pipe.txt: not a regular file"},  // refused, not waited on
     };
     for (const auto& c : cases) {
         try {
