@@ -47,6 +47,46 @@ TEST_F(Viewer, KeywordInContextAtALinesStartAndEnd) {
     EXPECT_EQ(rowColors(s, 2), repeat("17", 45) + repeat("F1", 5) + repeat("17", 18) + repeat("F1", 12));
 }
 
+TEST_F(Viewer, SortKeysReorderTheHits) {
+    writeFile("poem.txt", "storm b x\nstorm a y\nz storm\n");
+    const auto referencesAfter = [](std::vector<Text> sortKeys) {
+        Rig run;
+        run.keys.add("1");
+        type(run, "poem.txt");
+        run.keys.add(key::enter);
+        run.keys.add("2");
+        type(run, "storm");
+        run.keys.add(key::enter);
+        for (const Text& k : sortKeys) run.keys.add(k);
+        runModuleHeadless(run, searchModule);
+        std::string refs;
+        for (int row = 2; row <= 4; ++row) refs += rowText(run.console.screen(), row).substr(0, 11);
+        return refs;
+    };
+    EXPECT_EQ(referencesAfter({"2"}), "poem.txt:3 poem.txt:2 poem.txt:1 ");  // nothing right, then a, then b
+    EXPECT_EQ(referencesAfter({"2", "1"}), "poem.txt:1 poem.txt:2 poem.txt:3 ");
+}
+
+TEST_F(Viewer, MovesAsTheEditorDoes) {
+    ResultTable table;
+    for (int i = 1; i <= 100; ++i) table.rows.push_back({"row " + std::to_string(i)});
+    const auto afterKeys = [&](std::vector<Text> keys) {
+        for (const Text& k : keys) rig.keys.add(k);
+        view(table);
+        int current = 0;
+        for (int row = 2; row <= 17; ++row)
+            if (cellColor(rig.console.screen(), row, 1) == "17") current = row;
+        return rowText(rig.console.screen(), 2).substr(0, 7) + "|" + rowText(rig.console.screen(), current).substr(0, 7);
+    };
+    EXPECT_EQ(afterKeys({key::pageDown}), "row 16 |row 16 ");
+    EXPECT_EQ(afterKeys({key::end}), "row 85 |row 100");
+    EXPECT_EQ(afterKeys({key::end, key::pageUp, key::up}), "row 70 |row 84 ");
+    EXPECT_EQ(afterKeys({key::down, key::down, key::home}), "row 1  |row 1  ");
+    rig.display.beeps = 0;
+    afterKeys({key::up});
+    EXPECT_EQ(rig.display.beeps, 1);
+}
+
 TEST_F(Viewer, CutsWideRowsAndShowsEveryCharacterInOneCell) {
     ResultTable table;
     table.heading = "TEST";
