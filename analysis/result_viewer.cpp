@@ -14,6 +14,8 @@ namespace {
 
 constexpr int FIRST_ROW = 2, HELP_ROW = 18;
 constexpr char ESCAPE = 27;
+// More characters than a row can show, even after NFC joins each pair.
+constexpr std::size_t SHOWN_CHARACTERS = 4 * SCREEN_COLUMNS;
 
 const Text ARROW_HELP = Text(1, 25) + ":down a line   " + Text(1, 24) + ":up a line   " + Text(5, ' ') + Text(1, 26) +
                         " search down  " + Text(5, ' ') + Text(1, 27) + " search up              ";
@@ -161,7 +163,8 @@ void searchRows(ModuleContext& ctx, ViewerState& s, Text& lastTerm, int step) {
 ShownRow shownRow(const ResultRow& row) {
     ShownRow shown;
     if (row.markLength == 0) {
-        shown.before = cellsOf(row.text);
+        // Only the row's head can show: a line of megabytes is not converted whole at every key.
+        shown.before = cellsOf(row.text.substr(0, offsetOfCharacter(row.text, SHOWN_CHARACTERS)));
     } else {
         const std::size_t from = offsetOfCharacter(row.text, row.markFrom);
         const std::size_t to = offsetOfCharacter(row.text, row.markFrom + row.markLength);
