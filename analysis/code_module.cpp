@@ -5,7 +5,6 @@
 #include <memory>
 #include <set>
 
-#include "analysis/text_source.h"
 #include "analysis/code_screen.h"
 #include "analysis/code_store.h"
 #include "analysis/line_entry.h"
@@ -15,6 +14,7 @@
 #include "analysis/result_viewer.h"
 #include "analysis/screen_text.h"
 #include "analysis/text_set.h"
+#include "analysis/text_source.h"
 #include "files/names.h"
 
 namespace kx {

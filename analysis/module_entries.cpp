@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "analysis/text_source.h"
 #include "analysis/line_entry.h"
 #include "analysis/screen_text.h"
 #include "analysis/text_set.h"
+#include "analysis/text_source.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -30,19 +30,13 @@ void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
 }
 
 struct Progress {
-    Console& console;
-    const Settings& settings;
+    ModuleContext& ctx;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     bool show(std::size_t read, std::size_t of) {
         if (std::chrono::steady_clock::now() - start < PROGRESS_AFTER) return true;
         try {
-            setControlKeyColors(console, settings);
-            console.locate(1, 1);
-            const Text text = "Reading texts: " + std::to_string(read) + " of " + std::to_string(of) +
-                              "   Ctrl+Break breaks off";
-            console.printText(text + Text(SCREEN_COLUMNS - text.size(), ' '));
-            console.flush();
+            showProgress(ctx, "Reading texts: " + std::to_string(read) + " of " + std::to_string(of));
             return true;
         } catch (const ProgramEnd&) {
             return false;  // Ctrl+Break: the run stops between texts, then the menu
@@ -51,6 +45,14 @@ struct Progress {
 };
 
 }  // namespace
+
+void showProgress(ModuleContext& ctx, const Text& text) {
+    setControlKeyColors(ctx.console, ctx.settings);
+    ctx.console.locate(1, 1);
+    const Text shown = fitToWidth(text + "   Ctrl+Break breaks off", SCREEN_COLUMNS);
+    ctx.console.printText(shown + Text(SCREEN_COLUMNS - shown.size(), ' '));
+    ctx.console.flush();
+}
 
 void chooseTexts(ModuleContext& ctx) {
     askUntilAccepted(ctx, {TEXTS_PROMPT, ""}, [&](const Text& typed) {
@@ -124,7 +126,7 @@ AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
     run.words.stopWords = ctx.inForce.stopWords;
     run.words.numbers = ctx.inForce.numbers;
-    auto progress = std::make_shared<Progress>(Progress{ctx.console, ctx.settings});
+    auto progress = std::make_shared<Progress>(Progress{ctx});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;
 }

@@ -24,6 +24,10 @@ void chooseMinimumLength(ModuleContext& ctx);
 // <Numbers>: whether numbers count as words; each choice turns it over.
 void toggleNumbers(ModuleContext& ctx);
 
+// Row 1 during a long run: `text` and how to break it off. Printing is where
+// a Ctrl+Break is taken (ProgramEnd).
+void showProgress(ModuleContext& ctx, const Text& text);
+
 // The run over `texts` with the words in force, its progress shown on row 1
 // when it lasts over 0.2 s; Ctrl+Break breaks it off. `analyse` is called
 // with the run; a run broken off goes back to the menu.

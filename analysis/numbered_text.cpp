@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "analysis/text_source.h"
 #include "analysis/line_entry.h"
+#include "analysis/module_entries.h"
 #include "analysis/screen_text.h"
 #include "analysis/text_reader.h"
-#include "settings/color_roles.h"
+#include "analysis/text_source.h"
 
 namespace kx {
 namespace {
@@ -17,17 +17,6 @@ constexpr std::uint64_t PROGRESS_EVERY = 4096;
 [[noreturn]] void notRead(ModuleContext& ctx, const NamedText& text, const std::string& reason) {
     showMessage(ctx, MENU_ENTRY, cellsOfUtf8(text.label) + ": " + reason);
     throw BackToMenu{};
-}
-
-// Row 1 on a long read; printing is where a Ctrl+Break is taken.
-void showProgress(ModuleContext& ctx, const NamedText& text, std::uint64_t line) {
-    setControlKeyColors(ctx.console, ctx.settings);
-    ctx.console.locate(1, 1);
-    const Text shown = fitToWidth("Reading " + cellsOfUtf8(text.label) + ": line " + std::to_string(line) +
-                                      "   Ctrl+Break breaks off",
-                                  SCREEN_COLUMNS);
-    ctx.console.printText(shown + Text(SCREEN_COLUMNS - shown.size(), ' '));
-    ctx.console.flush();
 }
 
 }  // namespace
@@ -48,7 +37,7 @@ NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
                 read.lines.emplace_back(piece.text);
             goesOn = piece.lineGoesOn;
             if (piece.line % PROGRESS_EVERY == 0 && std::chrono::steady_clock::now() - start > PROGRESS_AFTER)
-                showProgress(ctx, text, piece.line);
+                showProgress(ctx, "Reading " + cellsOfUtf8(text.label) + ": line " + std::to_string(piece.line));
         }
     } catch (const ReadFailure& failure) {
         notRead(ctx, text, failure.reason);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "analysis/text_source.h"
 #include "analysis/screen_text.h"
+#include "analysis/text_source.h"
 #include "files/host_names.h"
 #include "files/names.h"
 
