@@ -22,9 +22,26 @@ struct TextReader::State {
 
 namespace {
 
-bool isAscii(std::string_view bytes) {
-    for (unsigned char c : bytes)
-        if (c >= 0x80) return false;
+// The first byte at or after `from` that is not ASCII; the size when none.
+std::size_t firstNonAscii(std::string_view bytes, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, bytes.data() + i, 8);
+        if (block & 0x8080808080808080ULL) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+// Nothing to convert: ASCII, or valid UTF-8 in a UTF-8 text.
+bool readsAsItIs(std::string_view bytes, bool utf8) {
+    for (std::size_t i = firstNonAscii(bytes, 0); i < bytes.size(); i = firstNonAscii(bytes, i)) {
+        if (!utf8) return false;
+        const Utf8Step step = decodeUtf8(bytes.substr(i));
+        if (!step.valid) return false;
+        i += static_cast<std::size_t>(step.length);
+    }
     return true;
 }
 
@@ -39,12 +56,11 @@ void appendCodePage(unsigned char c, std::string& out) {
 // other byte through the code page.
 void appendAsUtf8(std::string_view bytes, bool utf8, std::string& out) {
     for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t ascii = firstNonAscii(bytes, i);
+        out.append(bytes.substr(i, ascii - i));
+        i = ascii;
+        if (i == bytes.size()) break;
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
         if (utf8) {
             const Utf8Step step = decodeUtf8(bytes.substr(i));
             if (step.valid) {
@@ -109,12 +125,13 @@ bool TextReader::next(TextPiece& piece) {
     if (!s.rawCarry.empty()) raw->insert(0, s.rawCarry);
     s.rawCarry.clear();
     if (goesOn && s.form.utf8) keepCutSequence(*raw, s.rawCarry);
-    s.text.clear();
-    s.text.swap(s.carry);
-    if (s.form.utf8 || !isAscii(*raw))
+    if (s.carry.empty() && readsAsItIs(*raw, s.form.utf8)) {
+        s.text.swap(*raw);
+    } else {
+        s.text.clear();
+        s.text.swap(s.carry);
         appendAsUtf8(*raw, s.form.utf8, s.text);
-    else
-        s.text += *raw;
+    }
     if (goesOn) {
         // Cut after the last ASCII blank, so that no word is split.
         const std::size_t blank = s.text.find_last_of(" \t");

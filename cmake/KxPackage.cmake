@@ -38,3 +38,7 @@ foreach(target frmkx kwkkx cdekx alfkx frqkx kxanalysis)
     add_dependencies(kx_install_tree ${target})
   endif()
 endforeach()
+# The command-line analyses, with the engine they link.
+if(TARGET kxtext)
+  add_dependencies(kx_install_tree kxtext)
+endif()

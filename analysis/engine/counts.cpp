@@ -46,41 +46,71 @@ void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t l
     references.add({type, text, line});
 }
 
+namespace {
+
+constexpr std::size_t BATCH = 32;
+
+}  // namespace
+
+bool kxa_counts::lookUpPending(const char* piece, std::uint32_t text, std::uint64_t line) {
+    if ((types.size() + pending.size() + 1) * 4 >= slots.size() * 3) grow();
+    const std::size_t mask = slots.size() - 1;
+    for (const Pending& p : pending) __builtin_prefetch(&slots[static_cast<std::size_t>(p.hash) & mask]);
+    for (const Pending& p : pending) {
+        const std::uint64_t slot = slots[static_cast<std::size_t>(p.hash) & mask];
+        if (slot != 0) __builtin_prefetch(&arena[(slot & ((1ULL << 40) - 1)) - 1]);
+    }
+    bool ok = true;
+    const bool caseCounts = (options & KXA_CASE) != 0;
+    for (const Pending& p : pending) {
+        const std::string_view key(keys.data() + p.key, p.keyLength);
+        const std::string_view word(piece + p.word, p.wordLength);
+        const std::uint64_t record = find(key, p.hash, [&] {
+            if (word == key) return std::string_view();
+            shownScratch.clear();
+            if (!kxa::appendShown(word, caseCounts, shownScratch)) ok = false;
+            return std::string_view(shownScratch);
+        });
+        count(record, text, line);
+    }
+    pending.clear();
+    keys.clear();
+    return ok;
+}
+
 bool kxa_counts::add(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text,
                      std::uint64_t line) {
     const bool caseCounts = (options & KXA_CASE) != 0;
     const bool numbers = (options & KXA_NUMBERS) != 0;
     bool ok = true;
-    const auto none = [] { return std::string_view(); };
+    pending.clear();
+    keys.clear();
     const bool segmented = words.allWords(piece, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
         const std::string_view word(piece + start, n);
-        scratch.resize(n);
+        const std::size_t at = keys.size();
+        keys.resize(at + n);
         // ASCII: folding is lower-casing, and the shown form is the key.
         unsigned char high = 0;
         for (std::size_t i = 0; i < n; ++i) {
             auto c = static_cast<unsigned char>(word[i]);
             high |= c;
             if (!caseCounts && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-            scratch[i] = static_cast<char>(c);
+            keys[at + i] = static_cast<char>(c);
         }
-        if (high < 0x80) {
-            count(find(scratch, kxa::hashBytes(scratch), none), text, line);
-            return;
+        if (high >= 0x80) {
+            keys.resize(at);
+            if (!kxa::appendFolded(word, caseCounts, keys)) {
+                ok = false;
+                return;
+            }
         }
-        scratch.clear();
-        if (!kxa::appendFolded(word, caseCounts, scratch)) {
-            ok = false;
-            return;
-        }
-        count(find(scratch, kxa::hashBytes(scratch),
-                   [&] {
-                       shownScratch.clear();
-                       if (!kxa::appendShown(word, caseCounts, shownScratch)) ok = false;
-                       return std::string_view(shownScratch);
-                   }),
-              text, line);
+        const std::string_view key(keys.data() + at, keys.size() - at);
+        pending.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(key.size()),
+                           static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(n), kxa::hashBytes(key)});
+        if (pending.size() == BATCH && !lookUpPending(piece, text, line)) ok = false;
     });
+    if (!pending.empty() && !lookUpPending(piece, text, line)) ok = false;
     return segmented && ok;
 }
 

@@ -38,6 +38,17 @@ struct kxa_counts {
     bool ordered = false;
     std::string scratch, shownScratch;
 
+    // Words of a piece waiting for their lookup: looked up in batches, with
+    // their slots and records fetched ahead, so that the cache misses of
+    // rare words overlap instead of following one another.
+    struct Pending {
+        std::uint32_t key, keyLength;  // in `keys`
+        std::uint32_t word, wordLength;  // in the piece
+        std::uint64_t hash;
+    };
+    std::vector<Pending> pending;
+    std::string keys;
+
     std::uint64_t& countOf(std::uint32_t type) { return arena[types[type].record]; }
     std::uint64_t countOf(std::uint32_t type) const { return arena[types[type].record]; }
     std::string_view keyOf(std::uint32_t type) const {
@@ -60,6 +71,7 @@ struct kxa_counts {
     void merge(kxa_counts& from);
 
 private:
+    bool lookUpPending(const char* piece, std::uint32_t text, std::uint64_t line);
     std::uint64_t insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot);
     void grow();
 };

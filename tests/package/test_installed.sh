@@ -55,4 +55,8 @@ kx_keys C-p
 kx_wait_for "SET OPTIONS MENU"
 kx_keys Escape
 kx_wait_for '\[exit 0\]'
+
+# kxtext through its bin/ link finds the engine in the program folder.
+counted=$("$root/usr/bin/kxtext" rank rose.txt) || kx_fail "the installed kxtext failed"
+[ "$(printf '%s\n' "$counted" | sed -n 2p)" = "$(printf '1\t2\t40.00\t40.00\ta')" ] || kx_fail "kxtext rank gave: $counted"
 kx_pass
