@@ -57,7 +57,10 @@ Text askCode(ModuleContext& ctx) {
 // The codings of every text in force; texts without a code file give none.
 std::vector<CodedText> codingsOfTexts(ModuleContext& ctx, const std::vector<NamedText>& texts) {
     std::vector<CodedText> coded;
-    for (const NamedText& text : texts) coded.push_back({text, openStore(ctx, text)->codings()});
+    for (const NamedText& text : texts) {
+        const auto store = openStore(ctx, text);
+        coded.push_back({text, store->codings(), store->textChanged()});
+    }
     return coded;
 }
 

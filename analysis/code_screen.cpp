@@ -33,6 +33,11 @@ std::string inWidth(const std::string& utf8, std::size_t width) {
     return cut + std::string(width - std::min(width, characters(cut)), ' ');
 }
 
+// "1 segment", "2 segments".
+std::string counted(std::uint64_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 std::string range(const Coding& c) { return std::to_string(c.first) + "-" + std::to_string(c.last); }
 
 std::string pastEndRow(const Coding& c) {
@@ -158,8 +163,8 @@ ResultTable codedTable(const NamedText& text, const std::vector<std::string>& li
         for (std::uint64_t l = c.first; l <= std::min<std::uint64_t>(c.last, lines.size()); ++l)
             tags[l - 1] += (tags[l - 1].empty() ? "" : " ") + c.code;
     ResultTable table;
-    table.heading = "CODE  " + text.label + "  " + std::to_string(lines.size()) + " lines  " +
-                    std::to_string(codings.size()) + " codings";
+    table.heading = "CODE  " + text.label + "  " + counted(lines.size(), "line") + "  " +
+                    counted(codings.size(), "coding");
     table.columns = {"line", "text", "codes"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string row = numberedRow(i + 1, lines[i]);
@@ -201,7 +206,8 @@ ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& co
         for (const Coding& c : codings) {
             ++segments;
             const std::string& label = coded[t].text.label;
-            table.rows.push_back({label + ":" + range(c) + "  " + c.code, 0, 0});
+            table.rows.push_back({label + ":" + range(c) + "  " + c.code +
+                                  (coded[t].changed ? "  (the text changed since it was coded)" : "")});
             std::string joined;
             for (std::uint64_t l = c.first; l <= std::min<std::uint64_t>(c.last, lines[t].size()); ++l) {
                 table.rows.push_back({"    " + numberedRow(l, lines[t][l - 1])});
@@ -212,9 +218,9 @@ ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& co
         }
     }
     const std::string shown = utf8OfCells(pattern);
-    table.heading = segments == 0 ? "No segment coded " + shown + " in " + std::to_string(coded.size()) + " texts"
-                                  : "RETRIEVE  " + shown + "  " + std::to_string(segments) + " segments in " +
-                                        std::to_string(texts) + " texts";
+    table.heading = segments == 0 ? "No segment coded " + shown + " in " + counted(coded.size(), "text")
+                                  : "RETRIEVE  " + shown + "  " + counted(segments, "segment") + " in " +
+                                        counted(texts, "text");
     return table;
 }
 
@@ -232,13 +238,13 @@ ResultTable codebookTable(const std::vector<CodedText>& coded) {
             e.texts.insert(t);
         }
     ResultTable table;
-    table.heading = "CODEBOOK  " + std::to_string(book.size()) + " codes in " + std::to_string(coded.size()) + " texts";
+    table.heading = "CODEBOOK  " + counted(book.size(), "code") + " in " + counted(coded.size(), "text");
     table.columns = {"code", "segments", "lines", "texts"};
     for (const auto& [code, e] : book) {
         const std::string segments = std::to_string(e.segments), lineCount = std::to_string(e.lines),
                           texts = std::to_string(e.texts.size());
-        table.rows.push_back({inWidth(code, 34) + inWidth(segments + " segments", 16) +
-                              inWidth(lineCount + " lines", 14) + texts + " texts"});
+        table.rows.push_back({inWidth(code, 34) + inWidth(counted(e.segments, "segment"), 16) +
+                              inWidth(counted(e.lines, "line"), 14) + counted(e.texts.size(), "text")});
         table.records.push_back({code, segments, lineCount, texts});
     }
     return table;

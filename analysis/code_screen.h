@@ -13,6 +13,7 @@ namespace kx {
 struct CodedText {
     NamedText text;
     std::vector<Coding> codings;
+    bool changed = false;  // the text is not what it was when it was coded
 };
 
 // The text's rows, "   12  text" with the codes covering the line at the
@@ -22,8 +23,8 @@ ResultTable codedTable(const NamedText& text, const std::vector<std::string>& li
 // Ins, Enter and Del over codedTable until Escape; each change saved at once.
 void runCodeScreen(ModuleContext& ctx, const NamedText& text, const NumberedLines& lines, CodeStore& store);
 
-// For each segment a heading "poem.txt:5-8  ANGER", then its lines with their
-// numbers, indented. TSV columns file, first, last, code, text (the lines
+// For each segment a heading "poem.txt:5-8  ANGER" (saying so when the text
+// changed since it was coded), then its lines with their numbers, indented. TSV columns file, first, last, code, text (the lines
 // joined with " / "). `lines[i]` are the lines of `coded[i]`.
 ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& coded,
                            const std::vector<std::vector<std::string>>& lines);
