@@ -122,6 +122,12 @@ bool TextReader::next(TextPiece& piece) {
     // Cut at the limit, with its line end still to come.
     const bool goesOn =
         raw->size() == room && s.source->consumed() - before == room && !atDataEnd(*s.source);
+    // By the line rules a CR right after an LF of the line belongs to it:
+    // a cut between the two must not end the line at that CR.
+    if (goesOn && s.form.lineEnds == LineEnds::CrLf && raw->back() == '\n' && s.source->peek() == '\r') {
+        raw->push_back('\r');
+        s.source->advance();
+    }
     if (!s.rawCarry.empty()) raw->insert(0, s.rawCarry);
     s.rawCarry.clear();
     if (goesOn && s.form.utf8) keepCutSequence(*raw, s.rawCarry);

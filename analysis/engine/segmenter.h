@@ -23,6 +23,14 @@ struct kxa_segmenter {
     std::unique_ptr<icu::BreakIterator> words;  // this thread's clone
     UText* text = nullptr;
 
+    kxa_segmenter() = default;
+    kxa_segmenter(const kxa_segmenter&) = delete;
+    kxa_segmenter& operator=(const kxa_segmenter&) = delete;
+    ~kxa_segmenter() {
+        words.reset();  // before the text it was set to
+        utext_close(text);
+    }
+
     // ICU on [text, text + length); word(start, length, kind), offsets from `text`.
     template <typename Word>
     bool icuWords(const char* at, std::size_t length, std::size_t base, Word&& word);
