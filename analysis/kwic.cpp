@@ -1,6 +1,7 @@
 #include "analysis/kwic.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 
 #include "analysis/engine_handles.h"
@@ -69,8 +70,12 @@ public:
         fillRight(piece.text);
         if (api_.pattern_candidate(&pattern_, piece.text.data(), piece.text.size(), 0) < piece.text.size())
             findHits(piece, offset);
-        before_.push_back({std::string(piece.text), piece.line});
-        if (before_.size() > 3) before_.pop_front();
+        // The line is kept for the left contexts of the lines after it; only
+        // its end can be needed, and the strings are reused.
+        Line& kept = before_[kept_++ % before_.size()];
+        const std::string_view t = piece.text;
+        kept.text.assign(t.substr(t.size() > CONTEXT_BYTES ? t.size() - CONTEXT_BYTES : 0));
+        kept.number = piece.line;
     }
 
     void finish() {
@@ -97,9 +102,9 @@ private:
 
     std::string leftOf(std::string_view text, std::size_t at) const {
         std::string left;
-        for (const Line& l : before_) {
-            const std::string_view t = l.text;
-            appendSpaced(t.substr(t.size() > CONTEXT_BYTES ? t.size() - CONTEXT_BYTES : 0), left);
+        const std::size_t held = std::min(kept_, before_.size());
+        for (std::size_t k = kept_ - held; k < kept_; ++k) {
+            appendSpaced(before_[k % before_.size()].text, left);
             left.push_back(' ');
         }
         appendSpaced(text.substr(at > CONTEXT_BYTES ? at - CONTEXT_BYTES : 0, std::min(at, CONTEXT_BYTES)), left);
@@ -134,7 +139,8 @@ private:
     kxa_segmenter& words_;
     std::size_t text_;
     std::vector<KwicHit>& hits_;
-    std::deque<Line> before_;
+    std::array<Line, 3> before_{};
+    std::size_t kept_ = 0;  // lines kept so far
     std::deque<KwicHit> waiting_;
 };
 

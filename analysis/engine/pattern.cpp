@@ -2,6 +2,9 @@
 // the search for lines that may hold a hit, which lets the search skip every
 // other line as grep does.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -85,22 +88,46 @@ bool foldsToAscii(const unsigned char* s, std::size_t i, std::size_t n) {
     }
 }
 
+bool needleAt(const unsigned char* s, std::size_t i, std::size_t n, std::string_view needle) {
+    if (i + needle.size() > n) return false;
+    for (std::size_t k = 1; k < needle.size(); ++k)
+        if (lowerAscii(s[i + k]) != static_cast<unsigned char>(needle[k])) return false;
+    return true;
+}
+
 // The first position at or after `from` where `needle` (lower-case ASCII)
 // occurs in any case, or a character folding to ASCII starts; n when none.
+// Sixteen bytes at a time: the first two bytes of the needle, case folded
+// where they are letters, and every lead byte from 0xC3 up.
 std::size_t findCandidate(const unsigned char* s, std::size_t n, std::size_t from, std::string_view needle) {
     const auto first = static_cast<unsigned char>(needle[0]);
-    const bool letter = first >= 'a' && first <= 'z';
-    const unsigned char upper = letter ? static_cast<unsigned char>(first - 32) : first;
-    for (std::size_t i = from; i < n; ++i) {
-        const unsigned char c = s[i];
-        if (c == first || c == upper) {
-            if (i + needle.size() > n) continue;
-            std::size_t k = 1;
-            while (k < needle.size() && lowerAscii(s[i + k]) == static_cast<unsigned char>(needle[k])) ++k;
-            if (k == needle.size()) return i;
-        } else if (c >= 0xC3 && foldsToAscii(s, i, n)) {
-            return i;
+    const auto second = static_cast<unsigned char>(needle.size() > 1 ? needle[1] : 0);
+    const auto foldMask = [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? 0x20 : 0); };
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i want1 = _mm_set1_epi8(static_cast<char>(first)), fold1 = _mm_set1_epi8(foldMask(first));
+    const __m128i want2 = _mm_set1_epi8(static_cast<char>(second)), fold2 = _mm_set1_epi8(foldMask(second));
+    const __m128i highLead = _mm_set1_epi8(static_cast<char>(0xC2 ^ 0x80));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    for (; i + 17 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        __m128i hit = _mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1);
+        if (second != 0) hit = _mm_and_si128(hit, _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
+        // Bytes from 0xC3 up, compared as signed after flipping the top bit.
+        const __m128i lead = _mm_cmpgt_epi8(_mm_xor_si128(a, flip), highLead);
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(hit, lead)));
+        while (bits != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
+            bits &= bits - 1;
+            if (s[at] >= 0xC3 ? foldsToAscii(s, at, n) : needleAt(s, at, n, needle)) return at;
         }
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char c = s[i];
+        if (lowerAscii(c) == first && needleAt(s, i, n, needle)) return i;
+        if (c >= 0xC3 && foldsToAscii(s, i, n)) return i;
     }
     return n;
 }
