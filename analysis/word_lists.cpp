@@ -127,16 +127,17 @@ WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) 
     return finished(listed, {});
 }
 
-WordList indexWords(const AnalysisRun& run) {
-    const kxa_api& api = analysisEngine();
-    Listed listed = listWords(api, run, true);
+namespace {
+
+const std::vector<std::string> INDEX_COLUMNS{"word", "count", "file", "lines"};
+
+// Each word of the index with its records (one per text) and its row.
+template <typename Each>
+void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, Each&& each) {
     kxa_counts* counts = listed.counted.counts.get();
     api.counts_order(counts, listed.types.data(), listed.types.size());
-
-    ResultTable table;
-    table.heading = heading("ALPHABETIZE", listed, run.texts.size());
-    table.columns = {"word", "count", "file", "lines"};
     std::vector<kxa_reference> refs(4096);
+    std::vector<std::vector<std::string>> records;
     for (std::uint32_t t : listed.types) {
         kxa_type type;
         api.counts_type(counts, t, &type);
@@ -144,9 +145,10 @@ WordList indexWords(const AnalysisRun& run) {
         std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
         std::string lines;
         std::uint32_t text = UINT32_MAX;
+        records.clear();
         const auto endText = [&] {
             if (text == UINT32_MAX) return;
-            table.records.push_back({word, count, run.texts[text].label, lines});
+            records.push_back({word, count, run.texts[text].label, lines});
             if (row.back() != ' ') row.push_back(' ');
             row += run.texts[text].label + ":" + lines;
         };
@@ -166,10 +168,56 @@ WordList indexWords(const AnalysisRun& run) {
             first += n;
         }
         endText();
-        table.rows.push_back({std::move(row)});
+        each(records, std::move(row));
     }
     if (api.counts_failed(counts)) raiseError(DISK_MEDIA_ERROR);
+}
+
+}  // namespace
+
+WordList indexWords(const AnalysisRun& run) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = listWords(api, run, true);
+    ResultTable table;
+    table.heading = heading("ALPHABETIZE", listed, run.texts.size());
+    table.columns = INDEX_COLUMNS;
+    forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
+        for (auto& r : records) table.records.push_back(std::move(r));
+        table.rows.push_back({std::move(row)});
+    });
     return finished(listed, std::move(table));
+}
+
+WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = listWords(api, run, true);
+    const std::string head = heading("ALPHABETIZE", listed, run.texts.size());
+    const TextForm form = listed.counted.report.firstForm;
+    // A row holds its word, digits and the texts' names: those decide the code page.
+    bool codePage = textForm && !form.utf8 && fitsCodePage(head);
+    for (const NamedText& t : run.texts) codePage = codePage && fitsCodePage(t.label);
+    for (std::size_t i = 0; codePage && i < listed.types.size(); ++i) {
+        kxa_type type;
+        api.counts_type(listed.counted.counts.get(), listed.types[i], &type);
+        codePage = fitsCodePage(shownOf(type));
+    }
+    std::string out;
+    if (textForm)
+        appendTextLine(head, codePage, form.lineEnds, out);
+    else
+        appendTsvRecord(INDEX_COLUMNS, out);
+    forEachIndexed(api, listed, run, [&](const std::vector<std::vector<std::string>>& records, const std::string& row) {
+        if (textForm)
+            appendTextLine(row, codePage, form.lineEnds, out);
+        else
+            for (const auto& r : records) appendTsvRecord(r, out);
+        if (out.size() >= 64 * 1024) {
+            sink(out);
+            out.clear();
+        }
+    });
+    if (!out.empty()) sink(out);
+    return finished(listed, {});
 }
 
 }  // namespace kx

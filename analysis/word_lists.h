@@ -27,4 +27,7 @@ WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink);
 // TSV columns word, count, file, lines (one record per word and text).
 WordList indexWords(const AnalysisRun& run);
 
+// The same index written as it is made, as writeRank does.
+WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink);
+
 }  // namespace kx

@@ -76,9 +76,8 @@ bool reportProblems(const RunReport& report) {
 
 int wordList(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
-    if (line.analysis == Analysis::Rank) return reportProblems(writeRank(run, line.textForm, writeOut).report) ? TROUBLE : RESULT;
-    const WordList list = indexWords(run);
-    writeTable(list.table, line.textForm, list.report.firstForm);
+    const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.textForm, writeOut)
+                                                          : writeIndex(run, line.textForm, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 

@@ -1,14 +1,28 @@
 #include "analysis/engine/counts.h"
 
+#include <algorithm>
+
 #include "analysis/engine/segmenter.h"
 #include "analysis/engine/unicode_text.h"
+
+namespace {
+
+// A (text, line) as one word for the comparison on every count.
+constexpr std::uint64_t NOWHERE = UINT64_MAX;
+std::uint64_t placeOf(std::uint32_t text, std::uint64_t line) {
+    return (static_cast<std::uint64_t>(text) << 40) | std::min<std::uint64_t>(line, (1ULL << 40) - 1);
+}
+
+}  // namespace
 
 std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot) {
     const auto index = static_cast<std::uint32_t>(types.size());
     const std::uint64_t record = arena.size();
-    arena.resize(record + 2 + (key.size() + 7) / 8, 0);
+    const std::size_t keyWords = (key.size() + 7) / 8;
+    arena.resize(record + 2 + keyWords + (keepReferences ? 2 : 0), 0);
     arena[record + 1] = (static_cast<std::uint64_t>(index) << 32) | key.size();
     std::memcpy(&arena[record + 2], key.data(), key.size());
+    if (keepReferences) arena[record + 2 + keyWords] = NOWHERE;
     Cold cold{record, 0, 0};
     if (!shown.empty() && shown != key) {
         cold.shown = static_cast<std::uint32_t>(shownArena.size());
@@ -16,7 +30,6 @@ std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::
         shownArena.insert(shownArena.end(), shown.begin(), shown.end());
     }
     types.push_back(cold);
-    if (keepReferences) referenced.emplace_back();
     slots[slot] = ((hash >> 40) << 40) | (record + 1);
     return record;
 }
@@ -37,13 +50,12 @@ void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t l
     ++arena[record];
     ++tokens;
     if (!keepReferences) return;
-    const std::uint32_t type = typeOfRecord(record);
-    Referenced& t = referenced[type];
-    if (t.lastText == text && t.lastLine == line) return;
-    t.lastText = text;
-    t.lastLine = line;
-    ++t.references;
-    references.add({type, text, line});
+    std::uint64_t* last = referenceWords(record);
+    const std::uint64_t where = placeOf(text, line);
+    if (last[0] == where) return;
+    last[0] = where;
+    ++last[1];
+    references.add(typeOfRecord(record), text, line);
 }
 
 namespace {
@@ -120,12 +132,11 @@ void kxa_counts::merge(kxa_counts& from) {
         const std::string_view key = from.keyOf(i), shown = from.shownOf(i);
         const std::uint32_t index = typeOfRecord(find(key, kxa::hashBytes(key), [&] { return shown; }));
         countOf(index) += from.countOf(i);
-        if (keepReferences && from.referenced[i].references > 0) {
-            const Referenced& f = from.referenced[i];
-            Referenced& t = referenced[index];
-            t.references += f.references;
-            t.lastText = f.lastText;
-            t.lastLine = f.lastLine;
+        if (keepReferences && from.referencesOf(i) > 0) {
+            const std::uint64_t* f = from.referenceWords(from.types[i].record);
+            std::uint64_t* t = referenceWords(types[index].record);
+            t[0] = f[0];
+            t[1] += f[1];
         }
         mapped[i] = index;
     }
@@ -133,7 +144,6 @@ void kxa_counts::merge(kxa_counts& from) {
     if (keepReferences) references.addAll(from.references, mapped);
     failed = failed || from.failed;
     from.types.clear();
-    from.referenced.clear();
     from.arena.clear();
     from.shownArena.clear();
     from.slots.clear();

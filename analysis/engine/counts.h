@@ -13,16 +13,11 @@
 
 struct kxa_counts {
     // Arena record, in 8-byte units: count; type index << 32 | key length;
-    // the key's bytes, padded.
+    // the key's bytes, padded; for an index, the (text, line) last counted
+    // and the number of references.
     struct Cold {
         std::uint64_t record;              // in the arena
         std::uint32_t shown, shownLength;  // in `shownArena`; length 0: the key
-    };
-    // Only an index keeps references.
-    struct Referenced {
-        std::uint64_t references = 0;
-        std::uint32_t lastText = UINT32_MAX;
-        std::uint64_t lastLine = 0;
     };
 
     int options = 0;
@@ -31,7 +26,6 @@ struct kxa_counts {
     std::uint64_t tokens = 0;
     std::vector<std::uint64_t> arena;
     std::vector<Cold> types;
-    std::vector<Referenced> referenced;
     std::vector<char> shownArena;
     std::vector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
     kxa::ReferenceStore references;
@@ -59,7 +53,13 @@ struct kxa_counts {
         const Cold& t = types[type];
         return t.shownLength == 0 ? keyOf(type) : std::string_view(shownArena.data() + t.shown, t.shownLength);
     }
-    std::uint64_t referencesOf(std::uint32_t type) const { return keepReferences ? referenced[type].references : 0; }
+    // The words after the key of a record: the last (text, line), the references.
+    std::uint64_t* referenceWords(std::uint64_t r) { return &arena[r + 2 + ((arena[r + 1] & 0xffffffffULL) + 7) / 8]; }
+    std::uint64_t referencesOf(std::uint32_t type) const {
+        if (!keepReferences) return 0;
+        const std::uint64_t r = types[type].record;
+        return arena[r + 2 + ((arena[r + 1] & 0xffffffffULL) + 7) / 8 + 1];
+    }
 
     // The arena record of `key`; a new type, shown as `shown()` ("": as the
     // key), when absent.

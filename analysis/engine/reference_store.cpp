@@ -42,8 +42,9 @@ ReferenceStore::~ReferenceStore() {
     if (file_ >= 0) close(file_);
 }
 
-void ReferenceStore::add(const Reference& reference) {
-    memory_.push_back(reference);
+void ReferenceStore::add(std::uint32_t type, std::uint32_t text, std::uint64_t line) {
+    if (texts_.empty() || texts_.back().first != text) texts_.emplace_back(text, size());
+    memory_.push_back({type, static_cast<std::uint32_t>(std::min<std::uint64_t>(line, UINT32_MAX))});
     if (memory_.size() >= MEMORY_RECORDS) spill();
 }
 
@@ -60,9 +61,16 @@ void ReferenceStore::spill() {
     memory_.clear();
 }
 
-// Every reference in the order added: the file's, then memory's.
+// Every reference in the order added, the file's then memory's, with its text.
 template <typename Each>
 void ReferenceStore::forEachReference(Each&& each) {
+    std::size_t textAt = 0;
+    std::uint64_t position = 0;
+    const auto withText = [&](const Reference& r) {
+        while (textAt + 1 < texts_.size() && texts_[textAt + 1].second <= position) ++textAt;
+        ++position;
+        each(r, texts_[textAt].first);
+    };
     if (spilled_ > 0 && !failed_) {
         std::vector<Reference> block(64 * 1024);
         std::uint64_t left = spilled_;
@@ -80,16 +88,16 @@ void ReferenceStore::forEachReference(Each&& each) {
                 }
                 got += static_cast<std::size_t>(n);
             }
-            for (std::size_t i = 0; i < want; ++i) each(block[i]);
+            for (std::size_t i = 0; i < want; ++i) withText(block[i]);
             offset += static_cast<off_t>(got);
             left -= want;
         }
     }
-    for (const Reference& r : memory_) each(r);
+    for (const Reference& r : memory_) withText(r);
 }
 
 void ReferenceStore::addAll(ReferenceStore& from, const std::vector<std::uint32_t>& types) {
-    from.forEachReference([&](const Reference& r) { add({types[r.type], r.text, r.line}); });
+    from.forEachReference([&](const Reference& r, std::uint32_t text) { add(types[r.type], text, r.line); });
     failed_ = failed_ || from.failed_;
     from.memory_.clear();
     from.memory_.shrink_to_fit();
@@ -120,11 +128,11 @@ void ReferenceStore::loadWindow(std::size_t position) {
     windowStart_.push_back(total);
     window_.assign(static_cast<std::size_t>(total), kxa_reference{});
     std::vector<std::uint64_t> fill(windowStart_.begin(), windowStart_.end() - 1);
-    forEachReference([&](const Reference& r) {
+    forEachReference([&](const Reference& r, std::uint32_t text) {
         const std::uint32_t p = r.type < position_.size() ? position_[r.type] : UINT32_MAX;
         if (p < windowFrom_ || p >= windowTo_) return;
         std::uint64_t& at = fill[p - windowFrom_];
-        if (at < windowStart_[p - windowFrom_ + 1]) window_[static_cast<std::size_t>(at++)] = {r.text, r.line};
+        if (at < windowStart_[p - windowFrom_ + 1]) window_[static_cast<std::size_t>(at++)] = {text, r.line};
     });
     windowValid_ = true;
 }

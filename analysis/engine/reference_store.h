@@ -11,10 +11,11 @@
 
 namespace kxa {
 
+// Eight bytes: which text a reference is in is kept once per text, as the
+// count of references before the text's first (texts come in order).
 struct Reference {
     std::uint32_t type;
-    std::uint32_t text;
-    std::uint64_t line;
+    std::uint32_t line;  // a line past 2^32 - 1 is kept as 2^32 - 1
 };
 
 class ReferenceStore {
@@ -24,7 +25,7 @@ public:
     ReferenceStore(const ReferenceStore&) = delete;
     ReferenceStore& operator=(const ReferenceStore&) = delete;
 
-    void add(const Reference& reference);
+    void add(std::uint32_t type, std::uint32_t text, std::uint64_t line);
     // Appends every reference of `from`, its types mapped through `types`.
     void addAll(ReferenceStore& from, const std::vector<std::uint32_t>& types);
 
@@ -37,14 +38,18 @@ public:
     static constexpr std::size_t MEMORY_LIMIT = 32u << 20;
 
 private:
+    // each(reference, text) for every reference, in the order added.
     template <typename Each>
     void forEachReference(Each&& each);
+    std::uint64_t size() const { return spilled_ + memory_.size(); }
     void spill();
     void loadWindow(std::size_t position);
 
     std::vector<Reference> memory_;
     int file_ = -1;
     std::uint64_t spilled_ = 0;  // references in the file
+    // Texts in the order met, each with the number of references before its first.
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> texts_;
     bool failed_ = false;
 
     std::vector<std::uint32_t> order_;
