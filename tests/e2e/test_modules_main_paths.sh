@@ -18,6 +18,21 @@ rows=(
   "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i"
 )
 
+# How many kovex processes run in the pane, the shell's children and theirs
+# (started through the link kovex.exe, one is named so).
+descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do echo "$child"; descendants "$child"; done
+}
+kovexes() {
+  local pid
+  for pid in $(descendants "$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')"); do
+    case "$(cat /proc/"$pid"/comm 2>/dev/null)" in kovex | kovex.exe) echo "$pid" ;; esac
+  done
+}
+kovex_count_is() { [ "$(kovexes | wc -l)" = "$1" ]; }
+last_kovex() { kovexes | tail -1; }
+
 kx_run kovex
 for row in "${rows[@]}"; do
   IFS='|' read -r key title steps tsv header record <<< "$row"
@@ -47,6 +62,28 @@ done
 kx_wait_for "Press Control Key and Highlighted Letter"
 grep -q $'^2 3 SNOW\r$' poem.txt.cod || kx_fail "CODE wrote no coding: $(cat poem.txt.cod)"
 [ -f poem.fmt ] || kx_fail "FORMAT wrote no poem.fmt"
+
+# The options program and the editor's menu start the modules too. The
+# editor runs as kovex's child, so the kovex a module's Escape starts is the
+# child's, and QUIT there returns to the first kovex.
+kx_keys C-p
+kx_wait_for "SET OPTIONS MENU"
+kx_keys C-r
+kx_wait_for "^╔═+RANK═+╗$"
+kx_keys Escape
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_keys C-e
+kx_wait_for "EDIT MENU"
+kx_keys C-a
+kx_wait_for "^╔═+ALPHABETIZE═+╗$"
+kx_keys Escape
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_wait_until "the editor's module to start a kovex of its own" kovex_count_is 2
+inner=$(last_kovex)
+kx_wait_until "that kovex to wait for a key" kx_waits_for_key "$inner" "$(kx_pane_tty)"
+kx_keys C-q
+kx_wait_until "the editor's kovex to end" kovex_count_is 1
+kx_wait_for "Press Control Key and Highlighted Letter"
 kx_keys C-q
 kx_wait_for '\[exit 0\]'
 kx_pass
