@@ -92,7 +92,13 @@ int keywords(const CommandLine& line) {
 // The re-flowed text, in the input's encoding and line-end form.
 int format(const CommandLine& line) {
     const std::string path = line.files.empty() ? "-" : line.files[0];
-    TextReader reader(TextSource::open(path));
+    std::unique_ptr<TextSource> source;
+    try {
+        source = TextSource::open(path);
+    } catch (const ReadFailure& failure) {
+        throw ReadFailure{path + ": " + failure.reason};
+    }
+    TextReader reader(std::move(source));
     if (reader.binary()) {
         complain(path + ": binary file skipped");
         return RESULT;

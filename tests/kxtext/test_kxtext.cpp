@@ -41,6 +41,7 @@ const StatusCase STATUS_CASES[] = {
     {"kwic_needs_a_term", "kwic -- t.txt", "", 2, "", "kwic needs a term"},
     {"width_out_of_range", "format -w 19 t.txt", "", 2, "", "bad value for -w"},
     {"missing_stop_list", "rank --stop none.txt t.txt", "", 2, "", "kxtext: none.txt: not found"},
+    {"format_of_a_missing_file", "format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found"},
     {"format", "format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "--help", "", 0, "Usage: kxtext rank", ""},
 };
