@@ -1,9 +1,7 @@
 // CODE: codings of line ranges attached to a text, retrieved across texts,
 // and the codebook.
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <set>
 
 #include "analysis/code_screen.h"
 #include "analysis/code_store.h"
