@@ -41,6 +41,45 @@ WordList finished(Listed& listed, ResultTable table) {
     return list;
 }
 
+// A result written as it is made: the heading or the header row first, then
+// each row of the text form or each record of the TSV form.
+class ResultStream {
+public:
+    ResultStream(bool textForm, bool codePage, LineEnds ends, const ByteSink& sink)
+        : textForm_(textForm), codePage_(codePage), ends_(ends), sink_(sink) {}
+    ~ResultStream() {
+        if (!out_.empty()) sink_(out_);
+    }
+    ResultStream(const ResultStream&) = delete;
+    ResultStream& operator=(const ResultStream&) = delete;
+
+    void start(const std::string& heading, const std::vector<std::string>& columns) {
+        if (textForm_)
+            appendTextLine(heading, codePage_, ends_, out_);
+        else
+            appendTsvRecord(columns, out_);
+    }
+    void row(const std::string& text) {
+        if (textForm_) appendTextLine(text, codePage_, ends_, out_);
+        flush();
+    }
+    void record(const std::vector<std::string>& fields) {
+        if (!textForm_) appendTsvRecord(fields, out_);
+        flush();
+    }
+
+private:
+    void flush() {
+        if (out_.size() < 64 * 1024) return;
+        sink_(out_);
+        out_.clear();
+    }
+    bool textForm_, codePage_;
+    LineEnds ends_;
+    const ByteSink& sink_;
+    std::string out_;
+};
+
 const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
 
 // Each record of the frequency list with its row, in rank order.
@@ -95,36 +134,39 @@ WordList rankWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+// A word list written as it is made. `fits(listed)` says whether code page
+// 437 holds every row; `each(listed, out)` writes the rows and records.
+template <typename Fits, typename Each>
+WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<std::string>& columns,
+                   bool textForm, const ByteSink& sink, Fits&& fits, Each&& each) {
     const kxa_api& api = analysisEngine();
-    Listed listed = listWords(api, run, false);
-    const std::string head = heading("RANK", listed, run.texts.size());
+    Listed listed = listWords(api, run, references);
+    const std::string head = heading(name, listed, run.texts.size());
     const TextForm form = listed.counted.report.firstForm;
-    bool codePage = textForm && !form.utf8 && fitsCodePage(head);
-    if (codePage)
-        forEachRanked(api, listed, [&codePage](const std::vector<std::string>&, const std::string& row) {
-            codePage = codePage && fitsCodePage(row);
-        });
-    std::string out;
-    const auto flush = [&](bool always) {
-        if (out.size() >= 64 * 1024 || (always && !out.empty())) {
-            sink(out);
-            out.clear();
-        }
-    };
-    if (textForm)
-        appendTextLine(head, codePage, form.lineEnds, out);
-    else
-        appendTsvRecord(RANK_COLUMNS, out);
-    forEachRanked(api, listed, [&](const std::vector<std::string>& fields, const std::string& row) {
-        if (textForm)
-            appendTextLine(row, codePage, form.lineEnds, out);
-        else
-            appendTsvRecord(fields, out);
-        flush(false);
-    });
-    flush(true);
+    const bool codePage = textForm && !form.utf8 && fitsCodePage(head) && fits(api, listed);
+    {
+        ResultStream out(textForm, codePage, form.lineEnds, sink);
+        out.start(head, columns);
+        each(api, listed, out);
+    }
     return finished(listed, {});
+}
+
+WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+    const auto fits = [](const kxa_api& api, const Listed& listed) {
+        bool all = true;
+        forEachRanked(api, listed, [&all](const std::vector<std::string>&, const std::string& row) {
+            all = all && fitsCodePage(row);
+        });
+        return all;
+    };
+    const auto each = [](const kxa_api& api, const Listed& listed, ResultStream& out) {
+        forEachRanked(api, listed, [&out](const std::vector<std::string>& fields, const std::string& row) {
+            out.row(row);
+            out.record(fields);
+        });
+    };
+    return writeList(run, false, "RANK", RANK_COLUMNS, textForm, sink, fits, each);
 }
 
 namespace {
@@ -189,35 +231,24 @@ WordList indexWords(const AnalysisRun& run) {
 }
 
 WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
-    const kxa_api& api = analysisEngine();
-    Listed listed = listWords(api, run, true);
-    const std::string head = heading("ALPHABETIZE", listed, run.texts.size());
-    const TextForm form = listed.counted.report.firstForm;
     // A row holds its word, digits and the texts' names: those decide the code page.
-    bool codePage = textForm && !form.utf8 && fitsCodePage(head);
-    for (const NamedText& t : run.texts) codePage = codePage && fitsCodePage(t.label);
-    for (std::size_t i = 0; codePage && i < listed.types.size(); ++i) {
-        kxa_type type;
-        api.counts_type(listed.counted.counts.get(), listed.types[i], &type);
-        codePage = fitsCodePage(shownOf(type));
-    }
-    std::string out;
-    if (textForm)
-        appendTextLine(head, codePage, form.lineEnds, out);
-    else
-        appendTsvRecord(INDEX_COLUMNS, out);
-    forEachIndexed(api, listed, run, [&](const std::vector<std::vector<std::string>>& records, const std::string& row) {
-        if (textForm)
-            appendTextLine(row, codePage, form.lineEnds, out);
-        else
-            for (const auto& r : records) appendTsvRecord(r, out);
-        if (out.size() >= 64 * 1024) {
-            sink(out);
-            out.clear();
+    const auto fits = [&run](const kxa_api& api, const Listed& listed) {
+        for (const NamedText& t : run.texts)
+            if (!fitsCodePage(t.label)) return false;
+        for (const std::uint32_t t : listed.types) {
+            kxa_type type;
+            api.counts_type(listed.counted.counts.get(), t, &type);
+            if (!fitsCodePage(shownOf(type))) return false;
         }
-    });
-    if (!out.empty()) sink(out);
-    return finished(listed, {});
+        return true;
+    };
+    const auto each = [&run](const kxa_api& api, Listed& listed, ResultStream& out) {
+        forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
+            out.row(row);
+            for (const auto& r : records) out.record(r);
+        });
+    };
+    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, textForm, sink, fits, each);
 }
 
 }  // namespace kx
