@@ -1,7 +1,7 @@
 #pragma once
 // The fast tier of word segmentation: the root word-break rules as they
-// apply to ASCII text, by a table of character classes. Letters, digits and
-// '_' join one another; '.' and '\'' join letters to letters and digits to
+// apply to ASCII text, by a table of character classes. Letters (with '@',
+// a letter to the root rules), digits and '_' join one another; '.' and '\'' join letters to letters and digits to
 // digits; ',' and ';' join digits to digits; everything else splits.
 #include <array>
 #include <cstddef>
@@ -17,6 +17,7 @@ inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
     std::array<std::uint8_t, 128> t{};
     for (int c = 'a'; c <= 'z'; ++c) t[c] = A_LETTER;
     for (int c = 'A'; c <= 'Z'; ++c) t[c] = A_LETTER;
+    t['@'] = A_LETTER;
     for (int c = '0'; c <= '9'; ++c) t[c] = A_DIGIT;
     t['_'] = A_JOIN;
     t['.'] = A_MID_BOTH;

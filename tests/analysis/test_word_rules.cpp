@@ -25,7 +25,7 @@ const WordCase CASES[] = {
     {"typographic_apostrophe", "don\u2019t", {"don\u2019t"}, {}},
     {"hyphens", "well-known -dash- a--b", {"well", "known", "dash", "a", "b"}, {}},
     {"digits", "3.14 1,000 2;3 10:30 abc123 123abc", {"123abc"}, {"3.14", "1,000", "2;3", "10", "30", "abc123"}},
-    {"letters_and_stops", "e.g. U.S.A. a:b foo_bar _x_", {"e.g", "U.S.A", "a", "b", "foo_bar", "_x_"}, {}},
+    {"letters_and_stops", "e.g. U.S.A. a:b foo_bar _x_ me@home", {"e.g", "U.S.A", "a", "b", "foo_bar", "_x_", "me@home"}, {}},
     {"accents", "naïve café Æsop École ñandú", {"naïve", "café", "Æsop", "École", "ñandú"}, {}},
     {"greek_and_cyrillic", "λόγος και слово", {"λόγος", "και", "слово"}, {}},
     {"greek_in_code_page", "αß Σσ µ Ω", {"αß", "Σσ", "µ", "Ω"}, {}},
