@@ -89,6 +89,7 @@ class Bench:
         print("| measurement | result | target | |\n|---|---|---|---|")
         for what, figure, target, met in self.rows:
             verdict = "" if met is None else "pass" if met else "FAIL"
+            figure = figure.replace("|", "\\|")  # a failed pipeline's command line
             print(f"| {what} | {figure} | {target or '—'} | {verdict} |")
 
 
