@@ -49,6 +49,23 @@ std::vector<std::string> blankSeparated(std::string_view text) {
     return words;
 }
 
+// The search's byte search for candidate lines skips no line where ICU's
+// words hold a hit of `term`.
+void requireCandidates(const std::vector<std::string>& lines, const std::string& term) {
+    const kxa_api& api = analysisEngine();
+    const char* terms[] = {term.data()};
+    const std::size_t lengths[] = {term.size()};
+    kxa_pattern* pattern = api.pattern_new(terms, lengths, 1, 0);
+    if (pattern == nullptr) return;
+    for (const std::string& line : lines) {
+        bool hit = false;
+        for (const Segment& s : segments(line, true))
+            hit = hit || api.pattern_match(pattern, line.data() + s.start, s.length) != 0;
+        if (hit) require(api.pattern_candidate(pattern, line.data(), line.size(), 0) < line.size(), "a hit's line skipped");
+    }
+    api.pattern_free(pattern);
+}
+
 }  // namespace
 
 void checkWordTiers(std::string_view data) {
@@ -56,8 +73,20 @@ void checkWordTiers(std::string_view data) {
     require(segments(data, false) == segments(data, true), "the tiers differ on the bytes");
     TextReader reader(TextSource::ofBytes(std::string(data)));
     TextPiece piece;
-    while (reader.next(piece))
+    std::vector<std::string> lines;
+    while (reader.next(piece)) {
         require(segments(piece.text, false) == segments(piece.text, true), "the tiers differ on a line");
+        lines.emplace_back(piece.text);
+    }
+    // The last word of the text as a search term, whole and as a pattern.
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const std::vector<Segment> words = segments(*line, true);
+        if (words.empty()) continue;
+        const std::string word = line->substr(words.back().start, words.back().length);
+        requireCandidates(lines, word);
+        requireCandidates(lines, "*" + word.substr(word.size() / 2));
+        break;
+    }
 }
 
 void checkReflowWords(std::string_view data) {

@@ -19,7 +19,8 @@ void checkKeyDecoder(std::string_view data);
 void checkLineEntry(std::string_view data);
 
 // Any bytes segmented by the engine's two tiers and by ICU alone, as they
-// come and as a text is read: the same words, numbers and kinds.
+// come and as a text is read: the same words, numbers and kinds. And the
+// search's candidate lines hold every line with a hit of one of its words.
 void checkWordTiers(std::string_view data);
 
 // The first byte gives a width, the second a piece size, the rest a text:
