@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,50 @@ TEST(Index, ListsEveryReferenceByText) {
               "no\t1\tpangrams.txt\t1\n"
               "quiet\t1\tpoem.txt\t2\n");
     EXPECT_EQ(list.table.rows[1].text, "anger                      4  poem.txt:1,4 pangrams.txt:2");
+}
+
+// Past 32 MB of references the store spills to a private temporary file and
+// reads them back a window of words at a time: more than two windows' worth.
+TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    const std::string temporary = dir.path() + "/tmp";
+    std::filesystem::create_directory(temporary);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp != nullptr ? oldTmp : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+
+    // 9.6 million distinct (word, line) references over 600 words.
+    std::vector<std::string> words;
+    for (int i = 0; i < 600; ++i) words.push_back(std::string(1, static_cast<char>('a' + i % 26)) + std::string(1, static_cast<char>('a' + i / 26 % 26)) + "x");
+    std::map<std::string, std::vector<std::uint64_t>> expected;
+    std::string text;
+    for (std::uint64_t line = 1; line <= 600000; ++line) {
+        for (int k = 0; k < 16; ++k) {
+            const std::string& w = words[(line * 7 + static_cast<std::uint64_t>(k) * 37) % 600];
+            text += w + " ";
+            auto& lines = expected[w];
+            if (lines.empty() || lines.back() != line) lines.push_back(line);
+        }
+        text += "\n";
+    }
+    writeFile("big.txt", text);
+    const WordList list = indexWords(runOver({"big.txt"}));
+    if (oldTmp != nullptr)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    ASSERT_EQ(list.table.records.size(), expected.size());
+    std::size_t i = 0;
+    for (const auto& [word, lines] : expected) {
+        std::string joined;
+        for (const std::uint64_t l : lines) joined += (joined.empty() ? "" : ",") + std::to_string(l);
+        ASSERT_EQ(list.table.records[i][0], word);
+        ASSERT_EQ(list.table.records[i][3], joined) << word;
+        ++i;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
 TEST(Texts, BinaryAndUnreadableOnesAreReportedAndSkipped) {
