@@ -108,6 +108,19 @@ inline std::uint64_t hashBytes(std::string_view bytes) {
 
 }  // namespace kxa
 
+namespace kxa {
+
+// A record's key, zero-padded to whole words, against a key of its length:
+// most keys are short, and a call of memcmp would cost more than the compare.
+inline bool sameKey(const std::uint64_t* stored, std::string_view key) {
+    if (key.size() > 16) return std::memcmp(stored, key.data(), key.size()) == 0;
+    std::uint64_t words[2] = {0, 0};
+    std::memcpy(words, key.data(), key.size());
+    return stored[0] == words[0] && (key.size() <= 8 || stored[1] == words[1]);
+}
+
+}  // namespace kxa
+
 template <typename Shown>
 std::uint64_t kxa_counts::find(std::string_view key, std::uint64_t hash, Shown&& shown) {
     if ((types.size() + 1) * 4 >= slots.size() * 3) grow();
@@ -119,6 +132,6 @@ std::uint64_t kxa_counts::find(std::string_view key, std::uint64_t hash, Shown&&
         if ((slot >> 40) != tag) continue;
         const std::uint64_t r = (slot & ((1ULL << 40) - 1)) - 1;
         const std::uint64_t head = arena[r + 1];
-        if ((head & 0xffffffffULL) == key.size() && std::memcmp(&arena[r + 2], key.data(), key.size()) == 0) return r;
+        if ((head & 0xffffffffULL) == key.size() && kxa::sameKey(&arena[r + 2], key)) return r;
     }
 }
