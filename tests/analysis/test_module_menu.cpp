@@ -2,6 +2,10 @@
 // back to it from an entry (Enter alone, a fault to mend, Ctrl+Break).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "analysis/module_entries.h"
 #include "analysis/modules.h"
 #include "tests/analysis/module_fixture.h"
 
@@ -90,6 +94,18 @@ TEST_F(ModuleMenu, CtrlBreakInAnEntryGoesBackToTheMenu) {
     const Screen& s = rig.console.screen();
     EXPECT_EQ(rowText(s, 7).substr(9, 9), "<1> Texts");
     EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
+}
+
+TEST_F(ModuleMenu, ALongRunShowsItsProgressAndABreakStopsIt) {
+    ModuleContext ctx{rig.console, loadSettings(rig.console)};
+    AnalysisRun run = analysisRun(ctx, {});
+    EXPECT_TRUE(run.progress(0, 3));  // a short run shows nothing
+    EXPECT_EQ(rowText(rig.console.screen(), 1), std::string(80, ' '));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_TRUE(run.progress(1, 3));
+    EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 45), "Reading texts: 1 of 3   Ctrl+Break breaks off");
+    rig.keys.add(BREAK);
+    EXPECT_FALSE(run.progress(2, 3));  // the run stops between texts; the host shows the menu
 }
 
 }  // namespace
