@@ -136,6 +136,22 @@ void runShares(const kxa_api& api, const AnalysisRun& run, std::vector<Share>& s
     report.brokenOff = shared.stop.load();
 }
 
+// Merges every share's table into the first, each into the one before it,
+// in rounds of pairs side by side: (0 1) (2 3) ..., then (0 2) (4 6) ...
+bool mergeInOrder(const kxa_api& api, std::vector<Share>& shares) {
+    std::atomic<bool> ok{true};
+    for (std::size_t step = 1; step < shares.size(); step *= 2) {
+        std::vector<std::thread> merges;
+        for (std::size_t into = 0; into + step < shares.size(); into += 2 * step)
+            merges.emplace_back([&, into] {
+                if (api.counts_merge(shares[into].counts.get(), shares[into + step].counts.get()) != 0) ok = false;
+                shares[into + step].counts.reset();
+            });
+        for (std::thread& t : merges) t.join();
+    }
+    return ok.load();
+}
+
 }  // namespace
 
 int engineOptions(const WordOptions& words) { return (words.caseCounts ? KXA_CASE : 0) | (words.numbers ? KXA_NUMBERS : 0); }
@@ -148,12 +164,11 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
         share.problems.assign(share.last - share.first, "");
         share.read.assign(share.last - share.first, false);
     }
-    CountedTexts result{newCounts(api, engineOptions(run.words), references), {}};
+    CountedTexts result;
     Shared shared;
     runShares(api, run, shares, shared, result.report);
-    bool failed = false;
+    bool failed = !mergeInOrder(api, shares);
     for (Share& share : shares) {
-        if (api.counts_merge(result.counts.get(), share.counts.get()) != 0) failed = true;
         failed = failed || share.failed;
         if (share.anyRead && result.report.textsRead == 0) result.report.firstForm = share.firstForm;
         for (std::size_t i = share.first; i < share.last; ++i) {
@@ -162,6 +177,7 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
                 result.report.problems.push_back({run.texts[i].label, share.problems[i - share.first]});
         }
     }
+    result.counts = std::move(shares[0].counts);
     if (failed || api.counts_failed(result.counts.get())) raiseError(OUT_OF_MEMORY);
     return result;
 }
