@@ -82,9 +82,9 @@ private:
 
 const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
 
-// Each record of the frequency list with its row, in rank order.
+// Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
-void forEachRanked(const kxa_api& api, const Listed& listed, Each&& each) {
+void forEachRanked(const kxa_api& api, const Listed& listed, bool rows, Each&& each) {
     const kxa_counts* counts = listed.counted.counts.get();
     struct Ranked {
         std::uint64_t count;
@@ -112,8 +112,11 @@ void forEachRanked(const kxa_api& api, const Listed& listed, Each&& each) {
         fields[2] = twoDecimals(100.0 * static_cast<double>(ranked[i].count) / total);
         fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
         fields[4] = std::string(shownOf(type));
-        each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
-                         rightAligned(fields[3], 8) + "  " + fields[4]);
+        if (rows)
+            each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
+                             rightAligned(fields[3], 8) + "  " + fields[4]);
+        else
+            each(fields, std::string());
     }
 }
 
@@ -127,7 +130,7 @@ WordList rankWords(const AnalysisRun& run) {
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
-    forEachRanked(api, listed, [&table](const std::vector<std::string>& fields, std::string row) {
+    forEachRanked(api, listed, true, [&table](const std::vector<std::string>& fields, std::string row) {
         table.rows.push_back({std::move(row)});
         table.records.push_back(fields);
     });
@@ -155,13 +158,13 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
 WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
     const auto fits = [](const kxa_api& api, const Listed& listed) {
         bool all = true;
-        forEachRanked(api, listed, [&all](const std::vector<std::string>&, const std::string& row) {
+        forEachRanked(api, listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
             all = all && fitsCodePage(row);
         });
         return all;
     };
-    const auto each = [](const kxa_api& api, const Listed& listed, ResultStream& out) {
-        forEachRanked(api, listed, [&out](const std::vector<std::string>& fields, const std::string& row) {
+    const auto each = [textForm](const kxa_api& api, const Listed& listed, ResultStream& out) {
+        forEachRanked(api, listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
             out.row(row);
             out.record(fields);
         });
