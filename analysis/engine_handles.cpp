@@ -55,7 +55,7 @@ std::string sortKeyOf(const kxa_api& api, const kxa_collator& collator, std::str
         [&](char* out, std::size_t cap) {
             return api.sort_key(&collator, text.data(), text.size(), reinterpret_cast<unsigned char*>(out), cap);
         },
-        text.size() * 3 + 16);
+        text.size() * 6 + 32);
 }
 
 }  // namespace kx

@@ -218,12 +218,27 @@ void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vecto
         api.counts_type(&counts, types[i], &type);
         return shownOf(type);
     };
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    // The keys' first eight bytes as a number decide most comparisons.
+    struct Sorted {
+        std::uint64_t prefix;
+        std::uint32_t i;
+    };
+    std::vector<Sorted> sorting(types.size());
+    for (std::uint32_t i = 0; i < types.size(); ++i) {
+        const std::string_view k = key(i);
+        std::uint64_t prefix = 0;
+        for (std::size_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        sorting[i] = {prefix, i};
+    }
+    std::sort(sorting.begin(), sorting.end(), [&](const Sorted& x, const Sorted& y) {
+        if (x.prefix != y.prefix) return x.prefix < y.prefix;
+        const std::uint32_t a = x.i, b = y.i;
         const std::string_view ka = key(a), kb = key(b);
         if (ka != kb) return ka < kb;
         const std::string_view sa = shown(a), sb = shown(b);
         return sa != sb ? sa < sb : types[a] < types[b];
     });
+    for (std::size_t i = 0; i < sorting.size(); ++i) order[i] = sorting[i].i;
     std::vector<std::uint32_t> sorted(types.size());
     for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = types[order[i]];
     types.swap(sorted);
