@@ -204,13 +204,11 @@ void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vecto
     // Every sort key in one string: a type's own string would cost more than its key.
     std::string keys;
     std::vector<std::size_t> at(types.size() + 1, 0);
-    std::vector<std::uint32_t> order(types.size());
     for (std::size_t i = 0; i < types.size(); ++i) {
         kxa_type type;
         api.counts_type(&counts, types[i], &type);
         keys += sortKeyOf(api, *collator, shownOf(type));
         at[i + 1] = keys.size();
-        order[i] = static_cast<std::uint32_t>(i);
     }
     const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(at[i], at[i + 1] - at[i]); };
     const auto shown = [&](std::uint32_t i) {
@@ -238,9 +236,8 @@ void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vecto
         const std::string_view sa = shown(a), sb = shown(b);
         return sa != sb ? sa < sb : types[a] < types[b];
     });
-    for (std::size_t i = 0; i < sorting.size(); ++i) order[i] = sorting[i].i;
     std::vector<std::uint32_t> sorted(types.size());
-    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = types[order[i]];
+    for (std::size_t i = 0; i < sorting.size(); ++i) sorted[i] = types[sorting[i].i];
     types.swap(sorted);
 }
 
