@@ -156,9 +156,14 @@ void searchText(const kxa_api& api, const kxa_pattern* pattern, kxa_segmenter& w
     TextSearch search(api, *pattern, words, index, result.hits);
     TextPiece piece;
     std::uint64_t offset = 0;
-    while (reader.next(piece)) {
+    for (std::size_t n = 1; reader.next(piece); ++n) {
         search.line(piece, offset);
         offset = piece.lineGoesOn ? offset + piece.text.size() : 0;
+        // A long text can be broken off too.
+        if ((n & 4095) == 0 && run.progress && !run.progress(index, run.texts.size())) {
+            result.report.brokenOff = true;
+            break;
+        }
     }
     search.finish();
 }
@@ -220,6 +225,7 @@ KwicResult searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
         } catch (const ReadFailure& failure) {
             result.report.problems.push_back({run.texts[i].label, failure.reason});
         }
+        if (result.report.brokenOff) break;
     }
     for (KwicHit& hit : result.hits) {
         hit.left = trimmed(std::move(hit.left));

@@ -35,8 +35,11 @@ struct Shared {
     std::atomic<bool> stop{false};
 };
 
+// `goOn(index)` is asked now and then within the text too, so that a long
+// text can be broken off; false stops.
+template <typename GoOn>
 void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size_t index, const NamedText& text,
-               const Shared& shared) {
+               Shared& shared, GoOn&& goOn) {
     std::unique_ptr<TextSource> source = TextSource::open(text.path);
     TextReader reader(std::move(source));
     if (reader.binary()) {
@@ -51,7 +54,10 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
     for (std::size_t n = 0; reader.next(piece); ++n) {
         if (api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line) != 0)
             share.failed = true;
-        if ((n & 1023) == 0 && shared.stop.load(std::memory_order_relaxed)) return;
+        if ((n & 1023) == 1023 && (shared.stop.load(std::memory_order_relaxed) || !goOn(index))) {
+            shared.stop = true;
+            return;
+        }
     }
 }
 
@@ -65,7 +71,7 @@ void countShare(const kxa_api& api, const AnalysisRun& run, Share& share, Shared
             break;
         }
         try {
-            countText(api, *words, share, i, run.texts[i], shared);
+            countText(api, *words, share, i, run.texts[i], shared, before);
         } catch (const ReadFailure& failure) {
             share.problems[i - share.first] = failure.reason;
             share.read[i - share.first] = false;

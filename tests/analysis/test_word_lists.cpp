@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kwic.h"
 #include "analysis/word_lists.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/headless.h"
@@ -161,6 +162,24 @@ TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
         ++i;
     }
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
+TEST(Texts, ALongTextCanBeBrokenOffWithinIt) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "word " + std::to_string(i % 10) + "\n";
+    writeFile("long.txt", text);
+    int asked = 0;
+    AnalysisRun run = runOver({"long.txt"});
+    run.progress = [&asked](std::size_t, std::size_t) { return ++asked < 2; };
+    const WordList list = rankWords(run);
+    EXPECT_GE(asked, 2);
+    EXPECT_TRUE(list.report.brokenOff);
+    asked = 0;
+    const KwicResult found = searchTexts(run, {"word"});
+    EXPECT_TRUE(found.report.brokenOff);
+    EXPECT_GT(found.hits.size(), 0u);
+    EXPECT_LT(found.hits.size(), 5000u);
 }
 
 TEST(Texts, BinaryAndUnreadableOnesAreReportedAndSkipped) {
