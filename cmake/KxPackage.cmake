@@ -34,3 +34,13 @@ include(CPack)
 
 # Everything `cmake --install` and the package take, without the tests.
 add_custom_target(kx_install_tree DEPENDS kovex pthkx edkx kx_man_pages kx_changelog)
+# The analysis modules and the engine they load.
+foreach(target frmkx kwkkx cdekx alfkx frqkx kxanalysis)
+  if(TARGET ${target})
+    add_dependencies(kx_install_tree ${target})
+  endif()
+endforeach()
+# The command-line analyses, with the engine they link.
+if(TARGET kxtext)
+  add_dependencies(kx_install_tree kxtext)
+endif()

@@ -7,7 +7,9 @@ usage: near_limit_seeds.py OUTDIR
 file_items: the 32767-character line and one past it, line ends and a Ctrl+Z
 on the 64 KiB boundaries of the read buffer, 2000 and 2001 lines.
 line_entry: entries and prints past the 255 characters of a line.
-key_decoder: sequences past the 32 bytes a key sequence may have."""
+key_decoder: sequences past the 32 bytes a key sequence may have.
+word_tiers: a long line of every kind of word.
+reflow_words: a line past the 64 KiB piece."""
 import os
 import sys
 
@@ -71,9 +73,20 @@ def key_decoder():
     return {"long_sequences": b"\x08" + bytes(range(1, 9)) + (junk + b"\x1b[A" + b"typed") * 20}
 
 
+def word_tiers():
+    mixed = "Naïve don't, e.g. 3.14 well-known café  ΣΦ 日本語 ﬁne STRAßE x\u0301 \t1,000;2 foo_bar a:b\r\n"
+    return {"long_mixed_line": (mixed * 60).encode("utf-8")}
+
+
+def reflow_words():
+    words = b"alpha beta\tgamma  " * 4000
+    return {"line_past_piece": bytes([40, 250]) + words + b"\n\n\n" + b"x" * 70 + b" y\r\n"}
+
+
 def main():
     out = sys.argv[1]
-    for target, seeds in (("file_items", file_items()), ("line_entry", line_entry()), ("key_decoder", key_decoder())):
+    for target, seeds in (("file_items", file_items()), ("line_entry", line_entry()), ("key_decoder", key_decoder()),
+                          ("word_tiers", word_tiers()), ("reflow_words", reflow_words())):
         os.makedirs(os.path.join(out, target), exist_ok=True)
         for name, data in seeds.items():
             with open(os.path.join(out, target, name), "wb") as f:

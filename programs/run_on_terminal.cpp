@@ -51,7 +51,8 @@ std::optional<Handed> takeHandedOver() {
 }
 
 // The run itself; returns the status and the signal that took the terminal, if any.
-int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSignal, Text& errorWords) {
+int runProgram(int fd, const std::function<void(Console&)>& program, const std::string& programDir, int& lostSignal,
+               Text& errorWords) {
     auto handed = takeHandedOver();
     TerminalModes modes(fd, handed ? &handed->terminal.shell : nullptr);
     TerminalSignals signals;
@@ -82,7 +83,7 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
             return carryTerminal({modes.shellModes(), keys.unreadKeys(), keys.unreadBytes()});
         },
     };
-    ProcessRunner processes(std::move(handover), programDirectory());
+    ProcessRunner processes(std::move(handover), programDir);
     FileTable files;
     Console console(keys, renderer, processes, files);
     running = &console;
@@ -100,14 +101,16 @@ int runProgram(int fd, const std::function<void(Console&)>& program, int& lostSi
 
 }  // namespace
 
-int runOnTerminal(const std::function<void(Console&)>& program) {
+int runOnTerminal(const std::function<void(Console&)>& program) { return runOnTerminal(program, programDirectory()); }
+
+int runOnTerminal(const std::function<void(Console&)>& program, const std::string& programDir) {
     std::setlocale(LC_CTYPE, "");
     catchFileSizeSignal();
     TerminalFd terminal{openControllingTerminal()};
     if (terminal.fd < 0 || !::isatty(terminal.fd)) return noTerminal();
     int lostSignal = 0;
     Text errorWords;
-    int status = runProgram(terminal.fd, program, lostSignal, errorWords);
+    int status = runProgram(terminal.fd, program, programDir, lostSignal, errorWords);
     writeErrorLine(status, errorWords);
     if (lostSignal) {
         std::signal(lostSignal, SIG_DFL);

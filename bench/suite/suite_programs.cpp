@@ -6,6 +6,14 @@ std::vector<std::string> kovexCommand() { return {(programFolder() / "kovex").st
 
 std::vector<std::string> editorCommand() { return {(programFolder() / "edkx").string()}; }
 
+std::vector<std::string> optionsCommand() { return {(programFolder() / "pthkx").string()}; }
+
+std::vector<std::string> builtCommand(const std::string& program) {
+    const std::filesystem::path path = programFolder() / program;
+    if (!std::filesystem::exists(path)) return {};
+    return {path.string()};
+}
+
 std::vector<std::string> vimCommand(const std::string& file) { return {"/usr/bin/vim", "-u", "NONE", "-N", file}; }
 
 Output openText(WatchedProgram& editor, const std::string& file) {

@@ -25,6 +25,17 @@ inline const std::string TITLE_SCREEN = "Press Control Key and Highlighted Lette
 inline const std::string EDIT_MENU = "Press Choice Number";
 inline const std::string EDITING_SCREEN = "ESC:quit/save";
 inline const std::string SEARCH_DIALOGUE = "Press ESCAPE to end search";
+inline const std::string OPTIONS_MENU = "SET OPTIONS MENU";
+inline const std::string MODULE_MENU = "Press choice number";
+
+// The analysis modules: program name and the title of its menu.
+struct Module {
+    const char* program;
+    const char* title;
+};
+inline constexpr Module MODULES[] = {
+    {"frmkx", "FORMAT"}, {"kwkkx", "SEARCH"}, {"cdekx", "CODE"}, {"alfkx", "ALPHABETIZE"}, {"frqkx", "RANK"},
+};
 
 // A frame is complete once its last text has come and the output has been
 // quiet this long; a key's output once the output has been quiet this long.
@@ -33,6 +44,9 @@ constexpr int KEY_QUIET_MS = 25;
 
 std::vector<std::string> kovexCommand();
 std::vector<std::string> editorCommand();
+std::vector<std::string> optionsCommand();
+// A program of the build's program folder by name; empty when it was not built.
+std::vector<std::string> builtCommand(const std::string& program);
 // vim without any settings, the yardstick for start-up.
 std::vector<std::string> vimCommand(const std::string& file);
 

@@ -18,4 +18,13 @@ void checkKeyDecoder(std::string_view data);
 // A stream of screen operations and line entries on scripted keys.
 void checkLineEntry(std::string_view data);
 
+// Any bytes segmented by the engine's two tiers and by ICU alone, as they
+// come and as a text is read: the same words, numbers and kinds. And the
+// search's candidate lines hold every line with a hit of one of its words.
+void checkWordTiers(std::string_view data);
+
+// The first byte gives a width, the second a piece size, the rest a text:
+// re-flowed, every word is there in order, unchanged, lines within the width.
+void checkReflowWords(std::string_view data);
+
 }  // namespace kx::fuzz

@@ -30,6 +30,19 @@ kx_setup() {
   cd "$KX_DIR"
 }
 
+# The suite without its analysis modules, for tests of a user's own modules
+# and of missing ones: a private program folder holding copies of kovex,
+# pthkx and edkx (a link would lead back to the build's program folder).
+# Call it after kx_setup, before kx_start_shell.
+kx_without_modules() {
+  local bin=$KX_DIR/.suite
+  mkdir -p "$bin"
+  for program in kovex pthkx edkx; do cp "$KX_BIN/$program" "$bin/$program"; done
+  ln -s kovex "$bin/kovex.exe"
+  ln -s edkx "$bin/edkx.exe"
+  KX_BIN=$bin
+}
+
 # Starts an interactive shell in the pane, in the test folder, with the
 # suite's programs first on PATH. Programs are then run with kx_run.
 kx_start_shell() {

@@ -1,6 +1,7 @@
 # Transfers: a present module replaces kovex; a missing one is error 53.
 source "$(dirname "$0")/lib.sh"
 kx_setup
+kx_without_modules
 printf '#!/bin/sh\necho "format module started"\n' > FRMKX.TBC
 chmod +x FRMKX.TBC
 kx_start_shell

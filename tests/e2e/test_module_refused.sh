@@ -2,6 +2,7 @@
 # folder anyone may write to, are refused with error 75 and never run.
 source "$(dirname "$0")/lib.sh"
 kx_setup
+kx_without_modules
 printf '#!/bin/sh\necho ran > ran.out\n' > FRMKX.TBC
 cp FRMKX.TBC kwkkx.tbc
 chmod 644 FRMKX.TBC

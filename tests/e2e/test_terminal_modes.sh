@@ -3,6 +3,7 @@
 # program; resizes and a stop/continue repaint; an idle program is silent.
 source "$(dirname "$0")/lib.sh"
 kx_setup
+kx_without_modules
 
 # Without any terminal the program refuses to start, saying why.
 status=0

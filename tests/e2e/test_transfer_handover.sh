@@ -2,6 +2,7 @@
 # program alone; a module gets nothing, and a kovex it starts paints in full.
 source "$(dirname "$0")/lib.sh"
 kx_setup
+kx_without_modules
 printf '#!/bin/sh\necho "[${KX_SCREEN-unset}]" > handed.out\nclear\nexec kovex\n' > FRMKX.TBC
 chmod +x FRMKX.TBC
 kx_start_shell

@@ -4,6 +4,7 @@
 # descriptors and no signal blocked, pending or ignored.
 source "$(dirname "$0")/lib.sh"
 kx_setup
+kx_without_modules
 cat > frmkx.tbc <<'MODULE'
 #!/bin/sh
 # Read by the shell itself, before it forks anything.

@@ -25,6 +25,8 @@ const Target TARGETS[] = {
     {"file_items", fuzz::checkFileItems},
     {"key_decoder", fuzz::checkKeyDecoder},
     {"line_entry", fuzz::checkLineEntry},
+    {"word_tiers", fuzz::checkWordTiers},
+    {"reflow_words", fuzz::checkReflowWords},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& dir) {

@@ -1,9 +1,10 @@
 # The package unpacked into a temporary root: its kovex, started through the
 # bin/ link in a folder holding the package's default Kx.Set, shows the
 # title screen and finds the editor and the options program in its program
-# folder; without a Kx.Set it names that default file to copy; the manual
-# pages render without warnings; no binary holds the build machine's paths;
-# Installed-Size is the size of the unpacked tree.
+# folder, and its analysis modules there; without a Kx.Set it names that
+# default file to copy; the manual pages render without warnings; no binary
+# holds the build machine's paths; Installed-Size is the size of the unpacked
+# tree.
 # Usage: bash test_installed.sh PACKAGE.deb
 set -euo pipefail
 deb=$(realpath "${1:?usage: test_installed.sh PACKAGE.deb}")
@@ -49,8 +50,29 @@ kx_keys C-e
 kx_wait_for "EDIT MENU"
 kx_keys C-q
 kx_wait_for "Press Control Key and Highlighted Letter"
+for module in frmKx.tbc kwkkx.tbc cdeKx.TBC alfKx.tbc FrqKx.tbc; do
+  [ -L "$root/usr/lib/kovex/$module" ] && [ -x "$root/usr/lib/kovex/$module" ] || kx_fail "no module file $module"
+done
+kx_keys C-r
+kx_wait_for "Press choice number"
+kx_expect_row 1 "╔$(kx_repeat ═ 18)RANK$(kx_repeat ═ 56)╗"
+# Its first analysis loads the package's engine.
+printf 'a rose is a rose\n' > rose.txt
+kx_keys 1
+kx_wait_for "Texts"
+kx_literal rose.txt
+kx_keys Enter 2
+kx_wait_for "^RANK  1 text  5 tokens"
+kx_keys Escape
+kx_wait_for "Press choice number"
+kx_keys Escape
+kx_wait_for "Press Control Key and Highlighted Letter"
 kx_keys C-p
 kx_wait_for "SET OPTIONS MENU"
 kx_keys Escape
 kx_wait_for '\[exit 0\]'
+
+# kxtext through its bin/ link finds the engine in the program folder.
+counted=$("$root/usr/bin/kxtext" rank rose.txt) || kx_fail "the installed kxtext failed"
+[ "$(printf '%s\n' "$counted" | sed -n 2p)" = "$(printf '1\t2\t40.00\t40.00\ta')" ] || kx_fail "kxtext rank gave: $counted"
 kx_pass

@@ -134,6 +134,21 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_)
+        ::setenv(name_, old_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}
+
 ScopedLocale::ScopedLocale(const char* locale) : was_(std::setlocale(LC_CTYPE, nullptr)) {
     if (!std::setlocale(LC_CTYPE, locale)) throw std::runtime_error("no such locale");
 }

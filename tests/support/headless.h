@@ -130,6 +130,20 @@ private:
 };
 
 // The character type of `locale` for the life of the object.
+// Sets (or, given nullptr, removes) an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 class ScopedLocale {
 public:
     explicit ScopedLocale(const char* locale);

@@ -18,15 +18,18 @@ namespace kx::test {
 
 class PtyProgram {
 public:
-    // Starts `program`; it may call report() with marks for the test to await.
-    explicit PtyProgram(std::function<void(Console&, PtyProgram&)> program) {
+    // Starts `program`, whose own programs are those of `programDir` (the
+    // test binary's folder by default); it may call report() with marks for
+    // the test to await.
+    explicit PtyProgram(std::function<void(Console&, PtyProgram&)> program, std::string programDir = {}) {
         if (::pipe(marks_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ < 0) throw std::runtime_error("fork");
         if (pid_ == 0) {
             ::setsid();
             ::ioctl(pty_.slave, TIOCSCTTY, 0);
-            ::_exit(runOnTerminal([&](Console& console) { program(console, *this); }));
+            auto run = [&](Console& console) { program(console, *this); };
+            ::_exit(programDir.empty() ? runOnTerminal(run) : runOnTerminal(run, programDir));
         }
         ::close(marks_[1]);
         ::close(go_[0]);

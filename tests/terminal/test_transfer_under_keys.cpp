@@ -70,6 +70,8 @@ bool anyInputSignal() {
     return false;
 }
 
+// The module's folder stands as the program folder: the build's holds the
+// shipped modules, which the lookup would find first.
 TEST(TransferUnderKeys, TheModuleStartsWithNoSignalArmedBlockedOrPending) {
     ModuleFolder folder;
     test::PtyProgram program([&](Console& console, test::PtyProgram& self) {
@@ -78,7 +80,7 @@ TEST(TransferUnderKeys, TheModuleStartsWithNoSignalArmedBlockedOrPending) {
         self.report(anyInputSignal() ? 'a' : 'r');
         self.awaitGo();
         console.transferToModule("frmKx.tbc");
-    });
+    }, folder.path.string());
     ASSERT_EQ(program.nextMark(), 'r') << "the program itself has its terminal raise SIGIO";
     const int master = program.pty().master;
     ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);

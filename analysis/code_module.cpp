@@ -1,0 +1,90 @@
+// CODE: codings of line ranges attached to a text, retrieved across texts,
+// and the codebook.
+#include <algorithm>
+#include <memory>
+
+#include "analysis/code_screen.h"
+#include "analysis/code_store.h"
+#include "analysis/line_entry.h"
+#include "analysis/module_entries.h"
+#include "analysis/modules.h"
+#include "analysis/numbered_text.h"
+#include "analysis/result_viewer.h"
+#include "analysis/screen_text.h"
+#include "analysis/text_set.h"
+#include "analysis/text_source.h"
+#include "files/names.h"
+
+namespace kx {
+namespace {
+
+constexpr const char* CHANGED_TEXT = "The text changed since it was coded; line numbers may have moved";
+
+std::unique_ptr<CodeStore> openStore(ModuleContext& ctx, const NamedText& text) {
+    try {
+        return std::make_unique<CodeStore>(ctx.console, text);
+    } catch (const ReadFailure& failure) {
+        showMessage(ctx, MENU_ENTRY, cellsOfUtf8(text.label) + ": " + failure.reason);
+    } catch (const CodeFileFault& fault) {
+        showMessage(ctx, MENU_ENTRY, fault.message);
+    }
+    throw BackToMenu{};
+}
+
+void codeText(ModuleContext& ctx) {
+    const NamedText text = askOneText(ctx, "Text to code:");
+    auto store = openStore(ctx, text);
+    if (store->textChanged()) showMessage(ctx, MENU_ENTRY, CHANGED_TEXT);
+    const NumberedLines input = readNumberedLines(ctx, text);
+    runCodeScreen(ctx, text, input, *store);
+}
+
+// The code, or pattern with *, that retrieval looks for.
+Text askCode(ModuleContext& ctx) {
+    EntryRequest request{"Code, or a pattern with *:", ""};
+    for (;;) {
+        Text typed = enterLine(ctx, MENU_ENTRY, request);
+        Text bare;
+        for (char c : typed)
+            if (c != '*' && c != '?') bare += c;
+        if (bare.empty() || isCodeWord(bare)) return codeWordForm(typed);
+        request.message = "A code word is 1 to 32 letters, digits, _ or -";
+    }
+}
+
+// The codings of every text in force; texts without a code file give none.
+std::vector<CodedText> codingsOfTexts(ModuleContext& ctx, const std::vector<NamedText>& texts) {
+    std::vector<CodedText> coded;
+    for (const NamedText& text : texts) {
+        const auto store = openStore(ctx, text);
+        coded.push_back({text, store->codings(), store->textChanged()});
+    }
+    return coded;
+}
+
+void retrieve(ModuleContext& ctx) {
+    const Text pattern = askCode(ctx);
+    std::vector<NamedText> texts = askTexts(ctx);
+    std::vector<CodedText> coded = codingsOfTexts(ctx, texts);
+    for (CodedText& text : coded)
+        std::erase_if(text.codings, [&](const Coding& c) { return !matchesWildcards(pattern, c.code); });
+    std::vector<std::vector<std::string>> lines;
+    for (const CodedText& text : coded)
+        lines.push_back(text.codings.empty() ? std::vector<std::string>{} : readNumberedLines(ctx, text.text).lines);
+    ViewerSetup setup{WRITE_HELP, nameOfTerm(pattern, "codes", "ret")};
+    viewResults(ctx, retrievalTable(pattern, coded, lines), setup);
+}
+
+void codebook(ModuleContext& ctx) {
+    std::vector<NamedText> texts = askTexts(ctx);
+    ViewerSetup setup{WRITE_HELP, resultName(texts.front().label, "cbk")};
+    viewResults(ctx, codebookTable(codingsOfTexts(ctx, texts)), setup);
+}
+
+}  // namespace
+
+ModuleDefinition codeModule() {
+    return {"CODE", {{"<1> Code a text", codeText}, {"<2> Retrieve", retrieve}, {"<3> Codebook", codebook}}};
+}
+
+}  // namespace kx

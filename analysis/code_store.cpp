@@ -1,0 +1,111 @@
+#include "analysis/code_store.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "analysis/result_writing.h"
+#include "analysis/text_source.h"
+#include "files/host_names.h"
+#include "files/rescue.h"
+
+namespace kx {
+namespace {
+
+constexpr const char* EXTENSION = ".cod";
+
+bool existsAt(const std::string& host) { return ::access(host.c_str(), F_OK) == 0; }
+
+std::string folderOf(const std::string& host) {
+    const auto slash = host.rfind('/');
+    return slash == std::string::npos ? "." : host.substr(0, slash + 1);
+}
+
+std::string readAll(const std::string& host) {
+    std::string bytes;
+    forEachBlock(host, [&bytes](std::string_view block) { bytes.append(block); });
+    return bytes;
+}
+
+}  // namespace
+
+std::string stateCodeFilePath(const std::string& textPath, bool create) {
+    const ResolvedFile folder = stateFolder(create);
+    if (folder.error != 0) return {};
+    std::error_code ignored;
+    const std::string name = stateName(std::filesystem::absolute(textPath, ignored).string()) + EXTENSION;
+    return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
+}
+
+CodeStore::CodeStore(Console& console, const NamedText& text)
+    : console_(console), textPath_(text.path), textStamp_(stampOfText(text.path)) {
+    const std::string beside = textPath_ + EXTENSION;
+    const std::string kept = stateCodeFilePath(textPath_, true);
+    const bool folderTakesIt = ::access(folderOf(textPath_).c_str(), W_OK) == 0;
+    const bool useState = !kept.empty() && !existsAt(beside) && (existsAt(kept) || !folderTakesIt);
+    inStateFolder_ = useState;
+    location_ = shownName(useState ? kept : beside);
+    readFile();
+}
+
+void CodeStore::readFile() {
+    try {
+        diskStamp_ = console_.fileStamp(location_);
+    } catch (const RunError& error) {
+        throw CodeFileFault{location_ + ": " + reasonOfError(error.code)};
+    }
+    hadFile_ = diskStamp_.exists;
+    file_ = CodeFile{textStamp_, {}};
+    if (!hadFile_) return;
+    std::string bytes;
+    try {
+        bytes = readAll(hostName(location_));
+    } catch (const ReadFailure& failure) {
+        throw CodeFileFault{location_ + ": " + failure.reason};
+    }
+    auto parsed = parseCodeFile(bytes);
+    if (!parsed) throw CodeFileFault{location_ + " is no code file; it is left alone"};
+    file_ = std::move(*parsed);
+}
+
+// Beside the text first; where its folder refuses, in the state folder.
+void CodeStore::write() {
+    try {
+        writeWholeFile(console_, location_, codeFileBytes(file_));
+    } catch (const RunError&) {
+        const std::string kept = stateCodeFilePath(textPath_, true);
+        if (inStateFolder_ || kept.empty()) throw;
+        console_.abandonFiles();
+        inStateFolder_ = true;
+        location_ = shownName(kept);
+        writeWholeFile(console_, location_, codeFileBytes(file_));
+    }
+}
+
+void CodeStore::change(const std::function<void(std::vector<Coding>&)>& apply) {
+    if (console_.fileStamp(location_) != diskStamp_) readFile();
+    const CodeFile before = file_;
+    apply(file_.codings);
+    file_.stamp = textStamp_;
+    try {
+        write();
+    } catch (const RunError&) {
+        file_ = before;
+        throw;
+    }
+    diskStamp_ = console_.fileStamp(location_);
+    hadFile_ = true;
+}
+
+void CodeStore::add(const Coding& coding) {
+    change([&](std::vector<Coding>& codings) {
+        if (std::find(codings.begin(), codings.end(), coding) == codings.end()) codings.push_back(coding);
+    });
+}
+
+void CodeStore::remove(const Coding& coding) {
+    change([&](std::vector<Coding>& codings) { std::erase(codings, coding); });
+}
+
+}  // namespace kx

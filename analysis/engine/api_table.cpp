@@ -1,0 +1,162 @@
+// The engine's function table: the C face of the pieces in this folder. No
+// exception leaves it; failures are NULL or -1.
+#include <new>
+#include <string>
+
+#include "analysis/engine/counts.h"
+#include "analysis/engine/kxanalysis.h"
+#include "analysis/engine/segmenter.h"
+#include "analysis/engine/unicode_text.h"
+
+struct kxa_collator;
+
+namespace kxa {
+kxa_collator* collatorOf(const char* locale);
+kxa_collator* collatorOfEnvironment();
+void freeCollator(kxa_collator* c);
+std::size_t sortKey(const kxa_collator* c, const char* text, std::size_t length, unsigned char* out,
+                    std::size_t capacity);
+const char* collatorLocale(const kxa_collator* c);
+kxa_pattern* newPattern(const char* const* terms, const std::size_t* lengths, std::size_t count, int options);
+void freePattern(kxa_pattern* p);
+std::size_t patternCandidate(const kxa_pattern* p, const char* text, std::size_t length, std::size_t from);
+int patternMatch(const kxa_pattern* p, const char* word, std::size_t length);
+}  // namespace kxa
+
+namespace {
+
+// Runs `body`, turning an exception (out of memory) into `failed`.
+template <typename Body, typename Result>
+Result guarded(Body&& body, Result failed) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return failed;
+    }
+}
+
+int segmentBoth(kxa_segmenter* s, const char* text, size_t length, kxa_word_fn fn, void* context) {
+    return guarded([&] { return s->allWords(text, length, [&](size_t a, size_t n, int k) { fn(context, a, n, k); }) ? 0 : -1; }, -1);
+}
+
+int segmentIcu(kxa_segmenter* s, const char* text, size_t length, kxa_word_fn fn, void* context) {
+    return guarded([&] { return s->icuWords(text, length, 0, [&](size_t a, size_t n, int k) { fn(context, a, n, k); }) ? 0 : -1; }, -1);
+}
+
+template <typename Append>
+size_t transformed(Append&& append, char* out, size_t capacity) {
+    return guarded(
+        [&] {
+            std::string result;
+            return append(result) ? kxa::copyOut(result, out, capacity) : size_t{0};
+        },
+        size_t{0});
+}
+
+size_t foldWord(const char* word, size_t length, int options, char* out, size_t capacity) {
+    return transformed([&](std::string& r) { return kxa::appendFolded({word, length}, (options & KXA_CASE) != 0, r); }, out, capacity);
+}
+
+size_t lowerWord(const char* word, size_t length, char* out, size_t capacity) {
+    return transformed([&](std::string& r) { return kxa::appendShown({word, length}, false, r); }, out, capacity);
+}
+
+size_t nfcText(const char* text, size_t length, char* out, size_t capacity) {
+    return transformed([&](std::string& r) { return kxa::appendNfc({text, length}, r); }, out, capacity);
+}
+
+kxa_counts* newCounts(int options, int references) {
+    return guarded(
+        [&] {
+            auto* c = new kxa_counts;
+            c->options = options;
+            c->keepReferences = references != 0;
+            return c;
+        },
+        static_cast<kxa_counts*>(nullptr));
+}
+
+int addToCounts(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
+    return guarded([&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
+}
+
+int mergeCounts(kxa_counts* into, kxa_counts* from) {
+    return guarded(
+        [&] {
+            into->merge(*from);
+            return 0;
+        },
+        -1);
+}
+
+void typeOf(const kxa_counts* c, size_t index, kxa_type* out) {
+    const auto i = static_cast<uint32_t>(index);
+    const std::string_view key = c->keyOf(i), shown = c->shownOf(i);
+    *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i)};
+}
+
+int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
+    return guarded(
+        [&] {
+            std::vector<uint64_t> references(c->types.size());
+            for (size_t i = 0; i < c->types.size(); ++i) references[i] = c->referencesOf(static_cast<uint32_t>(i));
+            std::vector<uint32_t> o(order, order + count);
+            c->references.setOrder(o, references);
+            c->ordered = true;
+            return 0;
+        },
+        -1);
+}
+
+size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* out, size_t capacity) {
+    return guarded(
+        [&] {
+            if (!c->ordered) {
+                std::vector<uint32_t> identity(c->types.size());
+                for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
+                if (orderCounts(c, identity.data(), identity.size()) != 0) return size_t{0};
+            }
+            return c->references.read(static_cast<uint32_t>(index), first, out, capacity);
+        },
+        size_t{0});
+}
+
+const kxa_api TABLE = {
+    KXA_VERSION,
+    newSegmenter,
+    [](kxa_segmenter* s) { delete s; },
+    segmentBoth,
+    segmentIcu,
+    foldWord,
+    lowerWord,
+    nfcText,
+    [] { return guarded([] { return kxa::collatorOfEnvironment(); }, static_cast<kxa_collator*>(nullptr)); },
+    [](const char* locale) { return guarded([&] { return kxa::collatorOf(locale); }, static_cast<kxa_collator*>(nullptr)); },
+    kxa::freeCollator,
+    [](const kxa_collator* c, const char* text, size_t length, unsigned char* out, size_t capacity) {
+        return guarded([&] { return kxa::sortKey(c, text, length, out, capacity); }, size_t{0});
+    },
+    kxa::collatorLocale,
+    newCounts,
+    [](kxa_counts* c) { delete c; },
+    addToCounts,
+    mergeCounts,
+    [](const kxa_counts* c) { return c->types.size(); },
+    [](const kxa_counts* c) { return c->tokens; },
+    typeOf,
+    referencesOf,
+    [](const kxa_counts* c) { return c->failed || c->references.failed() ? 1 : 0; },
+    [](const char* const* terms, const size_t* lengths, size_t count, int options) {
+        return guarded([&] { return kxa::newPattern(terms, lengths, count, options); }, static_cast<kxa_pattern*>(nullptr));
+    },
+    kxa::freePattern,
+    kxa::patternCandidate,
+    [](const kxa_pattern* p, const char* word, size_t length) {
+        return guarded([&] { return kxa::patternMatch(p, word, length); }, 0);
+    },
+    orderCounts,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const kxa_api* kxa_api_table(void) { return &TABLE; }

@@ -1,0 +1,81 @@
+#pragma once
+// The fast tier of word segmentation: the root word-break rules as they
+// apply to ASCII text, by a table of character classes. Letters (with '@',
+// a letter to the root rules), digits and '_' join one another; '.' and '\'' join letters to letters and digits to
+// digits; ',' and ';' join digits to digits; everything else splits.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/engine/kxanalysis.h"
+
+namespace kxa {
+
+enum AsciiClass : std::uint8_t { A_OTHER, A_LETTER, A_DIGIT, A_JOIN, A_MID_BOTH, A_MID_DIGITS };
+
+inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
+    std::array<std::uint8_t, 128> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = A_LETTER;
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = A_LETTER;
+    t['@'] = A_LETTER;
+    for (int c = '0'; c <= '9'; ++c) t[c] = A_DIGIT;
+    t['_'] = A_JOIN;
+    t['.'] = A_MID_BOTH;
+    t['\''] = A_MID_BOTH;
+    t[','] = A_MID_DIGITS;
+    t[';'] = A_MID_DIGITS;
+    return t;
+}();
+
+inline std::uint8_t asciiClass(unsigned char c) { return c < 128 ? ASCII_CLASSES[c] : std::uint8_t{A_OTHER}; }
+
+inline bool isWordPart(std::uint8_t k) { return k == A_LETTER || k == A_DIGIT || k == A_JOIN; }
+
+// The rule status of a segment, as the break iterator gives it: that of the
+// rule that joined its last character.
+inline int asciiKind(std::uint8_t before, std::uint8_t last, std::size_t length) {
+    if (last == A_LETTER) return KXA_LETTERS;
+    if (last == A_DIGIT) return KXA_NUMBER;
+    if (length < 2) return KXA_OTHER;
+    return before == A_DIGIT ? KXA_NUMBER : KXA_LETTERS;  // a final '_'
+}
+
+// Calls word(start, length, kind) for every word and number of the ASCII
+// text [text, text + length).
+template <typename Word>
+inline void forEachAsciiWord(const char* text, std::size_t length, Word&& word) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+    while (i < length) {
+        std::uint8_t k = ASCII_CLASSES[s[i]];
+        if (!isWordPart(k)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::uint8_t before = A_OTHER, last = k;
+        ++i;
+        while (i < length) {
+            const std::uint8_t next = ASCII_CLASSES[s[i]];
+            if (isWordPart(next)) {
+                before = last;
+                last = next;
+                ++i;
+                continue;
+            }
+            const bool mid = (next == A_MID_BOTH && (last == A_LETTER || last == A_DIGIT)) ||
+                             (next == A_MID_DIGITS && last == A_DIGIT);
+            if (!mid || i + 1 >= length || ASCII_CLASSES[s[i + 1]] != last) break;
+            before = last;  // the character before the last is of the same class
+            i += 2;
+        }
+        const int kind = asciiKind(before, last, i - start);
+        if (kind != KXA_OTHER) word(start, i - start, kind);
+    }
+}
+
+// The byte after `i` starts a new piece for the tiers: `i` is an ASCII blank
+// or line end and the next byte is ASCII, which is always a word boundary.
+inline bool cutsAfter(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace kxa

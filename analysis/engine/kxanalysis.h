@@ -1,0 +1,139 @@
+/* The analysis engine's C interface: everything that needs ICU (words,
+ * folding, collation, counting, the search for candidate lines) behind one
+ * table of functions, so that a program can load the engine late with dlopen
+ * and no exception or C++ type crosses between two runtimes.
+ *
+ * Text is UTF-8 throughout. Functions that fill a caller's buffer return the
+ * length the whole result needs; a result longer than `capacity` is cut, and
+ * the caller asks again with a buffer of that length. */
+#ifndef KX_ANALYSIS_ENGINE_KXANALYSIS_H
+#define KX_ANALYSIS_ENGINE_KXANALYSIS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define KXA_VERSION 1
+
+/* The one entry point: dlsym(handle, KXA_ENTRY). */
+#define KXA_ENTRY "kxa_api_table"
+
+/* Word options. */
+enum {
+    KXA_CASE = 1,    /* case counts: words are compared after NFC only */
+    KXA_NUMBERS = 2, /* numbers are words */
+};
+
+/* What a segment is, from its word-break rule status. */
+enum {
+    KXA_OTHER = 0,   /* blanks, punctuation */
+    KXA_NUMBER = 1,  /* [100, 200) */
+    KXA_LETTERS = 2, /* letters, kana, ideographs: [200, 500) */
+};
+
+typedef struct kxa_segmenter kxa_segmenter; /* one per thread */
+typedef struct kxa_collator kxa_collator;   /* shared by threads, read-only */
+typedef struct kxa_counts kxa_counts;       /* word types, counts, references */
+typedef struct kxa_pattern kxa_pattern;     /* search terms, read-only */
+
+/* Called for every segment that is a word (KXA_LETTERS) or number. */
+typedef void (*kxa_word_fn)(void* context, size_t start, size_t length, int kind);
+
+/* One word type of a count table. `key` is the compared form, `shown` the
+ * first occurrence lower-cased; neither is NUL-terminated. */
+typedef struct kxa_type {
+    const char* key;
+    size_t key_length;
+    const char* shown;
+    size_t shown_length;
+    uint64_t count;
+    uint64_t references; /* distinct (text, line) references, when kept */
+} kxa_type;
+
+/* One reference of a word type: a text (its number in the run) and a line. */
+typedef struct kxa_reference {
+    uint32_t text;
+    uint64_t line;
+} kxa_reference;
+
+typedef struct kxa_api {
+    int version;
+
+    /* Word segmentation (UAX #29), in two tiers with one result: ASCII
+     * pieces by a table, everything else by ICU. Returns 0, or -1 when ICU
+     * failed. */
+    kxa_segmenter* (*segmenter_new)(void);
+    void (*segmenter_free)(kxa_segmenter*);
+    int (*segment)(kxa_segmenter*, const char* text, size_t length, kxa_word_fn fn, void* context);
+    /* The same through ICU alone: the yardstick of the fast tier. */
+    int (*segment_icu)(kxa_segmenter*, const char* text, size_t length, kxa_word_fn fn, void* context);
+
+    /* The compared form of a word: case folding and NFC, or NFC alone with KXA_CASE. */
+    size_t (*fold)(const char* word, size_t length, int options, char* out, size_t capacity);
+    /* The shown form of a word: lower-cased (root locale). */
+    size_t (*lower)(const char* word, size_t length, char* out, size_t capacity);
+    /* NFC, for text that is shown. */
+    size_t (*nfc)(const char* text, size_t length, char* out, size_t capacity);
+
+    /* The collator of the user's locale: LC_ALL, LC_COLLATE, LANG in that
+     * order; C, POSIX and C.* give the root collation. NULL when ICU failed. */
+    kxa_collator* (*collator_new)(void);
+    /* The collator of a named locale ("de_DE"; "" or "C" for root). */
+    kxa_collator* (*collator_of)(const char* locale);
+    void (*collator_free)(kxa_collator*);
+    /* A sort key: keys compare as the words do, with memcmp. */
+    size_t (*sort_key)(const kxa_collator*, const char* text, size_t length, unsigned char* out, size_t capacity);
+    /* The locale name the collator was made for ("root" for the root collation). */
+    const char* (*collator_locale)(const kxa_collator*);
+
+    /* Counting. `options` are the word options; `references` keeps every
+     * distinct (text, line) of every type, spilled to a private temporary
+     * file past 32 MB. */
+    kxa_counts* (*counts_new)(int options, int references);
+    void (*counts_free)(kxa_counts*);
+    /* Segments, folds and counts one piece of text of `line` of `text`.
+     * Returns 0, or -1 when out of memory or ICU failed. */
+    int (*counts_add)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line);
+    /* Adds every type of `from`, all of whose texts come after those of
+     * `into`, keeping the first occurrence's shown form. `from` is left empty. */
+    int (*counts_merge)(kxa_counts* into, kxa_counts* from);
+    size_t (*counts_types)(const kxa_counts*);
+    uint64_t (*counts_tokens)(const kxa_counts*);
+    /* Type `index`, 0 <= index < counts_types, in the order first seen. */
+    void (*counts_type)(const kxa_counts*, size_t index, kxa_type* out);
+    /* The references of type `index`, in text and line order: fills up to
+     * `capacity` from `first` on and returns how many it filled. Any order
+     * works; the order given to counts_order is fast. */
+    size_t (*counts_references)(kxa_counts*, size_t index, uint64_t first, kxa_reference* out, size_t capacity);
+    /* Reading references failed (the temporary file): nonzero. */
+    int (*counts_failed)(const kxa_counts*);
+
+    /* Search terms: words, or patterns with '*' and '?', compared as words
+     * are. NULL for a term with nothing to find. */
+    kxa_pattern* (*pattern_new)(const char* const* terms, const size_t* lengths, size_t count, int options);
+    void (*pattern_free)(kxa_pattern*);
+    /* The offset of the first byte of the first line, from `from` on, that
+     * may hold a hit (the literal parts of a term, ASCII letters in any case,
+     * or a character whose folding is ASCII); `length` when none. The caller
+     * segments only such lines. */
+    size_t (*pattern_candidate)(const kxa_pattern*, const char* text, size_t length, size_t from);
+    /* The word (as found in the text) is a hit for some term: nonzero. */
+    int (*pattern_match)(const kxa_pattern*, const char* word, size_t length);
+
+    /* The order in which references will be read (a permutation of the
+     * types, say alphabetical): reading them in that order reads a spilled
+     * temporary file in few passes. Returns 0, or -1 when out of memory. */
+    int (*counts_order)(kxa_counts*, const uint32_t* order, size_t count);
+} kxa_api;
+
+/* The table; in the library as the symbol KXA_ENTRY names. */
+const kxa_api* kxa_api_table(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

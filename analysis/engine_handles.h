@@ -1,0 +1,34 @@
+#pragma once
+// The engine's objects owned by C++ handles, each freed through the table.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "analysis/engine_loader.h"
+
+namespace kx {
+
+struct EngineFree {
+    const kxa_api* api;
+    void operator()(kxa_segmenter* p) const { api->segmenter_free(p); }
+    void operator()(kxa_counts* p) const { api->counts_free(p); }
+    void operator()(kxa_collator* p) const { api->collator_free(p); }
+    void operator()(kxa_pattern* p) const { api->pattern_free(p); }
+};
+
+template <typename T>
+using EngineHandle = std::unique_ptr<T, EngineFree>;
+
+// Each throws RunError (OUT_OF_MEMORY) when the engine cannot make it.
+EngineHandle<kxa_segmenter> newSegmenter(const kxa_api& api);
+EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool references);
+EngineHandle<kxa_collator> userCollator(const kxa_api& api);
+
+// A text transformed by one of the engine's filling functions (fold, lower, nfc).
+std::string foldedWord(const kxa_api& api, std::string_view word, int options);
+std::string nfcText(const kxa_api& api, std::string_view text);
+std::string lowerText(const kxa_api& api, std::string_view text);
+// A collation sort key, as bytes that compare with <.
+std::string sortKeyOf(const kxa_api& api, const kxa_collator& collator, std::string_view text);
+
+}  // namespace kx

@@ -1,0 +1,99 @@
+#include "analysis/line_entry.h"
+
+#include "analysis/screen_text.h"
+#include "commandbar/command_bar.h"
+#include "console/key_polling.h"
+#include "settings/color_roles.h"
+
+namespace kx {
+namespace {
+
+constexpr int ENTER = 13, BACKSPACE = 8, ESCAPE = 27;
+
+bool insideMenuBox(const EntryPlace& place) { return place.column > 1; }
+
+void printAt(Console& c, int row, int column, const Text& text, int width) {
+    c.locate(row, column);
+    Text shown = fitToWidth(text, width);
+    c.printText(shown + Text(static_cast<std::size_t>(width) - shown.size(), ' '));
+}
+
+// The typed line's end, so that the cursor stays in view.
+Text echoOf(const Text& typed, int width) {
+    const auto room = static_cast<std::size_t>(width - 1);
+    return typed.size() <= room ? typed : typed.substr(typed.size() - room);
+}
+
+void drawEntry(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& request, const Text& typed) {
+    Console& c = ctx.console;
+    setPromptColors(c, ctx.settings);
+    Text prompt = request.prompt;
+    if (request.defaultValue) {
+        const bool colon = !prompt.empty() && prompt.back() == ':';
+        if (colon) prompt.pop_back();
+        prompt += " (Enter alone: " + *request.defaultValue + ")" + (colon ? ":" : "");
+    }
+    printAt(c, place.promptRow, place.column, prompt, place.width);
+    if (!request.message.empty()) printAt(c, place.messageRow, place.column, request.message, place.width);
+    setMenuColors(c, ctx.settings);
+    const Text echo = echoOf(typed, place.width);
+    printAt(c, place.echoRow, place.column, echo, place.width);
+    c.locate(place.echoRow, place.column + static_cast<int>(echo.size()));
+}
+
+// One key into the line; false for a key it does not take.
+bool takeKey(Text& typed, const Text& key) {
+    const int code = charCode(key);
+    if (key.size() > 1) return true;  // extended keys are not part of a line
+    if (code == BACKSPACE) {
+        if (!typed.empty()) typed.pop_back();
+        return true;
+    }
+    if (code == ESCAPE) {
+        typed.clear();
+        return true;
+    }
+    if (code < 32 || code == 127 || typed.size() >= ENTRY_LIMIT) return false;
+    typed += key;
+    return true;
+}
+
+}  // namespace
+
+void clearEntryPlace(ModuleContext& ctx, const EntryPlace& place) {
+    if (insideMenuBox(place)) {
+        drawMenuBox(ctx.console, ctx.settings);
+        return;
+    }
+    setPromptColors(ctx.console, ctx.settings);
+    for (int row = place.promptRow; row <= place.messageRow + 1; ++row)
+        printAt(ctx.console, row, 1, "", SCREEN_COLUMNS);
+}
+
+Text enterLine(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& request) {
+    clearEntryPlace(ctx, place);
+    Text typed;
+    for (;;) {
+        drawEntry(ctx, place, request, typed);
+        const Text key = pollKey(ctx.console);
+        if (key == Text(1, static_cast<char>(ENTER))) break;
+        if (!takeKey(typed, key)) ctx.console.beep();
+    }
+    if (!typed.empty()) return typed;
+    if (request.defaultValue) return *request.defaultValue;
+    throw BackToMenu{};
+}
+
+void showMessage(ModuleContext& ctx, const EntryPlace& place, const Text& message) {
+    clearEntryPlace(ctx, place);
+    setPromptColors(ctx.console, ctx.settings);
+    const auto width = static_cast<std::size_t>(place.width);
+    int row = place.promptRow;
+    for (std::size_t at = 0; at < message.size() && row <= place.messageRow; at += width, ++row)
+        printAt(ctx.console, row, place.column, message.substr(at, width), place.width);
+    printAt(ctx.console, row, place.column, "Press any key", place.width);
+    setMenuColors(ctx.console, ctx.settings);
+    pollKey(ctx.console);
+}
+
+}  // namespace kx

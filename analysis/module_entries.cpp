@@ -1,0 +1,145 @@
+#include "analysis/module_entries.h"
+
+#include <chrono>
+#include <memory>
+
+#include "analysis/line_entry.h"
+#include "analysis/screen_text.h"
+#include "analysis/text_set.h"
+#include "analysis/text_source.h"
+#include "settings/color_roles.h"
+
+namespace kx {
+namespace {
+
+constexpr auto PROGRESS_AFTER = std::chrono::milliseconds(200);
+constexpr int LONGEST_MINIMUM = 99;
+constexpr const char* TEXTS_PROMPT = "Texts (names or patterns, * and ?):";
+
+// Asks until `accept` takes the typed line; a fault it throws is shown with the entry again.
+template <typename Accept>
+void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
+    for (;;) {
+        try {
+            accept(enterLine(ctx, MENU_ENTRY, request));
+            return;
+        } catch (const TextSetFault& fault) {
+            request.message = fault.message;
+        }
+    }
+}
+
+struct Progress {
+    ModuleContext& ctx;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    bool show(std::size_t read, std::size_t of) {
+        if (std::chrono::steady_clock::now() - start < PROGRESS_AFTER) return true;
+        try {
+            showProgress(ctx, "Reading texts: " + std::to_string(read) + " of " + std::to_string(of));
+            return true;
+        } catch (const ProgramEnd&) {
+            return false;  // Ctrl+Break: the run stops between texts, then the menu
+        }
+    }
+};
+
+}  // namespace
+
+void showProgress(ModuleContext& ctx, const Text& text) {
+    setControlKeyColors(ctx.console, ctx.settings);
+    ctx.console.locate(1, 1);
+    const Text shown = fitToWidth(text + "   Ctrl+Break breaks off", SCREEN_COLUMNS);
+    ctx.console.printText(shown + Text(SCREEN_COLUMNS - shown.size(), ' '));
+    ctx.console.flush();
+}
+
+void chooseTexts(ModuleContext& ctx) {
+    askUntilAccepted(ctx, {TEXTS_PROMPT, ""}, [&](const Text& typed) {
+        findTexts(typed, ctx.settings);
+        ctx.inForce.texts = typed;
+    });
+}
+
+std::vector<NamedText> askTexts(ModuleContext& ctx) {
+    EntryRequest request{TEXTS_PROMPT, ""};
+    if (!ctx.inForce.texts.empty()) request.defaultValue = ctx.inForce.texts;
+    std::vector<NamedText> texts;
+    askUntilAccepted(ctx, request, [&](const Text& typed) {
+        texts = findTexts(typed, ctx.settings);
+        ctx.inForce.texts = typed;
+    });
+    return texts;
+}
+
+std::vector<NamedText> textsInForce(ModuleContext& ctx) {
+    if (ctx.inForce.texts.empty()) chooseTexts(ctx);
+    try {
+        return findTexts(ctx.inForce.texts, ctx.settings);
+    } catch (const TextSetFault&) {
+        chooseTexts(ctx);  // gone since it was chosen
+        return findTexts(ctx.inForce.texts, ctx.settings);
+    }
+}
+
+NamedText askOneText(ModuleContext& ctx, const Text& prompt) {
+    NamedText found;
+    askUntilAccepted(ctx, {prompt, ""}, [&](const Text& typed) {
+        found = findOneText(typed, ctx.settings);
+        ctx.inForce.texts = typed;
+    });
+    return found;
+}
+
+void chooseStopList(ModuleContext& ctx) {
+    askUntilAccepted(ctx, {"Stop list file (None for no stop list):", ""}, [&](const Text& typed) {
+        if (typed == "None" || typed == "none") {
+            ctx.inForce.stopList.clear();
+            ctx.inForce.stopWords.clear();
+            return;
+        }
+        const NamedText list = findOneText(typed, ctx.settings);
+        try {
+            ctx.inForce.stopWords = readStopList(list.path);
+        } catch (const ReadFailure& failure) {
+            throw TextSetFault{typed + ": " + failure.reason};
+        }
+        ctx.inForce.stopList = typed;
+    });
+}
+
+void chooseMinimumLength(ModuleContext& ctx) {
+    const Text current = std::to_string(ctx.inForce.minimumLength);
+    askUntilAccepted(ctx, {"Minimum word length, in characters:", "", current}, [&](const Text& typed) {
+        const bool digits = !typed.empty() && typed.size() <= 2 && typed.find_first_not_of("0123456789") == Text::npos;
+        const int value = digits ? std::stoi(typed) : 0;
+        if (value < 1 || value > LONGEST_MINIMUM) throw TextSetFault{"Type a number from 1 to 99"};
+        ctx.inForce.minimumLength = value;
+    });
+}
+
+void toggleNumbers(ModuleContext& ctx) { ctx.inForce.numbers = !ctx.inForce.numbers; }
+
+AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
+    AnalysisRun run;
+    run.texts = std::move(texts);
+    run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
+    run.words.stopWords = ctx.inForce.stopWords;
+    run.words.numbers = ctx.inForce.numbers;
+    auto progress = std::make_shared<Progress>(Progress{ctx});
+    run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
+    return run;
+}
+
+void checkBrokenOff(const RunReport& report) {
+    if (report.brokenOff) throw BackToMenu{};
+}
+
+Text skippedTexts(const RunReport& report) {
+    Text skipped;
+    for (const TextProblem& problem : report.problems)
+        skipped += (skipped.empty() ? "Skipped: " : ", ") + cellsOfUtf8(problem.label) + " (" + problem.reason + ")";
+    return skipped;
+}
+
+}  // namespace kx

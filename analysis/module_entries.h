@@ -1,0 +1,41 @@
+#pragma once
+// The entries every module shares: the text set, the stop list, the minimum
+// word length; and a run of an analysis with its progress on row 1.
+#include <functional>
+#include <vector>
+
+#include "analysis/module_context.h"
+#include "analysis/word_options.h"
+
+namespace kx {
+
+// <Texts>: asks for the text set until it names texts; sets it in force.
+void chooseTexts(ModuleContext& ctx);
+// The text set asked for every time, the one in force offered for Enter alone.
+std::vector<NamedText> askTexts(ModuleContext& ctx);
+// The texts in force, asked for first when none are.
+std::vector<NamedText> textsInForce(ModuleContext& ctx);
+// One text, asked for with `prompt`; it becomes the text set in force.
+NamedText askOneText(ModuleContext& ctx, const Text& prompt);
+
+// <Stop list> and <Minimum length>.
+void chooseStopList(ModuleContext& ctx);
+void chooseMinimumLength(ModuleContext& ctx);
+// <Numbers>: whether numbers count as words; each choice turns it over.
+void toggleNumbers(ModuleContext& ctx);
+
+// Row 1 during a long run: `text` and how to break it off. Printing is where
+// a Ctrl+Break is taken (ProgramEnd).
+void showProgress(ModuleContext& ctx, const Text& text);
+
+// The run over `texts` with the words in force, its progress shown on row 1
+// when it lasts over 0.2 s; Ctrl+Break breaks it off. `analyse` is called
+// with the run; a run broken off goes back to the menu.
+AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts);
+// Throws BackToMenu when the report says the run was broken off.
+void checkBrokenOff(const RunReport& report);
+
+// "Skipped: a.bin (binary), b.txt (refused)" for the viewer's status, or empty.
+Text skippedTexts(const RunReport& report);
+
+}  // namespace kx

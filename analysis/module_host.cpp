@@ -1,0 +1,118 @@
+#include "analysis/module_host.h"
+
+#include "analysis/screen_text.h"
+#include "commandbar/command_bar.h"
+#include "console/key_polling.h"
+#include "settings/color_roles.h"
+
+namespace kx {
+namespace {
+
+constexpr int TITLE_ROW = 1, TITLE_COLUMN = 20;
+constexpr int PROMPT_ROW = 4, CHOICE_COLUMN = 10, FIRST_CHOICE_ROW = 7;
+constexpr int PANEL_COLUMN = 53, PANEL_WIDTH = 27;
+constexpr int ESC_CODE = 27, QUIT_CODE = 17;
+constexpr const char* PRESS_CHOICE = " Press choice number ";
+constexpr const char* ESCAPE_CHOICE = "<ESC> Back to KOVEX";
+
+void panelLine(ModuleContext& ctx, int row, const Text& text) {
+    ctx.console.locate(row, PANEL_COLUMN);
+    ctx.console.printText(fitToWidth(text, PANEL_WIDTH));
+}
+
+void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
+    const InForce& f = ctx.inForce;
+    setControlKeyColors(ctx.console, ctx.settings);
+    panelLine(ctx, 3, "IN FORCE");
+    panelLine(ctx, 5, "Texts:");
+    panelLine(ctx, 6, f.texts.empty() ? "none chosen" : f.texts);
+    int row = 8;
+    if (module.showsStopList) {
+        panelLine(ctx, row++, "Stop list:");
+        panelLine(ctx, row++, f.stopList.empty() ? "none" : f.stopList);
+        ++row;
+        panelLine(ctx, row++, "Minimum length:");
+        panelLine(ctx, row++, std::to_string(f.minimumLength));
+        panelLine(ctx, row++, f.numbers ? "Numbers: counted" : "Numbers: not counted");
+        ++row;
+    }
+    panelLine(ctx, row++, "Last written:");
+    panelLine(ctx, row++, f.lastWritten.empty() ? "nothing yet" : f.lastWritten);
+    ++row;
+    for (std::size_t at = 0; at < f.notice.size() && row <= 21; at += PANEL_WIDTH)
+        panelLine(ctx, row++, f.notice.substr(at, PANEL_WIDTH));
+}
+
+const ModuleChoice* choiceOf(const ModuleDefinition& module, const Text& key) {
+    if (key.size() != 1 || key[0] < '1') return nullptr;
+    const std::size_t index = static_cast<std::size_t>(key[0] - '1');
+    return index < module.choices.size() ? &module.choices[index] : nullptr;
+}
+
+// Polls until a choice: command letters run at once, Escape goes back to the
+// suite's title screen, any other key beeps.
+const ModuleChoice& takeChoice(ModuleContext& ctx, const ModuleDefinition& module) {
+    for (;;) {
+        const Text key = pollKey(ctx.console);
+        const int code = charCode(key);
+        if (isCommandCode(code)) {
+            ctx.quitting = code == QUIT_CODE;
+            runCommand(ctx.console, CommandHost{ctx.settings, false, {}}, code);
+        }
+        if (code == ESC_CODE) ctx.console.transferToModule(SUITE_MODULE);
+        if (const ModuleChoice* choice = choiceOf(module, key)) return *choice;
+        ctx.console.beep();
+    }
+}
+
+void showMenuAndRunChoice(ModuleContext& ctx, const ModuleDefinition& module) {
+    drawModuleMenu(ctx, module);
+    const ModuleChoice& choice = takeChoice(ctx, module);
+    choice.run(ctx);
+}
+
+}  // namespace
+
+void drawModuleMenu(ModuleContext& ctx, const ModuleDefinition& module) {
+    Console& c = ctx.console;
+    drawFrameAndBar(c, ctx.settings);
+    drawMenuBox(c, ctx.settings);
+    setControlKeyColors(c, ctx.settings);
+    c.locate(TITLE_ROW, TITLE_COLUMN);
+    c.printLine(module.title);
+    setPromptColors(c, ctx.settings);
+    c.locate(PROMPT_ROW, CHOICE_COLUMN);
+    c.printLine(PRESS_CHOICE);
+    setMenuColors(c, ctx.settings);
+    int row = FIRST_CHOICE_ROW;
+    for (const ModuleChoice& choice : module.choices) {
+        c.locate(row, CHOICE_COLUMN);
+        c.printLine(choice.text);
+        row += 2;
+    }
+    c.locate(row, CHOICE_COLUMN);
+    c.printLine(ESCAPE_CHOICE);
+    drawPanel(ctx, module);
+    setMenuColors(c, ctx.settings);
+}
+
+void runModule(Console& console, const ModuleDefinition& module) {
+    console.initConsole();
+    ModuleContext ctx{console, loadSettings(console)};
+    setMenuColors(console, ctx.settings);
+    runFromRestartPoint([&] {
+        try {
+            showMenuAndRunChoice(ctx, module);
+        } catch (const BackToMenu&) {
+            console.abandonFiles();
+        } catch (const ProgramEnd&) {
+            // The console ends the program on Ctrl+Break; in a module it goes
+            // back to the menu instead, dropping what was being written. QUIT
+            // still ends.
+            if (ctx.quitting) throw;
+            console.abandonFiles();
+        }
+    });
+}
+
+}  // namespace kx

@@ -1,0 +1,31 @@
+#pragma once
+// An analysis module as a host of the command bar: start-up, its menu as the
+// restart point, the panel of what is in force, and Escape back to the suite.
+#include <functional>
+#include <vector>
+
+#include "analysis/module_context.h"
+
+namespace kx {
+
+struct ModuleChoice {
+    const char* text;  // "<1> Texts"
+    std::function<void(ModuleContext&)> run;
+};
+
+struct ModuleDefinition {
+    const char* title;  // on the frame's top edge
+    std::vector<ModuleChoice> choices;
+    bool showsStopList = false;  // the panel shows the stop list and minimum length
+};
+
+// The module file Escape transfers to: the suite's title screen.
+inline constexpr const char* SUITE_MODULE = "kovex.exe";
+
+// Never returns: the program ends, transfers, or stops with an error.
+[[noreturn]] void runModule(Console& console, const ModuleDefinition& module);
+
+// The menu and its panel, as drawn at the restart point (used by tests too).
+void drawModuleMenu(ModuleContext& ctx, const ModuleDefinition& module);
+
+}  // namespace kx

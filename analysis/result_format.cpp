@@ -1,0 +1,41 @@
+#include "analysis/result_format.h"
+
+#include <charconv>
+
+namespace kx {
+
+std::string groupedNumber(std::uint64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(' ');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+std::string twoDecimals(double value) {
+    // As printf's "%.2f", and far faster for lists of many words.
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0.00");
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    const std::size_t n = characterCount(text);
+    return std::string(n < width ? width - n : 0, ' ') + std::string(text);
+}
+
+std::string leftAligned(std::string_view text, std::size_t width) {
+    const std::size_t n = characterCount(text);
+    return std::string(text) + std::string(n < width ? width - n : 0, ' ');
+}
+
+std::string textCount(std::size_t n) { return groupedNumber(n) + (n == 1 ? " text" : " texts"); }
+
+}  // namespace kx

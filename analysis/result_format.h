@@ -1,0 +1,22 @@
+#pragma once
+// Small formatting rules the results share.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+// 1204 -> "1 204": thousands set apart by blanks, as on row 1.
+std::string groupedNumber(std::uint64_t n);
+// Two decimals: 12.5 -> "12.50".
+std::string twoDecimals(double value);
+// `text` right-aligned in `width` characters (longer text is kept whole).
+std::string rightAligned(std::string_view text, std::size_t width);
+// `text` padded with blanks to `width` characters.
+std::string leftAligned(std::string_view text, std::size_t width);
+// Characters of UTF-8 text.
+std::size_t characterCount(std::string_view text);
+// "1 text" or "3 texts".
+std::string textCount(std::size_t n);
+
+}  // namespace kx

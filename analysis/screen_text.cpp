@@ -1,0 +1,55 @@
+#include "analysis/screen_text.h"
+
+#include "console/code_page.h"
+#include "console/utf8.h"
+
+namespace kx {
+namespace {
+
+char cellOf(char32_t cp) {
+    if (cp == '\t') return ' ';
+    if (cp < 32 || cp == 127) return NO_GLYPH;
+    if (cp < 128) return static_cast<char>(cp);
+    const auto code = codeOfCodePoint(cp);
+    return code ? static_cast<char>(*code) : NO_GLYPH;
+}
+
+}  // namespace
+
+Text cellsOfUtf8(std::string_view utf8) {
+    Text cells;
+    cells.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Step step = decodeUtf8(utf8.substr(at));
+        cells += cellOf(step.codePoint);
+        at += static_cast<std::size_t>(step.length);
+    }
+    return cells;
+}
+
+std::string utf8OfCells(const Text& cells) {
+    std::string utf8;
+    utf8.reserve(cells.size());
+    for (char c : cells) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 128)
+            utf8 += c;
+        else
+            utf8 += encodeUtf8(codePointOf(code));
+    }
+    return utf8;
+}
+
+Text fitToWidth(const Text& cells, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    if (cells.size() <= w) return cells;
+    return cells.substr(0, w - 1) + CUT_MARK;
+}
+
+Text fitFromLeft(const Text& cells, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    if (cells.size() <= w) return cells;
+    return LEFT_CUT_MARK + cells.substr(cells.size() - (w - 1));
+}
+
+}  // namespace kx

@@ -1,0 +1,26 @@
+#pragma once
+// Text as the modules show it: Unicode (UTF-8) mapped to code page 437 cells,
+// a character without a glyph shown as a block, rows cut to the screen.
+#include <string>
+#include <string_view>
+
+#include "console/text.h"
+
+namespace kx {
+
+inline constexpr char CUT_MARK = static_cast<char>(175);      // » where a row goes on
+inline constexpr char LEFT_CUT_MARK = static_cast<char>(174); // « where the start was cut
+inline constexpr char NO_GLYPH = static_cast<char>(254);      // ■
+
+// One cell per code point: ASCII as itself, a tab as a blank, another control
+// character or one code page 437 lacks as NO_GLYPH. The caller normalises first.
+Text cellsOfUtf8(std::string_view utf8);
+// A code page 437 text as UTF-8, its glyphs' characters.
+std::string utf8OfCells(const Text& cells);
+
+// `cells` in at most `width` cells: a longer text keeps width-1 and ends in CUT_MARK.
+Text fitToWidth(const Text& cells, int width);
+// `cells` in at most `width` cells: a longer text keeps its end, after LEFT_CUT_MARK.
+Text fitFromLeft(const Text& cells, int width);
+
+}  // namespace kx

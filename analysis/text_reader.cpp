@@ -1,0 +1,157 @@
+#include "analysis/text_reader.h"
+
+#include <cstring>
+
+#include "console/code_page.h"
+#include "console/utf8.h"
+#include "files/text_form.h"
+#include "host/locale.h"
+
+namespace kx {
+
+struct TextReader::State {
+    std::unique_ptr<TextSource> source;
+    std::size_t pieceLimit;
+    TextForm form;
+    bool binary = false;
+    std::uint64_t line = 1;
+    bool inLine = false;      // the last piece left its line going on
+    std::string rawCarry;     // a UTF-8 sequence cut by the end of a piece
+    std::string carry;        // a line's tail after its last blank, for the next piece
+    std::string text;         // the piece as UTF-8
+};
+
+namespace {
+
+// The first byte at or after `from` that is not ASCII; the size when none.
+std::size_t firstNonAscii(std::string_view bytes, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, bytes.data() + i, 8);
+        if (block & 0x8080808080808080ULL) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
+// Nothing to convert: ASCII, or valid UTF-8 in a UTF-8 text.
+bool readsAsItIs(std::string_view bytes, bool utf8) {
+    for (std::size_t i = firstNonAscii(bytes, 0); i < bytes.size(); i = firstNonAscii(bytes, i)) {
+        if (!utf8) return false;
+        const Utf8Step step = decodeUtf8(bytes.substr(i));
+        if (!step.valid) return false;
+        i += static_cast<std::size_t>(step.length);
+    }
+    return true;
+}
+
+void appendCodePage(unsigned char c, std::string& out) {
+    if (c < 0x80)
+        out.push_back(static_cast<char>(c));
+    else
+        out += encodeUtf8(codePointOf(c));
+}
+
+// The bytes as UTF-8: each valid sequence of a UTF-8 text as it is, every
+// other byte through the code page.
+void appendAsUtf8(std::string_view bytes, bool utf8, std::string& out) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t ascii = firstNonAscii(bytes, i);
+        out.append(bytes.substr(i, ascii - i));
+        i = ascii;
+        if (i == bytes.size()) break;
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (utf8) {
+            const Utf8Step step = decodeUtf8(bytes.substr(i));
+            if (step.valid) {
+                out.append(bytes.substr(i, static_cast<std::size_t>(step.length)));
+                i += static_cast<std::size_t>(step.length);
+                continue;
+            }
+        }
+        appendCodePage(c, out);
+        ++i;
+    }
+}
+
+// Moves a multi-byte sequence cut by the end of `raw` to `carry`.
+void keepCutSequence(Text& raw, std::string& carry) {
+    const std::size_t from = raw.size() > 3 ? raw.size() - 3 : 0;
+    for (std::size_t i = raw.size(); i > from; --i) {
+        const auto c = static_cast<unsigned char>(raw[i - 1]);
+        if (c < 0xC0) continue;
+        if (decodeUtf8(std::string_view(raw).substr(i - 1)).incomplete) {
+            carry.assign(raw, i - 1);
+            raw.resize(i - 1);
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+TextReader::TextReader(std::unique_ptr<TextSource> source, std::size_t pieceLimit)
+    : state_(std::make_unique<State>()) {
+    state_->source = std::move(source);
+    state_->pieceLimit = pieceLimit < 2 ? 2 : pieceLimit;
+    bool cut = false;
+    const std::string_view head = state_->source->head(TEXT_FORM_SCAN, cut);
+    state_->binary = std::memchr(head.data(), '\0', head.size()) != nullptr;
+    state_->form = textFormOfHead(head, cut, localeIsUtf8());
+    state_->source->check();
+}
+
+TextReader::~TextReader() = default;
+
+TextForm TextReader::form() const { return state_->form; }
+
+bool TextReader::binary() const { return state_->binary; }
+
+bool TextReader::next(TextPiece& piece) {
+    State& s = *state_;
+    if (s.binary) return false;
+    // A piece of the line is taken up to the limit less what was carried.
+    const std::size_t room = s.pieceLimit > s.carry.size() ? s.pieceLimit - s.carry.size() : 1;
+    const std::uint64_t before = s.source->consumed();
+    std::optional<Text> raw = takeWholeLine(*s.source, room, s.form.lineEnds);
+    s.source->check();
+    if (!raw) {
+        if (s.carry.empty() && s.rawCarry.empty()) return false;
+        raw.emplace();  // the text ended inside a long line: its tail
+    }
+    // Cut at the limit, with its line end still to come.
+    const bool goesOn =
+        raw->size() == room && s.source->consumed() - before == room && !atDataEnd(*s.source);
+    // By the line rules a CR right after an LF of the line belongs to it:
+    // a cut between the two must not end the line at that CR.
+    if (goesOn && s.form.lineEnds == LineEnds::CrLf && raw->back() == '\n' && s.source->peek() == '\r') {
+        raw->push_back('\r');
+        s.source->advance();
+    }
+    if (!s.rawCarry.empty()) raw->insert(0, s.rawCarry);
+    s.rawCarry.clear();
+    if (goesOn && s.form.utf8) keepCutSequence(*raw, s.rawCarry);
+    if (s.carry.empty() && readsAsItIs(*raw, s.form.utf8)) {
+        s.text.swap(*raw);
+    } else {
+        s.text.clear();
+        s.text.swap(s.carry);
+        appendAsUtf8(*raw, s.form.utf8, s.text);
+    }
+    if (goesOn) {
+        // Cut after the last ASCII blank, so that no word is split.
+        const std::size_t blank = s.text.find_last_of(" \t");
+        if (blank != std::string::npos && blank + 1 < s.text.size()) {
+            s.carry.assign(s.text, blank + 1);
+            s.text.resize(blank + 1);
+        }
+    }
+    piece.text = s.text;
+    piece.line = s.line;
+    piece.lineGoesOn = goesOn;
+    if (!goesOn) ++s.line;
+    return true;
+}
+
+}  // namespace kx

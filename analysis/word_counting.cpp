@@ -1,0 +1,250 @@
+#include "analysis/word_counting.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <unordered_set>
+
+#include "analysis/result_format.h"
+#include "analysis/text_reader.h"
+#include "console/run_error.h"
+
+namespace kx {
+
+namespace {
+
+// One thread's share: texts [first, last), counted into one table.
+struct Share {
+    std::size_t first = 0, last = 0;
+    EngineHandle<kxa_counts> counts;
+    std::vector<std::string> problems;  // per text, "" when read
+    std::vector<bool> read;
+    TextForm firstForm{LineEnds::Lf, true};
+    bool anyRead = false;
+    bool failed = false;
+};
+
+struct Shared {
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stop{false};
+};
+
+// `goOn(index)` is asked now and then within the text too, so that a long
+// text can be broken off; false stops.
+template <typename GoOn>
+void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size_t index, const NamedText& text,
+               Shared& shared, GoOn&& goOn) {
+    std::unique_ptr<TextSource> source = TextSource::open(text.path);
+    TextReader reader(std::move(source));
+    if (reader.binary()) {
+        share.problems[index - share.first] = "binary";
+        return;
+    }
+    if (!share.anyRead) share.firstForm = reader.form();
+    share.anyRead = true;
+    share.read[index - share.first] = true;
+    TextPiece piece;
+    const auto number = static_cast<std::uint32_t>(index);
+    for (std::size_t n = 0; reader.next(piece); ++n) {
+        if (api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line) != 0)
+            share.failed = true;
+        if ((n & 1023) == 1023 && (shared.stop.load(std::memory_order_relaxed) || !goOn(index))) {
+            shared.stop = true;
+            return;
+        }
+    }
+}
+
+// `before(i)` is asked before text i; false stops the share.
+template <typename Before>
+void countShare(const kxa_api& api, const AnalysisRun& run, Share& share, Shared& shared, Before&& before) {
+    EngineHandle<kxa_segmenter> words = newSegmenter(api);
+    for (std::size_t i = share.first; i < share.last && !shared.stop.load(); ++i) {
+        if (!before(i)) {
+            shared.stop = true;
+            break;
+        }
+        try {
+            countText(api, *words, share, i, run.texts[i], shared, before);
+        } catch (const ReadFailure& failure) {
+            share.problems[i - share.first] = failure.reason;
+            share.read[i - share.first] = false;
+        }
+        shared.done.fetch_add(1);
+    }
+}
+
+std::uint64_t sizeOf(const NamedText& text) {
+    struct stat info {};
+    return text.path != "-" && stat(text.path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+// Contiguous runs of texts of about equal size, one per thread.
+std::vector<Share> shareOut(const AnalysisRun& run, unsigned threads) {
+    const std::size_t n = run.texts.size();
+    std::vector<std::uint64_t> sizes(n);
+    for (std::size_t i = 0; i < n; ++i) sizes[i] = sizeOf(run.texts[i]) + 1;
+    const std::uint64_t total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0});
+    std::vector<Share> shares;
+    std::size_t first = 0;
+    std::uint64_t sum = 0;
+    for (unsigned t = 0; t < threads && first < n; ++t) {
+        const std::uint64_t goal = total * (t + 1) / threads;
+        const std::size_t othersLeft = threads - t - 1;
+        std::size_t last = first;
+        do {
+            sum += sizes[last++];
+        } while (last < n && (othersLeft == 0 || (sum < goal && n - last > othersLeft)));
+        Share share;
+        share.first = first;
+        share.last = last;
+        shares.push_back(std::move(share));
+        first = last;
+    }
+    return shares;
+}
+
+// Runs the shares, calling the run's progress from this thread.
+void runShares(const kxa_api& api, const AnalysisRun& run, std::vector<Share>& shares, Shared& shared,
+               RunReport& report) {
+    if (shares.size() == 1) {
+        // One thread: progress between texts, from this thread.
+        countShare(api, run, shares[0], shared,
+                   [&](std::size_t i) { return !run.progress || run.progress(i, run.texts.size()); });
+        report.brokenOff = shared.stop.load();
+        return;
+    }
+    std::mutex m;
+    std::condition_variable finished;
+    std::size_t running = shares.size();
+    std::vector<std::thread> threads;
+    for (Share& share : shares)
+        threads.emplace_back([&, s = &share] {
+            countShare(api, run, *s, shared, [](std::size_t) { return true; });
+            std::lock_guard lock(m);
+            --running;
+            finished.notify_all();
+        });
+    {
+        std::unique_lock lock(m);
+        while (running > 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+            if (run.progress && !run.progress(shared.done.load(), run.texts.size())) shared.stop = true;
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    report.brokenOff = shared.stop.load();
+}
+
+// Merges every share's table into the first, each into the one before it,
+// in rounds of pairs side by side: (0 1) (2 3) ..., then (0 2) (4 6) ...
+bool mergeInOrder(const kxa_api& api, std::vector<Share>& shares) {
+    std::atomic<bool> ok{true};
+    for (std::size_t step = 1; step < shares.size(); step *= 2) {
+        std::vector<std::thread> merges;
+        for (std::size_t into = 0; into + step < shares.size(); into += 2 * step)
+            merges.emplace_back([&, into] {
+                if (api.counts_merge(shares[into].counts.get(), shares[into + step].counts.get()) != 0) ok = false;
+                shares[into + step].counts.reset();
+            });
+        for (std::thread& t : merges) t.join();
+    }
+    return ok.load();
+}
+
+}  // namespace
+
+int engineOptions(const WordOptions& words) { return (words.caseCounts ? KXA_CASE : 0) | (words.numbers ? KXA_NUMBERS : 0); }
+
+CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool references) {
+    const unsigned threads = std::max(1u, std::min<unsigned>(run.threads, static_cast<unsigned>(run.texts.size())));
+    std::vector<Share> shares = shareOut(run, threads);
+    for (Share& share : shares) {
+        share.counts = newCounts(api, engineOptions(run.words), references);
+        share.problems.assign(share.last - share.first, "");
+        share.read.assign(share.last - share.first, false);
+    }
+    CountedTexts result;
+    Shared shared;
+    runShares(api, run, shares, shared, result.report);
+    bool failed = !mergeInOrder(api, shares);
+    for (Share& share : shares) {
+        failed = failed || share.failed;
+        if (share.anyRead && result.report.textsRead == 0) result.report.firstForm = share.firstForm;
+        for (std::size_t i = share.first; i < share.last; ++i) {
+            if (share.read[i - share.first]) ++result.report.textsRead;
+            if (!share.problems[i - share.first].empty())
+                result.report.problems.push_back({run.texts[i].label, share.problems[i - share.first]});
+        }
+    }
+    result.counts = std::move(shares[0].counts);
+    if (failed || api.counts_failed(result.counts.get())) raiseError(OUT_OF_MEMORY);
+    return result;
+}
+
+std::string_view shownOf(const kxa_type& type) { return {type.shown, type.shown_length}; }
+
+std::vector<std::uint32_t> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words) {
+    std::unordered_set<std::string> stop;
+    for (const std::string& word : words.stopWords) stop.insert(foldedWord(api, word, engineOptions(words)));
+    std::vector<std::uint32_t> kept;
+    const std::size_t n = api.counts_types(&counts);
+    for (std::size_t i = 0; i < n; ++i) {
+        kxa_type type;
+        api.counts_type(&counts, i, &type);
+        if (characterCount(shownOf(type)) < words.minLength) continue;
+        if (!stop.empty() && stop.count(std::string(type.key, type.key_length))) continue;
+        kept.push_back(static_cast<std::uint32_t>(i));
+    }
+    return kept;
+}
+
+void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vector<std::uint32_t>& types) {
+    EngineHandle<kxa_collator> collator = userCollator(api);
+    // Every sort key in one string: a type's own string would cost more than its key.
+    std::string keys;
+    std::vector<std::size_t> at(types.size() + 1, 0);
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        kxa_type type;
+        api.counts_type(&counts, types[i], &type);
+        keys += sortKeyOf(api, *collator, shownOf(type));
+        at[i + 1] = keys.size();
+    }
+    const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(at[i], at[i + 1] - at[i]); };
+    const auto shown = [&](std::uint32_t i) {
+        kxa_type type;
+        api.counts_type(&counts, types[i], &type);
+        return shownOf(type);
+    };
+    // The keys' first eight bytes as a number decide most comparisons.
+    struct Sorted {
+        std::uint64_t prefix;
+        std::uint32_t i;
+    };
+    std::vector<Sorted> sorting(types.size());
+    for (std::uint32_t i = 0; i < types.size(); ++i) {
+        const std::string_view k = key(i);
+        std::uint64_t prefix = 0;
+        for (std::size_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        sorting[i] = {prefix, i};
+    }
+    std::sort(sorting.begin(), sorting.end(), [&](const Sorted& x, const Sorted& y) {
+        if (x.prefix != y.prefix) return x.prefix < y.prefix;
+        const std::uint32_t a = x.i, b = y.i;
+        const std::string_view ka = key(a), kb = key(b);
+        if (ka != kb) return ka < kb;
+        const std::string_view sa = shown(a), sb = shown(b);
+        return sa != sb ? sa < sb : types[a] < types[b];
+    });
+    std::vector<std::uint32_t> sorted(types.size());
+    for (std::size_t i = 0; i < sorting.size(); ++i) sorted[i] = types[sorting[i].i];
+    types.swap(sorted);
+}
+
+}  // namespace kx

@@ -1,0 +1,34 @@
+#pragma once
+// Counting the words of a run's texts: one streaming pass over each text,
+// the texts shared out to threads in contiguous runs and the tables merged
+// in text order, so any number of threads gives the one-thread result.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/engine_handles.h"
+#include "analysis/word_options.h"
+
+namespace kx {
+
+struct CountedTexts {
+    EngineHandle<kxa_counts> counts;
+    RunReport report;
+};
+
+int engineOptions(const WordOptions& words);
+
+CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool references);
+
+// The types that count: not on the stop list, at least the minimum length.
+// Indices into the table, in the order first seen.
+std::vector<std::uint32_t> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words);
+
+// The shown form of a type.
+std::string_view shownOf(const kxa_type& type);
+
+// `types` in alphabetical order of their shown forms (collation keys, then
+// code points, so the order is total).
+void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vector<std::uint32_t>& types);
+
+}  // namespace kx

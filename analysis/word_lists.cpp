@@ -1,0 +1,257 @@
+#include "analysis/word_lists.h"
+
+#include <algorithm>
+
+#include "analysis/result_format.h"
+#include "analysis/word_counting.h"
+#include "console/run_error.h"
+
+namespace kx {
+
+namespace {
+
+struct Listed {
+    CountedTexts counted;
+    std::vector<std::uint32_t> types;  // kept, in alphabetical order
+    std::uint64_t tokens = 0;
+};
+
+Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
+    Listed listed{countTexts(api, run, references), {}, 0};
+    listed.types = keptTypes(api, *listed.counted.counts, run.words);
+    sortAlphabetically(api, *listed.counted.counts, listed.types);
+    for (std::uint32_t t : listed.types) {
+        kxa_type type;
+        api.counts_type(listed.counted.counts.get(), t, &type);
+        listed.tokens += type.count;
+    }
+    return listed;
+}
+
+std::string heading(std::string_view name, const Listed& listed, std::size_t texts) {
+    std::string h = std::string(name) + "  " + textCount(texts) + "  " + groupedNumber(listed.tokens) + " tokens  " +
+                    groupedNumber(listed.types.size()) + " types";
+    if (listed.tokens > 0)
+        h += "  type/token " + twoDecimals(static_cast<double>(listed.types.size()) / static_cast<double>(listed.tokens));
+    return h;
+}
+
+WordList finished(Listed& listed, ResultTable table) {
+    WordList list{std::move(table), std::move(listed.counted.report), listed.tokens, listed.types.size()};
+    return list;
+}
+
+// A result written as it is made: the heading or the header row first, then
+// each row of the text form or each record of the TSV form.
+class ResultStream {
+public:
+    ResultStream(bool textForm, bool codePage, LineEnds ends, const ByteSink& sink)
+        : textForm_(textForm), codePage_(codePage), ends_(ends), sink_(sink) {}
+    ~ResultStream() {
+        if (!out_.empty()) sink_(out_);
+    }
+    ResultStream(const ResultStream&) = delete;
+    ResultStream& operator=(const ResultStream&) = delete;
+
+    void start(const std::string& heading, const std::vector<std::string>& columns) {
+        if (textForm_)
+            appendTextLine(heading, codePage_, ends_, out_);
+        else
+            appendTsvRecord(columns, out_);
+    }
+    void row(const std::string& text) {
+        if (textForm_) appendTextLine(text, codePage_, ends_, out_);
+        flush();
+    }
+    void record(const std::vector<std::string>& fields) {
+        if (!textForm_) appendTsvRecord(fields, out_);
+        flush();
+    }
+
+private:
+    void flush() {
+        if (out_.size() < 64 * 1024) return;
+        sink_(out_);
+        out_.clear();
+    }
+    bool textForm_, codePage_;
+    LineEnds ends_;
+    const ByteSink& sink_;
+    std::string out_;
+};
+
+const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
+
+// Each record of the frequency list with its row (empty unless `rows`), in rank order.
+template <typename Each>
+void forEachRanked(const kxa_api& api, const Listed& listed, bool rows, Each&& each) {
+    const kxa_counts* counts = listed.counted.counts.get();
+    struct Ranked {
+        std::uint64_t count;
+        std::uint32_t type;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(listed.types.size());
+    for (std::uint32_t t : listed.types) {
+        kxa_type type;
+        api.counts_type(counts, t, &type);
+        ranked.push_back({type.count, t});
+    }
+    // Alphabetical already: a stable sort by count keeps ties in that order.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.count > b.count; });
+    std::uint64_t rank = 0, cumulative = 0;
+    const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
+    std::vector<std::string> fields(RANK_COLUMNS.size());
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        if (i == 0 || ranked[i].count != ranked[i - 1].count) rank = i + 1;
+        cumulative += ranked[i].count;
+        kxa_type type;
+        api.counts_type(counts, ranked[i].type, &type);
+        fields[0] = std::to_string(rank);
+        fields[1] = std::to_string(ranked[i].count);
+        fields[2] = twoDecimals(100.0 * static_cast<double>(ranked[i].count) / total);
+        fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
+        fields[4] = std::string(shownOf(type));
+        if (rows)
+            each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
+                             rightAligned(fields[3], 8) + "  " + fields[4]);
+        else
+            each(fields, std::string());
+    }
+}
+
+}  // namespace
+
+WordList rankWords(const AnalysisRun& run) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = listWords(api, run, false);
+    ResultTable table;
+    table.heading = heading("RANK", listed, run.texts.size());
+    table.columns = RANK_COLUMNS;
+    table.rows.reserve(listed.types.size());
+    table.records.reserve(listed.types.size());
+    forEachRanked(api, listed, true, [&table](const std::vector<std::string>& fields, std::string row) {
+        table.rows.push_back({std::move(row)});
+        table.records.push_back(fields);
+    });
+    return finished(listed, std::move(table));
+}
+
+// A word list written as it is made. `fits(listed)` says whether code page
+// 437 holds every row; `each(listed, out)` writes the rows and records.
+template <typename Fits, typename Each>
+WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<std::string>& columns,
+                   bool textForm, const ByteSink& sink, Fits&& fits, Each&& each) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = listWords(api, run, references);
+    const std::string head = heading(name, listed, run.texts.size());
+    const TextForm form = listed.counted.report.firstForm;
+    const bool codePage = textForm && !form.utf8 && fitsCodePage(head) && fits(api, listed);
+    {
+        ResultStream out(textForm, codePage, form.lineEnds, sink);
+        out.start(head, columns);
+        each(api, listed, out);
+    }
+    return finished(listed, {});
+}
+
+WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+    const auto fits = [](const kxa_api& api, const Listed& listed) {
+        bool all = true;
+        forEachRanked(api, listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
+            all = all && fitsCodePage(row);
+        });
+        return all;
+    };
+    const auto each = [textForm](const kxa_api& api, const Listed& listed, ResultStream& out) {
+        forEachRanked(api, listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
+            out.row(row);
+            out.record(fields);
+        });
+    };
+    return writeList(run, false, "RANK", RANK_COLUMNS, textForm, sink, fits, each);
+}
+
+namespace {
+
+const std::vector<std::string> INDEX_COLUMNS{"word", "count", "file", "lines"};
+
+// Each word of the index with its records (one per text) and its row.
+template <typename Each>
+void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, Each&& each) {
+    kxa_counts* counts = listed.counted.counts.get();
+    api.counts_order(counts, listed.types.data(), listed.types.size());
+    std::vector<kxa_reference> refs(4096);
+    std::vector<std::vector<std::string>> records;
+    for (std::uint32_t t : listed.types) {
+        kxa_type type;
+        api.counts_type(counts, t, &type);
+        const std::string word(shownOf(type)), count = std::to_string(type.count);
+        std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
+        std::string lines;
+        std::uint32_t text = UINT32_MAX;
+        records.clear();
+        const auto endText = [&] {
+            if (text == UINT32_MAX) return;
+            records.push_back({word, count, run.texts[text].label, lines});
+            if (row.back() != ' ') row.push_back(' ');
+            row += run.texts[text].label + ":" + lines;
+        };
+        for (std::uint64_t first = 0;;) {
+            const std::size_t n = api.counts_references(counts, t, first, refs.data(), refs.size());
+            for (std::size_t i = 0; i < n; ++i) {
+                if (refs[i].text != text) {
+                    endText();
+                    text = refs[i].text;
+                    lines.clear();
+                } else {
+                    lines.push_back(',');
+                }
+                lines += std::to_string(refs[i].line);
+            }
+            if (n < refs.size()) break;
+            first += n;
+        }
+        endText();
+        each(records, std::move(row));
+    }
+    if (api.counts_failed(counts)) raiseError(DISK_MEDIA_ERROR);
+}
+
+}  // namespace
+
+WordList indexWords(const AnalysisRun& run) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = listWords(api, run, true);
+    ResultTable table;
+    table.heading = heading("ALPHABETIZE", listed, run.texts.size());
+    table.columns = INDEX_COLUMNS;
+    forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
+        for (auto& r : records) table.records.push_back(std::move(r));
+        table.rows.push_back({std::move(row)});
+    });
+    return finished(listed, std::move(table));
+}
+
+WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+    // A row holds its word, digits and the texts' names: those decide the code page.
+    const auto fits = [&run](const kxa_api& api, const Listed& listed) {
+        for (const NamedText& t : run.texts)
+            if (!fitsCodePage(t.label)) return false;
+        for (const std::uint32_t t : listed.types) {
+            kxa_type type;
+            api.counts_type(listed.counted.counts.get(), t, &type);
+            if (!fitsCodePage(shownOf(type))) return false;
+        }
+        return true;
+    };
+    const auto each = [&run](const kxa_api& api, Listed& listed, ResultStream& out) {
+        forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
+            out.row(row);
+            for (const auto& r : records) out.record(r);
+        });
+    };
+    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, textForm, sink, fits, each);
+}
+
+}  // namespace kx

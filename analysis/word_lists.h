@@ -1,0 +1,33 @@
+#pragma once
+// The frequency list and the alphabetical word index.
+#include "analysis/result_table.h"
+#include "analysis/word_options.h"
+
+namespace kx {
+
+struct WordList {
+    ResultTable table;
+    RunReport report;
+    std::uint64_t tokens = 0;
+    std::size_t types = 0;
+};
+
+// RANK: rank (tied counts share the lowest), count, percent and cumulative
+// percent with two decimals, word; ties in alphabetical order.
+// TSV columns rank, count, percent, cumulative, word.
+WordList rankWords(const AnalysisRun& run);
+
+// The same list written as it is made, TSV or the text form, without
+// holding its table: the bytes of writing rankWords' table, in less memory.
+// The list's table stays empty.
+WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink);
+
+// ALPHABETIZE: every word in alphabetical order, its count and its
+// references "poem.txt:1,4,12 pangrams.txt:2".
+// TSV columns word, count, file, lines (one record per word and text).
+WordList indexWords(const AnalysisRun& run);
+
+// The same index written as it is made, as writeRank does.
+WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink);
+
+}  // namespace kx

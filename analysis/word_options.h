@@ -1,0 +1,53 @@
+#pragma once
+// What counts as a word in an analysis, and the texts it runs over.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/file_services.h"
+
+namespace kx {
+
+struct WordOptions {
+    bool caseCounts = false;
+    bool numbers = false;
+    std::size_t minLength = 1;           // in characters
+    std::vector<std::string> stopWords;  // UTF-8, as read from the stop list
+};
+
+// A text of a run: the name its references cite and the path it is read from
+// ("-" is standard input).
+struct NamedText {
+    std::string label;
+    std::string path;
+};
+
+struct AnalysisRun {
+    std::vector<NamedText> texts;
+    WordOptions words;
+    unsigned threads = 1;
+    // Called between texts with the number read so far; false breaks off.
+    std::function<bool(std::size_t read, std::size_t of)> progress{};
+};
+
+// A text that gave nothing: binary, or unreadable with its reason.
+struct TextProblem {
+    std::string label;
+    std::string reason;
+};
+
+struct RunReport {
+    std::vector<TextProblem> problems;
+    std::size_t textsRead = 0;
+    bool brokenOff = false;
+    TextForm firstForm{LineEnds::Lf, true};  // of the first text read
+};
+
+// The words of a stop-list file, read with the word rules. Throws ReadFailure.
+std::vector<std::string> readStopList(const std::string& path);
+
+// The number of CPUs this process may run on (sched_getaffinity), at least 1.
+unsigned usableCpus();
+
+}  // namespace kx

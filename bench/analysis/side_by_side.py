@@ -1,0 +1,212 @@
+"""kxtext beside the Unix tools a user would pick instead, on the same bytes.
+
+Times come from hyperfine (medians), with LC_ALL=C.UTF-8 and every corpus
+read once beforehand so that each run finds it in the page cache. The
+one-core runs are pinned to one CPU with taskset, pipelines included (sort
+--parallel=1). Every output goes to a file: GNU grep stops at its first hit
+when its output is /dev/null. Peak memory is the child's maximum resident
+set (GNU time). Prints one Markdown table, each figure beside its target; it
+judges no run, and exits 0 unless a measurement could not be made (2).
+
+usage: side_by_side.py --bin BUILD/bin --cache DIR [--small] [--kxtext PROGRAM]
+"""
+
+import argparse
+import datetime
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+import corpora
+
+KWIC_WORD = "water"
+PIPELINE_HEAD = "tr -cs '[:alpha:]' '\\n' < {file} | tr '[:upper:]' '[:lower:]' | sort --parallel=1"
+RANK_TAIL = " | uniq -c | sort --parallel=1 -rn"
+INDEX_TAIL = " | sort --parallel=1 -u"
+SMALL_RUNS, LARGE_RUNS = 10, 3
+MOST_PARALLEL_CORES = 8
+PARALLEL_SHARE = 0.6
+MOST_RSS_MB = 64
+MEMORY_THREADS = 8
+
+
+class Failure(Exception):
+    pass
+
+
+class Bench:
+    def __init__(self, kxtext, outputs):
+        self.kxtext = shlex.quote(kxtext)
+        self.outputs = outputs
+        self.cpu = min(os.sched_getaffinity(0))
+        self.env = dict(os.environ, LC_ALL="C.UTF-8")
+        self.rows = []
+        self.failures = 0
+
+    def out(self, name):
+        return shlex.quote(os.path.join(self.outputs, name))
+
+    def pinned(self, command):
+        return f"taskset -c {self.cpu} sh -c {shlex.quote(command)}"
+
+    def seconds(self, command, runs):
+        """The median wall time of `command` (a shell command line) over `runs`, after one
+        run to warm up where the runs are many and short."""
+        warmup = 1 if runs == SMALL_RUNS else 0
+        report = os.path.join(self.outputs, "hyperfine.json")
+        done = subprocess.run(["hyperfine", "--style", "none", "--runs", str(runs), "--warmup", str(warmup),
+                               "--export-json", report, command],
+                              env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if done.returncode != 0:
+            raise Failure(f"{command}: {done.stderr.strip().splitlines()[-1] if done.stderr.strip() else 'failed'}")
+        with open(report) as f:
+            return json.load(f)["results"][0]["median"]
+
+    def peak_rss_mb(self, argv, output):
+        """The peak resident set of `argv` run with its output to `output`, in MB. GNU time
+        measures it: a child of this interpreter would inherit its high-water mark."""
+        with open(output, "wb") as out, tempfile.NamedTemporaryFile() as peak:
+            done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + argv, stdout=out,
+                                  stderr=subprocess.PIPE, env=self.env, text=True)
+            if done.returncode not in (0, 1):
+                raise Failure(f"{shlex.join(argv[:3])} ...: exit status {done.returncode}: {done.stderr.strip()}")
+            return int(peak.read().split()[-1]) / 1024
+
+    def add(self, what, figure, target="", met=None):
+        self.rows.append((what, figure, target, met))
+
+    def attempt(self, what, measure):
+        try:
+            measure()
+        except (Failure, OSError) as e:
+            self.failures += 1
+            self.add(what, f"not measured: {e}")
+
+    def print_table(self):
+        print("| measurement | result | target | |\n|---|---|---|---|")
+        for what, figure, target, met in self.rows:
+            verdict = "" if met is None else "pass" if met else "FAIL"
+            figure = figure.replace("|", "\\|")  # a failed pipeline's command line
+            print(f"| {what} | {figure} | {target or '—'} | {verdict} |")
+
+
+def shown(seconds):
+    return f"{seconds * 1000:.1f} ms" if seconds < 1 else f"{seconds:.2f} s"
+
+
+def faster(ours, theirs):
+    return f"{shown(ours)} vs {shown(theirs)}: {theirs / ours:.1f}× faster"
+
+
+def compare_one_file(bench, corpus, runs):
+    file = shlex.quote(corpus.path)
+    kx = bench.kxtext
+
+    def rank():
+        ours = bench.seconds(bench.pinned(f"{kx} rank {file} > {bench.out('rank.tsv')}"), runs)
+        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"), runs)
+        wc = bench.seconds(bench.pinned(f"wc -w {file} > {bench.out('wc.txt')}"), runs)
+        bench.add(f"`rank` vs the pipeline, {corpus.name}", faster(ours, pipeline), "≥ 5× faster", pipeline / ours >= 5)
+        bench.add(f"`rank` vs `wc -w`, {corpus.name}", f"{shown(ours)} vs {shown(wc)}: {ours / wc:.2f}× `wc -w`",
+                  "≤ 3× `wc -w`", ours / wc <= 3)
+
+    def index():
+        ours = bench.seconds(bench.pinned(f"{kx} index {file} > {bench.out('index.tsv')}"), runs)
+        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + INDEX_TAIL + f" > {bench.out('index.txt')}"), runs)
+        bench.add(f"`index` vs the pipeline ending in `sort -u`, {corpus.name}", faster(ours, pipeline), "≥ 3× faster",
+                  pipeline / ours >= 3)
+
+    def kwic():
+        word_file = os.path.join(bench.outputs, "word.txt")
+        with open(word_file, "w") as f:
+            f.write(KWIC_WORD + "\n")
+        ours = bench.seconds(bench.pinned(f"{kx} kwic {KWIC_WORD} -- {file} > {bench.out('kwic.tsv')}"), runs)
+        grep = bench.seconds(bench.pinned(f"grep -n -i -w {KWIC_WORD} {file} > {bench.out('grep.txt')}"), runs)
+        ptx = bench.seconds(bench.pinned(f"ptx -o {shlex.quote(word_file)} {file} > {bench.out('ptx.txt')}"), runs)
+        bench.add(f"`kwic {KWIC_WORD}` vs `grep -n -i -w {KWIC_WORD}`, {corpus.name}",
+                  f"{shown(ours)} vs {shown(grep)}: {ours / grep:.2f}× grep", "≤ 3× grep", ours / grep <= 3)
+        bench.add(f"`kwic {KWIC_WORD}` vs `ptx -o`, {corpus.name}", faster(ours, ptx))
+
+    for what, measure in (("rank", rank), ("index", index), ("kwic", kwic)):
+        bench.attempt(f"`{what}`, {corpus.name}", measure)
+
+
+def compare_cores(bench, corpus, runs):
+    cores = len(os.sched_getaffinity(0))
+    target = PARALLEL_SHARE * min(cores, MOST_PARALLEL_CORES)
+    files = " ".join(shlex.quote(f) for f in corpus.files())
+
+    def measure():
+        one_out, all_out = os.path.join(bench.outputs, "rank-1.tsv"), os.path.join(bench.outputs, "rank-all.tsv")
+        one = bench.seconds(bench.pinned(f"{bench.kxtext} rank -j 1 {files} > {shlex.quote(one_out)}"), runs)
+        every = bench.seconds(f"{bench.kxtext} rank {files} > {shlex.quote(all_out)}", runs)
+        with open(one_out, "rb") as a, open(all_out, "rb") as b:
+            same = "same bytes" if a.read() == b.read() else "OUTPUTS DIFFER"
+        bench.add(f"`rank` on {corpora.MANY_FILES} files, {corpus.name}: {cores} cores vs one",
+                  f"{shown(every)} vs {shown(one)}: {one / every:.2f}× ({same})",
+                  f"≥ {target:.1f}× (0.6 × {min(cores, MOST_PARALLEL_CORES)} cores)", one / every >= target)
+
+    bench.attempt(f"`rank` on {corpora.MANY_FILES} files, {corpus.name}", measure)
+
+
+def measure_memory(bench, corpus):
+    kx = shlex.split(bench.kxtext)
+    pin = ["taskset", "-c", str(bench.cpu)]
+    runs = (
+        ("`rank`, one file, one core", pin + kx + ["rank", corpus.path], True),
+        (f"`rank -j {MEMORY_THREADS}`, {corpora.MANY_FILES} files", kx + ["rank", "-j", str(MEMORY_THREADS)] + corpus.files(), True),
+        ("`index`, one file, one core", pin + kx + ["index", corpus.path], False),
+        (f"`kwic {KWIC_WORD}`, one file, one core", pin + kx + ["kwic", KWIC_WORD, "--", corpus.path], False),
+    )
+    for what, argv, bounded in runs:
+        def measure(what=what, argv=argv, bounded=bounded):
+            mb = bench.peak_rss_mb(argv, os.path.join(bench.outputs, "memory.out"))
+            if bounded:
+                bench.add(f"peak RSS, {what}, {corpus.name}", f"{mb:.1f} MB", f"< {MOST_RSS_MB} MB", mb < MOST_RSS_MB)
+            else:
+                bench.add(f"peak RSS, {what}, {corpus.name}", f"{mb:.1f} MB")
+        bench.attempt(f"peak RSS, {what}, {corpus.name}", measure)
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True, help="the build's program folder")
+    parser.add_argument("--cache", required=True, help="the folder of the generated corpora")
+    parser.add_argument("--small", action="store_true", help="the 1 MB corpora only")
+    parser.add_argument("--kxtext", help="the program to measure (default: kxtext in --bin)")
+    args = parser.parse_args()
+    kxtext = args.kxtext or os.path.join(args.bin, "kxtext")
+    sizes = ["1 MB"] if args.small else list(corpora.SIZES)
+    start_load = load_average()
+
+    all_corpora = corpora.prepare(os.path.join(args.bin, "gen_corpus"), args.cache, sizes)
+    with tempfile.TemporaryDirectory(prefix="outputs-", dir=args.cache) as outputs:
+        bench = Bench(kxtext, outputs)
+        for corpus in all_corpora:
+            print(f"side_by_side: {corpus.name}", file=sys.stderr, flush=True)
+            corpora.read_once([corpus.path] + corpus.files())
+            runs = SMALL_RUNS if corpus.size == "1 MB" else LARGE_RUNS
+            compare_one_file(bench, corpus, runs)
+            compare_cores(bench, corpus, runs)
+        for corpus in all_corpora:
+            if corpus.size == sizes[-1]:
+                measure_memory(bench, corpus)
+
+    cores = len(os.sched_getaffinity(0))
+    print(f"\n{datetime.date.today()}, {cores} cores, load average {start_load:.2f} at the start and "
+          f"{load_average():.2f} at the end. Medians of {SMALL_RUNS} runs (1 MB) and {LARGE_RUNS} runs (100 MB); "
+          f"one-core runs on CPU {bench.cpu}.\n")
+    bench.print_table()
+    return 2 if bench.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

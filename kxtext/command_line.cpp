@@ -1,0 +1,119 @@
+#include "kxtext/command_line.h"
+
+#include <charconv>
+
+namespace kx {
+
+const char* const USAGE =
+    "Usage: kxtext rank [OPTION]... [FILE]...\n"
+    "       kxtext index [OPTION]... [FILE]...\n"
+    "       kxtext kwic [OPTION]... TERM... [-- FILE...]\n"
+    "       kxtext format [-w WIDTH] [FILE]\n"
+    "       kxtext codes [CODE] -- FILE...\n"
+    "Word lists, keyword in context, re-flow and coded segments of texts, as TSV.\n"
+    "\n"
+    "  --stop FILE    leave out the words of FILE\n"
+    "  --min N        only words of at least N characters\n"
+    "  --case         case counts: \"The\" and \"the\" are two words\n"
+    "  --numbers      numbers are words\n"
+    "  --sort 1|2|3   kwic order: text, keyword and right, keyword and left\n"
+    "  -w WIDTH       format width, 20 to 79 (default 60)\n"
+    "  -j N           count with at most N threads\n"
+    "  --text         the text form, as the modules show it, instead of TSV\n"
+    "  --help, --version\n"
+    "With no FILE, or FILE -, standard input is read.\n"
+    "Exit status: 0 for a result, 1 when kwic or codes find nothing, 2 for a\n"
+    "usage error or a file that could not be read.\n";
+
+namespace {
+
+[[noreturn]] void usage(std::string message) { throw UsageError{std::move(message)}; }
+
+std::size_t numberOf(const std::string& option, const std::string& text, std::size_t low, std::size_t high) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        usage("bad value for " + option + ": '" + text + "'");
+    return value;
+}
+
+Analysis analysisNamed(const std::string& name) {
+    if (name == "rank") return Analysis::Rank;
+    if (name == "index") return Analysis::Index;
+    if (name == "kwic") return Analysis::Kwic;
+    if (name == "format") return Analysis::Format;
+    if (name == "codes") return Analysis::Codes;
+    usage("unknown analysis '" + name + "'");
+}
+
+// Which options each analysis takes.
+bool takesWordOptions(Analysis a) { return a == Analysis::Rank || a == Analysis::Index || a == Analysis::Kwic; }
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    std::size_t i = 0;
+    for (const std::string& a : arguments) {
+        if (a == "--help") line.help = true;
+        if (a == "--version") line.version = true;
+        if (a == "--") break;
+    }
+    if (line.help || line.version) return line;
+    if (arguments.empty()) usage("no analysis named");
+    line.analysis = analysisNamed(arguments[i++]);
+    std::vector<std::string> operands;
+    bool afterDashes = false;
+    const auto value = [&](const std::string& option) -> const std::string& {
+        if (i >= arguments.size()) usage(option + " needs a value");
+        return arguments[i++];
+    };
+    while (i < arguments.size()) {
+        const std::string& a = arguments[i++];
+        if (afterDashes || a == "-" || a.empty() || a[0] != '-') {
+            (afterDashes ? line.files : operands).push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            afterDashes = true;
+        } else if (a == "--text") {
+            line.textForm = true;
+        } else if (a == "-j") {
+            line.threads = static_cast<unsigned>(numberOf(a, value(a), 1, 1024));
+        } else if (a == "-w" && line.analysis == Analysis::Format) {
+            line.width = numberOf(a, value(a), 20, 79);
+        } else if (a == "--sort" && line.analysis == Analysis::Kwic) {
+            line.order = static_cast<KwicOrder>(numberOf(a, value(a), 1, 3));
+        } else if (takesWordOptions(line.analysis) && a == "--stop") {
+            line.stopList = value(a);
+        } else if (takesWordOptions(line.analysis) && a == "--min") {
+            line.words.minLength = numberOf(a, value(a), 1, 1000000);
+        } else if (takesWordOptions(line.analysis) && a == "--case") {
+            line.words.caseCounts = true;
+        } else if (takesWordOptions(line.analysis) && a == "--numbers") {
+            line.words.numbers = true;
+        } else {
+            usage("unknown option '" + a + "'");
+        }
+    }
+    switch (line.analysis) {
+        case Analysis::Kwic:
+            // Every operand before "--" is a term; the files follow it.
+            line.terms = operands;
+            if (line.terms.empty()) usage("kwic needs a term");
+            break;
+        case Analysis::Codes:
+            if (operands.size() > 1) usage("codes takes one code or pattern before --");
+            line.terms = operands;
+            break;
+        case Analysis::Format:
+            line.files.insert(line.files.begin(), operands.begin(), operands.end());
+            if (line.files.size() > 1) usage("format takes one file");
+            break;
+        default:
+            line.files.insert(line.files.begin(), operands.begin(), operands.end());
+    }
+    return line;
+}
+
+}  // namespace kx

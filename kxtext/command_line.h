@@ -1,0 +1,37 @@
+#pragma once
+// kxtext's command line: the analysis, its options, its terms and its files.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/kwic.h"
+#include "analysis/word_options.h"
+
+namespace kx {
+
+enum class Analysis { Rank, Index, Kwic, Format, Codes };
+
+struct CommandLine {
+    Analysis analysis = Analysis::Rank;
+    WordOptions words;
+    std::optional<std::string> stopList;
+    bool textForm = false;
+    unsigned threads = 0;  // 0: every usable CPU
+    KwicOrder order = KwicOrder::Text;
+    std::size_t width = 60;
+    std::vector<std::string> terms;  // kwic's terms, codes' code
+    std::vector<std::string> files;  // none: standard input
+    bool help = false, version = false;
+};
+
+// A usage error, with what was wrong.
+struct UsageError {
+    std::string message;
+};
+
+// Throws UsageError.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const USAGE;
+
+}  // namespace kx

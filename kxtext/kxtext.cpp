@@ -1,0 +1,162 @@
+#include "kxtext/kxtext.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "analysis/kwic.h"
+#include "analysis/reflow.h"
+#include "analysis/text_reader.h"
+#include "analysis/word_lists.h"
+#include "console/run_error.h"
+#include "kxtext/coded_segments.h"
+#include "kxtext/command_line.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int RESULT = 0, NOTHING_FOUND = 1, TROUBLE = 2;
+
+void complain(const std::string& message) { std::cerr << "kxtext: " << message << '\n'; }
+
+// Standard output, written whole; a failed write ends the run.
+struct OutputFailure {
+    int error;
+};
+
+void writeOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw OutputFailure{n < 0 ? errno : EIO};
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void writeTable(const ResultTable& table, bool textForm, TextForm form) {
+    if (textForm)
+        writeTextForm(table, form, writeOut);
+    else
+        writeTsv(table, writeOut);
+}
+
+AnalysisRun runOf(const CommandLine& line) {
+    AnalysisRun run;
+    run.words = line.words;
+    if (line.stopList) {
+        try {
+            run.words.stopWords = readStopList(*line.stopList);
+        } catch (const ReadFailure& failure) {
+            throw ReadFailure{*line.stopList + ": " + failure.reason};
+        }
+    }
+    const std::vector<std::string> files = line.files.empty() ? std::vector<std::string>{"-"} : line.files;
+    for (const std::string& f : files) run.texts.push_back({f == "-" ? "-" : f, f});
+    run.threads = line.threads > 0 ? line.threads : usableCpus();
+    return run;
+}
+
+// Every text that gave nothing, on standard error; true when one could not be read.
+bool reportProblems(const RunReport& report) {
+    bool unreadable = false;
+    for (const TextProblem& p : report.problems) {
+        if (p.reason == "binary") {
+            complain(p.label + ": binary file skipped");
+        } else {
+            complain(p.label + ": " + p.reason);
+            unreadable = true;
+        }
+    }
+    return unreadable;
+}
+
+int wordList(const CommandLine& line) {
+    const AnalysisRun run = runOf(line);
+    const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.textForm, writeOut)
+                                                          : writeIndex(run, line.textForm, writeOut);
+    return reportProblems(list.report) ? TROUBLE : RESULT;
+}
+
+int keywords(const CommandLine& line) {
+    const AnalysisRun run = runOf(line);
+    const KwicResult result = searchTexts(run, line.terms);
+    writeTable(kwicTable(result, line.order), line.textForm, result.report.firstForm);
+    if (reportProblems(result.report)) return TROUBLE;
+    return result.hits.empty() ? NOTHING_FOUND : RESULT;
+}
+
+// The re-flowed text, in the input's encoding and line-end form.
+int format(const CommandLine& line) {
+    const std::string path = line.files.empty() ? "-" : line.files[0];
+    std::unique_ptr<TextSource> source;
+    try {
+        source = TextSource::open(path);
+    } catch (const ReadFailure& failure) {
+        throw ReadFailure{path + ": " + failure.reason};
+    }
+    TextReader reader(std::move(source));
+    if (reader.binary()) {
+        complain(path + ": binary file skipped");
+        return RESULT;
+    }
+    ResultTable table;
+    Reflow reflow(line.width, [&table](std::string_view out) { table.rows.push_back({std::string(out)}); });
+    TextPiece piece;
+    while (reader.next(piece)) reflow.add(piece.text, piece.lineGoesOn);
+    reflow.finish();
+    writeTextForm(table, reader.form(), writeOut);
+    return RESULT;
+}
+
+int codes(const CommandLine& line) {
+    if (line.files.empty()) throw UsageError{"codes needs its texts after --"};
+    const CodedSegments segments = codedSegments(line.terms.empty() ? "*" : line.terms[0], line.files);
+    writeTable(segments.table, line.textForm, TextForm{LineEnds::Lf, true});
+    for (const std::string& problem : segments.problems) complain(problem);
+    if (segments.unreadable) return TROUBLE;
+    return segments.table.records.empty() ? NOTHING_FOUND : RESULT;
+}
+
+int run(const CommandLine& line) {
+    switch (line.analysis) {
+        case Analysis::Rank:
+        case Analysis::Index: return wordList(line);
+        case Analysis::Kwic: return keywords(line);
+        case Analysis::Format: return format(line);
+        case Analysis::Codes: return codes(line);
+    }
+    return TROUBLE;
+}
+
+}  // namespace
+
+int runKxtext(const std::vector<std::string>& arguments) {
+    try {
+        const CommandLine line = parseCommandLine(arguments);
+        if (line.help) {
+            writeOut(USAGE);
+            return RESULT;
+        }
+        if (line.version) {
+            writeOut("kxtext (KOVEX) 1.0\n");
+            return RESULT;
+        }
+        return run(line);
+    } catch (const UsageError& error) {
+        complain(error.message);
+        std::cerr << "Try 'kxtext --help' for more information.\n";
+    } catch (const ReadFailure& failure) {
+        complain(failure.reason);
+    } catch (const OutputFailure& failure) {
+        complain(std::string("standard output: ") + std::strerror(failure.error));
+    } catch (const RunError& error) {
+        complain(error.note.empty() ? "error " + std::to_string(error.code) : error.note);
+    }
+    return TROUBLE;
+}
+
+}  // namespace kx

@@ -1,0 +1,97 @@
+// CODE on the keys: Ins and Enter code a range, a bad code word is asked
+// again, Del removes the coding picked; every change is in the code file at once.
+#include <gtest/gtest.h>
+
+#include "analysis/modules.h"
+#include "tests/analysis/module_fixture.h"
+
+namespace kx::test {
+namespace {
+
+// Codes lines 2-3 of a three-line text, the first code words typed being `words`.
+void codeTwoLines(Rig& rig, const std::string& words) {
+    rig.keys.add("1");
+    type(rig, "poem.txt");
+    rig.keys.add(key::enter);
+    rig.keys.add(key::down);
+    rig.keys.add(key::ins);
+    rig.keys.add(key::down);
+    rig.keys.add(key::enter);
+    type(rig, words);
+    rig.keys.add(key::enter);
+}
+
+class CodeScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeDemoSettings();
+        writeFile("poem.txt", "one\r\ntwo\r\nthree\r\n");
+    }
+    TempDir dir;
+    Rig rig;
+};
+
+TEST_F(CodeScreen, ABadCodeWordIsAskedAgainAndNothingIsWritten) {
+    codeTwoLines(rig, "anger sa/d");
+    ASSERT_EQ(runModuleHeadless(rig, codeModule).kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rowText(rig.console.screen(), 20).substr(0, 46), "A code word is 1 to 32 letters, digits, _ or -");
+    EXPECT_FALSE(rig.console.fileStamp("poem.txt.cod").exists);
+}
+
+TEST_F(CodeScreen, CodesAndRemovesWithTheKeys) {
+    codeTwoLines(rig, "anger Joy");
+    rig.keys.add(key::del);
+    type(rig, "1");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, codeModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 3).substr(0, 10), "    2  two");
+    EXPECT_EQ(rowText(s, 3).substr(74), " [JOY]");
+    EXPECT_EQ(rowText(s, 4).substr(74), " [JOY]");
+    const std::string file = readFile("poem.txt.cod");
+    EXPECT_EQ(file.substr(file.find("\r\n") + 2), "2 3 JOY\r\n");
+}
+
+TEST_F(CodeScreen, RetrievesSegmentsAcrossTextsAndListsTheCodebook) {
+    // poem.txt is as coded; notes.txt changed since, and one coding is past its end.
+    writeFile("poem.txt.cod", "KXCOD 1 17 416c09cf\r\n2 3 ANGER\r\n1 1 JOY\r\n");
+    writeFile("notes.txt", "alpha\nbeta\n");
+    writeFile("notes.txt.cod", "KXCOD 1 99 00000000\r\n2 9 ANGST\r\n");
+    const auto screenAfter = [](const std::string& choice, const std::string& code) {
+        Rig run;
+        run.keys.add(choice);
+        if (!code.empty()) {
+            type(run, code);
+            run.keys.add(key::enter);
+        }
+        type(run, "*.txt");
+        run.keys.add(key::enter);
+        runModuleHeadless(run, codeModule);
+        std::vector<std::string> rows;
+        for (int row = 1; row <= 8; ++row) {
+            std::string text = rowText(run.console.screen(), row);
+            rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+        }
+        return rows;
+    };
+    EXPECT_EQ(screenAfter("2", "ang*"), (std::vector<std::string>{
+                                           "RETRIEVE  ANG*  2 segments in 2 texts",
+                                           "notes.txt:2-9  ANGST  (the text changed since it was coded)",
+                                           "        2  beta",
+                                           "           (lines past the end of the text)",
+                                           "poem.txt:2-3  ANGER",
+                                           "        2  two",
+                                           "        3  three",
+                                           "",
+                                       }));
+    EXPECT_EQ(screenAfter("3", ""), (std::vector<std::string>{
+                                        "CODEBOOK  3 codes in 2 texts",
+                                        "ANGER                             1 segment       2 lines       1 text",
+                                        "ANGST                             1 segment       8 lines       1 text",
+                                        "JOY                               1 segment       1 line        1 text",
+                                        "", "", "", "",
+                                    }));
+}
+
+}  // namespace
+}  // namespace kx::test

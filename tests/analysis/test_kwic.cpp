@@ -1,0 +1,112 @@
+// Keyword in context: whole-word hits compared as words, contexts across
+// lines, the row's layout, and the three orders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/kwic.h"
+#include "analysis/result_format.h"
+#include "tests/analysis/analysis_fixture.h"
+#include "tests/support/headless.h"
+
+namespace kx::test {
+namespace {
+
+std::vector<std::string> keywords(const ResultTable& table) {
+    std::vector<std::string> out;
+    for (const auto& record : table.records) out.push_back(record[1] + ":" + record[3] + "|" + record[4]);
+    return out;
+}
+
+TEST(Kwic, FindsWholeWordsAsWordsAreCompared) {
+    TempDir dir;
+    writeFile("t.txt", "Love, loved LOVE lovely\nglove love's\nSTRASSE stra\xc3\x9f" "e strasse\n");
+    const KwicResult result = searchTexts(runOver({"t.txt"}), {"love", "strasse", "lov?d"});
+    std::vector<std::string> found;
+    for (const KwicHit& hit : result.hits) found.push_back(std::to_string(hit.line) + ":" + hit.keyword);
+    EXPECT_EQ(found, (std::vector<std::string>{"1:Love", "1:loved", "1:LOVE", "3:STRASSE", "3:straße", "3:strasse"}));
+}
+
+TEST(Kwic, PatternsMatchWithinOneWord) {
+    TempDir dir;
+    writeFile("t.txt", "anger angry danger an-ger angst\n");
+    const KwicResult result = searchTexts(runOver({"t.txt"}), {"ang*"});
+    std::vector<std::string> found;
+    for (const KwicHit& hit : result.hits) found.push_back(hit.keyword);
+    EXPECT_EQ(found, (std::vector<std::string>{"anger", "angry", "angst"}));
+}
+
+TEST(Kwic, ContextsReachIntoTheLinesAround) {
+    TempDir dir;
+    writeFile("t.txt", "first line of text\nanger\nlast line here\n");
+    const KwicResult result = searchTexts(runOver({"t.txt"}), {"anger"});
+    ASSERT_EQ(result.hits.size(), 1u);
+    EXPECT_EQ(result.hits[0].left, "first line of text");
+    EXPECT_EQ(result.hits[0].right, "last line here");
+}
+
+// Columns are 1-based: the reference in 1..14, the left context ending in
+// 44, the keyword from 46.
+TEST(KwicRow, AlignsOnTheKeyword) {
+    KwicHit hit;
+    hit.line = 12;
+    hit.left = "a left context far longer than the room it is given";
+    hit.keyword = "anger";
+    hit.right = "and a right context that runs on past the end of the row";
+    const ResultRow row = kwicRow("poem.txt", hit);
+    EXPECT_EQ(row.text.substr(0, 15), "poem.txt:12    ");
+    EXPECT_EQ(characterCount(row.text), 80u);
+    EXPECT_EQ(row.text.substr(15, 30), "ger than the room it is given ");
+    EXPECT_EQ(row.text.substr(45, 6), "anger ");
+    EXPECT_EQ(row.markFrom, 45u);
+    EXPECT_EQ(row.markLength, 5u);
+
+    hit.left.clear();  // a hit at a text's start
+    hit.right.clear();  // and at its end
+    const ResultRow alone = kwicRow("a-very-long-file-name.txt", hit);
+    EXPECT_EQ(alone.text, "\u00ABe-name.txt:12" + std::string(31, ' ') + "anger");
+}
+
+TEST(KwicTable, SortsByKeywordThenContextKeepingTextOrderForTies) {
+    TempDir dir;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    writeFile("t.txt", "zeta Beta x\nalpha beta b\nc alpha beta a\nalpha Beta a\n");
+    const KwicResult result = searchTexts(runOver({"t.txt"}), {"beta", "alpha"});
+    EXPECT_EQ(keywords(kwicTable(result, KwicOrder::Text)),
+              (std::vector<std::string>{"1:Beta|x alpha beta b c alpha beta a alpha Beta", "2:alpha|beta b c alpha beta a alpha Beta a",
+                                        "2:beta|b c alpha beta a alpha Beta a", "3:alpha|beta a alpha Beta a",
+                                        "3:beta|a alpha Beta a", "4:alpha|Beta a", "4:Beta|a"}));
+    std::vector<std::string> byRight;
+    for (const auto& r : kwicTable(result, KwicOrder::KeywordRight).records) byRight.push_back(r[1] + r[3]);
+    EXPECT_EQ(byRight, (std::vector<std::string>{"4alpha", "3alpha", "2alpha", "4Beta", "3beta", "2beta", "1Beta"}));
+    std::vector<std::string> byLeft;
+    for (const auto& r : kwicTable(result, KwicOrder::KeywordLeft).records) byLeft.push_back(r[1] + r[3]);
+    EXPECT_EQ(byLeft, (std::vector<std::string>{"4alpha", "3alpha", "2alpha", "4Beta", "3beta", "2beta", "1Beta"}));
+    unsetenv("LC_ALL");
+}
+
+TEST(KwicTable, TiesKeepTextOrder) {
+    TempDir dir;
+    writeFile("c.txt", "x RAGE y\n");
+    writeFile("a.txt", "x Rage y\n");
+    writeFile("b.txt", "x rage y\n");
+    const KwicResult result = searchTexts(runOver({"c.txt", "a.txt", "b.txt"}), {"rage"});
+    for (const KwicOrder order : {KwicOrder::KeywordRight, KwicOrder::KeywordLeft}) {
+        std::vector<std::string> texts;
+        for (const auto& r : kwicTable(result, order).records) texts.push_back(r[0]);
+        EXPECT_EQ(texts, (std::vector<std::string>{"c.txt", "a.txt", "b.txt"}));
+    }
+}
+
+TEST(KwicTable, SaysWhenNothingMatched) {
+    TempDir dir;
+    writeFile("a.txt", "nothing here\n");
+    writeFile("b.txt", "nor here\n");
+    const ResultTable table = kwicTable(searchTexts(runOver({"a.txt", "b.txt"}), {"anger", "rage"}), KwicOrder::Text);
+    EXPECT_EQ(table.heading, "No match for anger rage in 2 texts");
+    EXPECT_TRUE(table.records.empty());
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -1,0 +1,112 @@
+// A module's menu as the restart point: its screen, its keys, and the ways
+// back to it from an entry (Enter alone, a fault to mend, Ctrl+Break).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "analysis/module_entries.h"
+#include "analysis/modules.h"
+#include "tests/analysis/module_fixture.h"
+
+namespace kx::test {
+namespace {
+
+class ModuleMenu : public ::testing::Test {
+protected:
+    void SetUp() override { writeDemoSettings(); }
+    TempDir dir;
+    Rig rig;
+};
+
+TEST_F(ModuleMenu, ShowsTitleChoicesAndWhatIsInForce) {
+    ASSERT_EQ(runModuleHeadless(rig, rankModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 1).substr(19, 4), "RANK");
+    EXPECT_EQ(cellColor(s, 1, 20), "E1");
+    EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
+    EXPECT_EQ(rowColors(s, 4).substr(18, 42), repeat("03", 21));
+    const char* choices[] = {"<1> Texts",          "<2> Frequency list",          "<3> Stop list",
+                             "<4> Minimum length", "<5> Numbers as words on/off", "<ESC> Back to KOVEX"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(rowText(s, 7 + 2 * i).substr(9, std::string(choices[i]).size()), choices[i]);
+        EXPECT_EQ(cellColor(s, 7 + 2 * i, 10), "F1");
+    }
+    EXPECT_EQ(rowText(s, 3).substr(52, 8), "IN FORCE");
+    EXPECT_EQ(rowText(s, 6).substr(52, 11), "none chosen");
+    EXPECT_EQ(rowText(s, 23).substr(5, 6), "FORMAT");
+}
+
+TEST_F(ModuleMenu, OtherKeysBeepAndEscapeGoesBackToTheSuite) {
+    rig.keys.add("x");
+    rig.keys.add("9");
+    rig.keys.add(key::down);
+    rig.keys.add(key::esc);
+    const RunOutcome outcome = runModuleHeadless(rig, searchModule);
+    EXPECT_EQ(rig.display.beeps, 3);
+    ASSERT_EQ(outcome.kind, RunOutcome::Transfer);
+    EXPECT_EQ(outcome.module, "kovex.exe");
+}
+
+TEST_F(ModuleMenu, CommandLettersActOnTheMenu) {
+    rig.keys.add(key::ctrl('f'));
+    const RunOutcome outcome = runModuleHeadless(rig, formatModule);
+    ASSERT_EQ(outcome.kind, RunOutcome::Transfer);
+    EXPECT_EQ(outcome.module, "frmKx.tbc");
+}
+
+TEST_F(ModuleMenu, EntriesGoBackToTheMenuOrAskAgain) {
+    writeFile("Poem.TXT", "a b c\n");
+    rig.keys.add("1");
+    rig.keys.add(key::enter);  // Enter alone: the menu
+    rig.keys.add("1");
+    type(rig, "nothing*.txt");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, alphabetizeModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 4).substr(5, 35), "Texts (names or patterns, * and ?):");
+    EXPECT_EQ(rowText(s, 9).substr(5, 28), "No text matches nothing*.txt");
+
+    // The name typed in another case finds the file, and the panel shows it.
+    Rig again;
+    again.keys.add("1");
+    type(again, "poem.txt");
+    again.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(again, alphabetizeModule).kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rowText(again.console.screen(), 6).substr(52, 8), "poem.txt");
+}
+
+TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
+    ::mkdir("folder.txt", 0700);
+    rig.keys.add("1");
+    type(rig, "folder.txt");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, rankModule).kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rowText(rig.console.screen(), 9).substr(5, 20), "folder.txt: a folder");
+}
+
+TEST_F(ModuleMenu, CtrlBreakInAnEntryGoesBackToTheMenu) {
+    rig.keys.add("2");
+    type(rig, "half a na");
+    rig.keys.add(BREAK);
+    rig.keys.add("x");
+    ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 7).substr(9, 9), "<1> Texts");
+    EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
+}
+
+TEST_F(ModuleMenu, ALongRunShowsItsProgressAndABreakStopsIt) {
+    ModuleContext ctx{rig.console, loadSettings(rig.console)};
+    AnalysisRun run = analysisRun(ctx, {});
+    EXPECT_TRUE(run.progress(0, 3));  // a short run shows nothing
+    EXPECT_EQ(rowText(rig.console.screen(), 1), std::string(80, ' '));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_TRUE(run.progress(1, 3));
+    EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 45), "Reading texts: 1 of 3   Ctrl+Break breaks off");
+    rig.keys.add(BREAK);
+    EXPECT_FALSE(run.progress(2, 3));  // the run stops between texts; the host shows the menu
+}
+
+}  // namespace
+}  // namespace kx::test

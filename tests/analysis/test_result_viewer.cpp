@@ -1,0 +1,151 @@
+// The result viewer on screen: SEARCH's rows with a hit at a line's start
+// and at its end, rows cut at the screen's edge, characters shown as one
+// cell or a block; and W, which asks before it replaces a file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "analysis/modules.h"
+#include "analysis/result_viewer.h"
+#include "tests/analysis/module_fixture.h"
+
+namespace kx::test {
+namespace {
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override { writeDemoSettings(); }
+
+    // Shows `table` on the keys given so far.
+    void view(ResultTable table, ViewerSetup setup = {}) {
+        runHeadless(rig, [&](Console& console) {
+            ModuleContext ctx{console, loadSettings(console)};
+            viewResults(ctx, table, setup);
+        });
+    }
+
+    TempDir dir;
+    Rig rig;
+};
+
+TEST_F(Viewer, KeywordInContextAtALinesStartAndEnd) {
+    writeFile("poem.txt", "the calm before\r\ncomes the storm\r\nstorm ends it all\r\n");
+    rig.keys.add("1");
+    type(rig, "poem.txt");
+    rig.keys.add(key::enter);
+    rig.keys.add("2");
+    type(rig, "storm");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 1), "SEARCH  2 hits in 1 text" + std::string(56, ' '));
+    // At the end of line 2: the context goes on into line 3.
+    EXPECT_EQ(rowText(s, 2), "poem.txt:2         the calm before comes the storm storm ends it all            ");
+    // At the start of line 3: the context comes from the lines before it, cut to end at column 44.
+    EXPECT_EQ(rowText(s, 3), "poem.txt:3     e calm before comes the storm storm ends it all                  ");
+    // The keyword in highlight colours; on the current row, the row is highlighted and the keyword is not.
+    EXPECT_EQ(rowColors(s, 3), repeat("F1", 45) + repeat("17", 5) + repeat("F1", 30));
+    EXPECT_EQ(rowColors(s, 2), repeat("17", 45) + repeat("F1", 5) + repeat("17", 18) + repeat("F1", 12));
+}
+
+TEST_F(Viewer, SortKeysReorderTheHits) {
+    writeFile("poem.txt", "storm b x\nstorm a y\nz storm\n");
+    const auto referencesAfter = [](std::vector<Text> sortKeys) {
+        Rig run;
+        run.keys.add("1");
+        type(run, "poem.txt");
+        run.keys.add(key::enter);
+        run.keys.add("2");
+        type(run, "storm");
+        run.keys.add(key::enter);
+        for (const Text& k : sortKeys) run.keys.add(k);
+        runModuleHeadless(run, searchModule);
+        std::string refs;
+        for (int row = 2; row <= 4; ++row) refs += rowText(run.console.screen(), row).substr(0, 11);
+        return refs;
+    };
+    EXPECT_EQ(referencesAfter({"2"}), "poem.txt:3 poem.txt:2 poem.txt:1 ");  // nothing right, then a, then b
+    EXPECT_EQ(referencesAfter({"2", "1"}), "poem.txt:1 poem.txt:2 poem.txt:3 ");
+}
+
+TEST_F(Viewer, MovesAsTheEditorDoes) {
+    ResultTable table;
+    for (int i = 1; i <= 100; ++i) table.rows.push_back({"row " + std::to_string(i)});
+    const auto afterKeys = [&](std::vector<Text> keys) {
+        for (const Text& k : keys) rig.keys.add(k);
+        view(table);
+        int current = 0;
+        for (int row = 2; row <= 17; ++row)
+            if (cellColor(rig.console.screen(), row, 1) == "17") current = row;
+        return rowText(rig.console.screen(), 2).substr(0, 7) + "|" + rowText(rig.console.screen(), current).substr(0, 7);
+    };
+    EXPECT_EQ(afterKeys({key::pageDown}), "row 16 |row 16 ");
+    EXPECT_EQ(afterKeys({key::end}), "row 85 |row 100");
+    EXPECT_EQ(afterKeys({key::end, key::pageUp, key::up}), "row 70 |row 84 ");
+    EXPECT_EQ(afterKeys({key::down, key::down, key::home}), "row 1  |row 1  ");
+    rig.display.beeps = 0;
+    afterKeys({key::up});
+    EXPECT_EQ(rig.display.beeps, 1);
+}
+
+TEST_F(Viewer, CutsWideRowsAndShowsEveryCharacterInOneCell) {
+    ResultTable table;
+    table.heading = "TEST";
+    table.rows = {{std::string(100, 'x')},
+                  {"cafe\u0301 \u2014 \u4e2d \u00e9t\u00e9"},  // decomposed é; a dash and a letter cp437 lacks
+                  {std::string(10, 'a') + "KEY" + std::string(80, 'b'), 10, 3}};
+    view(table);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 3), "caf\x82 \xfe \xfe \x82t\x82" + std::string(68, ' '));
+    EXPECT_EQ(rowText(s, 2), std::string(79, 'x') + "\xaf");
+    EXPECT_EQ(rowText(s, 4), std::string(10, 'a') + "KEY" + std::string(66, 'b') + "\xaf");
+    EXPECT_EQ(rowColors(s, 4).substr(20, 6), repeat("17", 3));
+}
+
+TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
+    ResultTable table;
+    table.heading = "RANK  1 text";
+    table.rows = {{"      1         2  caf\u00e9"}};
+    table.columns = {"rank", "count", "word"};
+    table.records = {{"1", "2", "caf\u00e9\tbar"}};
+    ViewerSetup setup{WRITE_HELP, "poem.rnk", {LineEnds::CrLf, false}};
+    writeFile("old.tsv", "keep me\n");
+    rig.keys.add("W");
+    rig.keys.add(key::enter);  // the name offered
+    rig.keys.add("w");
+    type(rig, "old.tsv");
+    rig.keys.add(key::enter);
+    rig.keys.add("n");  // not replaced
+    rig.keys.add("W");
+    type(rig, "new.TSV");
+    rig.keys.add(key::enter);
+    view(table, setup);
+    EXPECT_EQ(readFile("poem.rnk"), "RANK  1 text\r\n      1         2  caf\x82\r\n");
+    EXPECT_EQ(readFile("old.tsv"), "keep me\n");
+    EXPECT_EQ(readFile("new.TSV"), "rank\tcount\tword\n1\t2\tcaf\u00e9 bar\n");
+    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 39), "ESC:back to the menu   Written: new.TSV");
+}
+
+TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
+    ResultTable table;
+    table.columns = {"word"};
+    table.records = {{"rose"}};
+    ::mkdir("out.tsv", 0700);
+    rig.keys.add("W");
+    type(rig, "out.tsv");
+    rig.keys.add(key::enter);
+    view(table);
+    EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 68),
+              "out.tsv NOT written (refused). Rescue copy: out.tsv.save" + std::string(12, ' '));
+    EXPECT_EQ(readFile("out.tsv.save"), "word\nrose\n");
+    // Again, and past the message: the results stay, saying so.
+    rig.keys.add("W");
+    type(rig, "out.tsv");
+    rig.keys.add(key::enter);
+    rig.keys.add("x");
+    view(table);
+    EXPECT_EQ(readFile("out.tsv.save.1"), "word\nrose\n");
+    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 43), "ESC:back to the menu   NOT written: out.tsv");
+}
+
+}  // namespace
+}  // namespace kx::test

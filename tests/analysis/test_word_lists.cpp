@@ -1,0 +1,229 @@
+// The frequency list and the word index: ranks with ties, the collation
+// order, references, and the same bytes from any number of threads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/kwic.h"
+#include "analysis/word_lists.h"
+#include "tests/analysis/analysis_fixture.h"
+#include "tests/support/headless.h"
+
+namespace kx::test {
+namespace {
+
+// The collation comes from the environment: each test sets it.
+class Collation {
+public:
+    explicit Collation(const char* locale) {
+        const char* old = std::getenv("LC_ALL");
+        saved_ = old != nullptr ? old : "";
+        had_ = old != nullptr;
+        setenv("LC_ALL", locale, 1);
+    }
+    ~Collation() {
+        if (had_)
+            setenv("LC_ALL", saved_.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    std::string saved_;
+    bool had_;
+};
+
+std::vector<std::string> column(const ResultTable& table, std::size_t field) {
+    std::vector<std::string> values;
+    for (const auto& record : table.records) values.push_back(record[field]);
+    return values;
+}
+
+TEST(Rank, TiesShareTheLowestRankInAlphabeticalOrder) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    writeFile("t.txt", "b a c b a d b\nd e\n");
+    const WordList list = rankWords(runOver({"t.txt"}));
+    EXPECT_EQ(tsvOf(list.table),
+              "rank\tcount\tpercent\tcumulative\tword\n"
+              "1\t3\t33.33\t33.33\tb\n"
+              "2\t2\t22.22\t55.56\ta\n"
+              "2\t2\t22.22\t77.78\td\n"
+              "4\t1\t11.11\t88.89\tc\n"
+              "4\t1\t11.11\t100.00\te\n");
+    EXPECT_EQ(list.table.heading, "RANK  1 text  9 tokens  5 types  type/token 0.56");
+    EXPECT_EQ(list.table.rows[1].text, "      2         2   22.22   55.56  a");
+}
+
+TEST(Rank, StopListAndMinimumLengthLeaveWordsOutOfTheTotals) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    writeFile("t.txt", "The cat and THE hat, a cat.\n");
+    writeFile("stop.txt", "the\nAND\n");
+    AnalysisRun run = runOver({"t.txt"});
+    run.words.stopWords = readStopList("stop.txt");
+    run.words.minLength = 2;
+    const WordList list = rankWords(run);
+    EXPECT_EQ(column(list.table, 4), (std::vector<std::string>{"cat", "hat"}));
+    EXPECT_EQ(list.tokens, 3u);
+}
+
+struct OrderCase {
+    const char* name;
+    const char* locale;
+    bool caseCounts;
+    std::string text;
+    std::vector<std::string> order;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+
+const OrderCase ORDERS[] = {
+    {"accent_sorts_with_its_letter", "C.UTF-8", false, "zoo école ecole", {"ecole", "école", "zoo"}},
+    {"root_not_code_points", "C.UTF-8", true, "Zebra apple", {"apple", "Zebra"}},
+    {"posix_is_root", "POSIX", true, "Zebra apple", {"apple", "Zebra"}},
+    {"codeset_and_modifier_stripped", "de_DE.UTF-8@euro", false, "zebra Äpfel apfel", {"apfel", "äpfel", "zebra"}},
+    {"swedish_letters_last", "sv_SE.UTF-8", false, "ära zoo arm", {"arm", "zoo", "ära"}},
+};
+
+class IndexOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(IndexOrder, IsTheLocalesCollation) {
+    TempDir dir;
+    Collation c(GetParam().locale);
+    writeFile("t.txt", GetParam().text + "\n");
+    AnalysisRun run = runOver({"t.txt"});
+    run.words.caseCounts = GetParam().caseCounts;
+    EXPECT_EQ(column(indexWords(run).table, 0), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, IndexOrder, ::testing::ValuesIn(ORDERS),
+                         [](const auto& kept) { return std::string(kept.param.name); });
+
+TEST(Index, ListsEveryReferenceByText) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    writeFile("poem.txt", "Anger\nquiet\n\nanger and ANGER\n");
+    writeFile("pangrams.txt", "no\nanger\n");
+    const WordList list = indexWords(runOver({"poem.txt", "pangrams.txt"}));
+    EXPECT_EQ(tsvOf(list.table),
+              "word\tcount\tfile\tlines\n"
+              "and\t1\tpoem.txt\t4\n"
+              "anger\t4\tpoem.txt\t1,4\n"
+              "anger\t4\tpangrams.txt\t2\n"
+              "no\t1\tpangrams.txt\t1\n"
+              "quiet\t1\tpoem.txt\t2\n");
+    EXPECT_EQ(list.table.rows[1].text, "anger                      4  poem.txt:1,4 pangrams.txt:2");
+}
+
+// Past 32 MB of references the store spills to a private temporary file and
+// reads them back a window of words at a time: more than two windows' worth.
+TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    const std::string temporary = dir.path() + "/tmp";
+    std::filesystem::create_directory(temporary);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp != nullptr ? oldTmp : "";
+    setenv("TMPDIR", temporary.c_str(), 1);
+
+    // 9.6 million distinct (word, line) references over 600 words.
+    std::vector<std::string> words;
+    for (int i = 0; i < 600; ++i) words.push_back(std::string(1, static_cast<char>('a' + i % 26)) + std::string(1, static_cast<char>('a' + i / 26 % 26)) + "x");
+    std::map<std::string, std::vector<std::uint64_t>> expected;
+    std::string text;
+    for (std::uint64_t line = 1; line <= 600000; ++line) {
+        for (int k = 0; k < 16; ++k) {
+            const std::string& w = words[(line * 7 + static_cast<std::uint64_t>(k) * 37) % 600];
+            text += w + " ";
+            auto& lines = expected[w];
+            if (lines.empty() || lines.back() != line) lines.push_back(line);
+        }
+        text += "\n";
+    }
+    writeFile("big.txt", text);
+    const WordList list = indexWords(runOver({"big.txt"}));
+    if (oldTmp != nullptr)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    ASSERT_EQ(list.table.records.size(), expected.size());
+    std::size_t i = 0;
+    for (const auto& [word, lines] : expected) {
+        std::string joined;
+        for (const std::uint64_t l : lines) joined += (joined.empty() ? "" : ",") + std::to_string(l);
+        ASSERT_EQ(list.table.records[i][0], word);
+        ASSERT_EQ(list.table.records[i][3], joined) << word;
+        ++i;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
+TEST(Texts, ALongTextCanBeBrokenOffWithinIt) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "word " + std::to_string(i % 10) + "\n";
+    writeFile("long.txt", text);
+    int asked = 0;
+    AnalysisRun run = runOver({"long.txt"});
+    run.progress = [&asked](std::size_t, std::size_t) { return ++asked < 2; };
+    const WordList list = rankWords(run);
+    EXPECT_GE(asked, 2);
+    EXPECT_TRUE(list.report.brokenOff);
+    asked = 0;
+    const KwicResult found = searchTexts(run, {"word"});
+    EXPECT_TRUE(found.report.brokenOff);
+    EXPECT_GT(found.hits.size(), 0u);
+    EXPECT_LT(found.hits.size(), 5000u);
+}
+
+TEST(Texts, BinaryAndUnreadableOnesAreReportedAndSkipped) {
+    TempDir dir;
+    writeFile("good.txt", "word\n");
+    writeFile("binary.dat", std::string("ab\0cd", 5));
+    const WordList list = rankWords(runOver({"good.txt", "binary.dat", "missing.txt"}));
+    ASSERT_EQ(list.report.problems.size(), 2u);
+    EXPECT_EQ(list.report.problems[0].label, "binary.dat");
+    EXPECT_EQ(list.report.problems[0].reason, "binary");
+    EXPECT_EQ(list.report.problems[1].reason, "not found");
+    EXPECT_EQ(list.report.textsRead, 1u);
+    EXPECT_EQ(list.tokens, 1u);
+}
+
+// Many texts whose words first appear in different texts and forms: the
+// merge must keep the first text's form and the text order of references.
+TEST(Threads, GiveTheOneThreadResultByteForByte) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    std::vector<std::string> files;
+    for (int i = 0; i < 23; ++i) {
+        std::string text;
+        for (int k = 0; k < 40 + i * 7; ++k)
+            text += "w" + std::to_string((k * (i + 3)) % 31) + (k % 5 != 0 ? " é " : i % 3 == 1 ? " STRASSE\n" : " Straße\n");
+        if (i % 4 == 0) text += "Unique" + std::to_string(i) + "\n";
+        files.push_back("t" + std::to_string(i) + ".txt");
+        writeFile(files.back(), text);
+    }
+    for (const bool caseCounts : {false, true}) {
+        AnalysisRun one = runOver(files, 1);
+        one.words.caseCounts = caseCounts;
+        const std::string rank = tsvOf(rankWords(one).table), index = tsvOf(indexWords(one).table);
+        const std::string shown = textFormOf(indexWords(one).table);
+        for (const unsigned threads : {2u, 5u, 8u, 64u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            AnalysisRun many = runOver(files, threads);
+            many.words.caseCounts = caseCounts;
+            EXPECT_EQ(tsvOf(rankWords(many).table), rank);
+            EXPECT_EQ(tsvOf(indexWords(many).table), index);
+            EXPECT_EQ(textFormOf(indexWords(many).table), shown);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -1,0 +1,105 @@
+// What a word is: the Unicode word rules with their rule status, the same
+// through both tiers, for a text in UTF-8 and in code page 437.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/text_reader.h"
+#include "tests/analysis/analysis_fixture.h"
+
+namespace kx::test {
+namespace {
+
+struct WordCase {
+    const char* name;
+    std::string text;                 // UTF-8
+    std::vector<std::string> words;   // letters, kana, ideographs
+    std::vector<std::string> numbers;
+};
+
+void PrintTo(const WordCase& c, std::ostream* out) { *out << c.name; }
+
+const WordCase CASES[] = {
+    {"apostrophes", "don't owner's 'quoted' dogs'", {"don't", "owner's", "quoted", "dogs"}, {}},
+    {"typographic_apostrophe", "don\u2019t", {"don\u2019t"}, {}},
+    {"hyphens", "well-known -dash- a--b", {"well", "known", "dash", "a", "b"}, {}},
+    {"digits", "3.14 1,000 2;3 10:30 abc123 123abc", {"123abc"}, {"3.14", "1,000", "2;3", "10", "30", "abc123"}},
+    {"letters_and_stops", "e.g. U.S.A. a:b foo_bar _x_ me@home", {"e.g", "U.S.A", "a", "b", "foo_bar", "_x_", "me@home"}, {}},
+    {"accents", "naïve café Æsop École ñandú", {"naïve", "café", "Æsop", "École", "ñandú"}, {}},
+    {"greek_and_cyrillic", "λόγος και слово", {"λόγος", "και", "слово"}, {}},
+    {"greek_in_code_page", "αß Σσ µ Ω", {"αß", "Σσ", "µ", "Ω"}, {}},
+    {"ideographs_and_kana", "日本語 カタカナ", {"日本語", "カタカナ"}, {}},
+    {"line_ends_and_tabs", "one\ttwo\r\nthree  four", {"one", "two", "three", "four"}, {}},
+};
+
+struct Words {
+    std::vector<std::string> words, numbers;
+};
+
+struct Collect {
+    std::string_view text;
+    Words* into;
+};
+
+void collect(void* context, std::size_t start, std::size_t length, int kind) {
+    auto* c = static_cast<Collect*>(context);
+    (kind == KXA_NUMBER ? c->into->numbers : c->into->words).emplace_back(c->text.substr(start, length));
+}
+
+// The words of `bytes` read as a text, by one tier or the other.
+Words wordsOf(const std::string& bytes, bool icuAlone) {
+    const kxa_api& api = analysisEngine();
+    kxa_segmenter* segmenter = api.segmenter_new();
+    Words words;
+    TextReader reader(TextSource::ofBytes(bytes));
+    TextPiece piece;
+    while (reader.next(piece)) {
+        Collect c{piece.text, &words};
+        (icuAlone ? api.segment_icu : api.segment)(segmenter, piece.text.data(), piece.text.size(), collect, &c);
+    }
+    api.segmenter_free(segmenter);
+    return words;
+}
+
+class WordRules : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(WordRules, InBothEncodingsAndTiers) {
+    const WordCase& c = GetParam();
+    std::vector<std::pair<const char*, std::string>> encodings{{"UTF-8", c.text}};
+    const std::string cp437 = codePage437(c.text);
+    if (!cp437.empty()) encodings.emplace_back("code page 437", cp437);
+    for (const auto& [encoding, bytes] : encodings) {
+        for (const bool icuAlone : {false, true}) {
+            SCOPED_TRACE(std::string(encoding) + (icuAlone ? ", ICU alone" : ", two tiers"));
+            const Words got = wordsOf(bytes, icuAlone);
+            EXPECT_EQ(got.words, c.words);
+            EXPECT_EQ(got.numbers, c.numbers);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordRules, ::testing::ValuesIn(CASES),
+                         [](const auto& kept) { return std::string(kept.param.name); });
+
+// Folding compares words; the shown form is lower-cased, not folded.
+TEST(WordForms, FoldingComparesAndLowerCaseShows) {
+    const kxa_api& api = analysisEngine();
+    kxa_counts* counts = api.counts_new(0, 0);
+    kxa_segmenter* segmenter = api.segmenter_new();
+    const std::string text = "Straße STRASSE strasse Cafe\u0301 café";
+    ASSERT_EQ(api.counts_add(counts, segmenter, text.data(), text.size(), 0, 1), 0);
+    ASSERT_EQ(api.counts_types(counts), 2u);
+    kxa_type first, second;
+    api.counts_type(counts, 0, &first);
+    api.counts_type(counts, 1, &second);
+    EXPECT_EQ(std::string(first.shown, first.shown_length), "straße");
+    EXPECT_EQ(first.count, 3u);
+    EXPECT_EQ(std::string(second.shown, second.shown_length), "café");  // NFC
+    EXPECT_EQ(second.count, 2u);
+    api.segmenter_free(segmenter);
+    api.counts_free(counts);
+}
+
+}  // namespace
+}  // namespace kx::test

@@ -1,0 +1,89 @@
+# Each analysis module's main path in a real terminal, one row of the table
+# each: from the title screen to its menu, the texts, the result, W to a
+# .tsv file read back, Escape to the menu, Escape to the title screen.
+source "$(dirname "$0")/lib.sh"
+kx_setup
+cp "$KX_ROOT/demo/samples/poem.txt" .
+kx_start_shell
+
+# command key | title | steps | TSV file | its header | a record it holds
+# Steps: "=text" types the text and Enter, "@regex" waits for the screen,
+# anything else is a tmux key.
+TAB=$'\t'
+rows=(
+  "C-f|FORMAT|1 @Text.to.format =poem.txt @Width =  @Write.it.to =  @FORMAT..poem.fmt|f.tsv|line${TAB}text|1${TAB}Whose woods these are I think I know. His house is in the"
+  "C-s|SEARCH|1 @Texts =*.txt 2 @Words.or.patterns =woods @SEARCH..3.hits|s.tsv|file${TAB}line${TAB}left${TAB}keyword${TAB}right|poem.txt${TAB}4${TAB}"
+  "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW"
+  "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines|woods${TAB}3${TAB}poem.txt${TAB}1,4,8"
+  "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i"
+)
+
+# How many kovex processes run in the pane, the shell's children and theirs
+# (started through the link kovex.exe, one is named so).
+descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do echo "$child"; descendants "$child"; done
+}
+kovexes() {
+  local pid
+  for pid in $(descendants "$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_pid}')"); do
+    case "$(cat /proc/"$pid"/comm 2>/dev/null)" in kovex | kovex.exe) echo "$pid" ;; esac
+  done
+}
+kovex_count_is() { [ "$(kovexes | wc -l)" = "$1" ]; }
+last_kovex() { kovexes | tail -1; }
+
+kx_run kovex
+for row in "${rows[@]}"; do
+  IFS='|' read -r key title steps tsv header record <<< "$row"
+  kx_wait_for "Press Control Key and Highlighted Letter"
+  kx_keys "$key"
+  kx_wait_for "^╔═+$title═+╗$"
+  kx_wait_for "Press choice number"
+  for step in $steps; do
+    case "$step" in
+      =*) kx_literal "${step#=}"; kx_keys Enter ;;
+      @*) kx_wait_for "${step#@}" ;;
+      *) kx_keys "$step" ;;
+    esac
+  done
+  kx_keys W
+  kx_wait_for "Write the results to"
+  kx_literal "$tsv"
+  kx_keys Enter
+  kx_wait_for "Written: $tsv"
+  [ "$(head -1 "$tsv")" = "$header" ] || kx_fail "$title: $tsv starts [$(head -1 "$tsv")], not [$header]"
+  grep -qF -- "$record" "$tsv" || kx_fail "$title: $tsv holds no [$record]: $(cat "$tsv")"
+  kx_keys Escape
+  kx_wait_for "Press choice number"
+  kx_wait_for "^╔═+$title═+╗$"
+  kx_keys Escape
+done
+kx_wait_for "Press Control Key and Highlighted Letter"
+grep -q $'^2 3 SNOW\r$' poem.txt.cod || kx_fail "CODE wrote no coding: $(cat poem.txt.cod)"
+[ -f poem.fmt ] || kx_fail "FORMAT wrote no poem.fmt"
+
+# The options program and the editor's menu start the modules too. The
+# editor runs as kovex's child, so the kovex a module's Escape starts is the
+# child's, and QUIT there returns to the first kovex.
+kx_keys C-p
+kx_wait_for "SET OPTIONS MENU"
+kx_keys C-r
+kx_wait_for "^╔═+RANK═+╗$"
+kx_keys Escape
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_keys C-e
+kx_wait_for "EDIT MENU"
+kx_keys C-a
+kx_wait_for "^╔═+ALPHABETIZE═+╗$"
+kx_keys Escape
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_wait_until "the editor's module to start a kovex of its own" kovex_count_is 2
+inner=$(last_kovex)
+kx_wait_until "that kovex to wait for a key" kx_waits_for_key "$inner" "$(kx_pane_tty)"
+kx_keys C-q
+kx_wait_until "the editor's kovex to end" kovex_count_is 1
+kx_wait_for "Press Control Key and Highlighted Letter"
+kx_keys C-q
+kx_wait_for '\[exit 0\]'
+kx_pass
