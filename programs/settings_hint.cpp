@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "console/error_words.h"
 #include "files/names.h"
 #include "process/lookup.h"
 #include "settings/settings.h"
@@ -21,10 +22,21 @@ std::optional<std::string> defaultSettingsFile(const std::string& programDir) {
     return std::nullopt;
 }
 
+namespace {
+
+// The stop was the settings file missing from the current folder, not any
+// later failure in a folder that has lost it since (one removed under us).
+bool settingsFileMissing(const std::string& errorWords) {
+    const std::string settings = resolveFileName(SETTINGS_READ_NAME);
+    return errorWords == fileErrorWords(settings, FILE_NOT_FOUND) && ::access(settings.c_str(), F_OK) != 0;
+}
+
+}  // namespace
+
 void writeErrorLine(int status, const std::string& errorWords) {
     constexpr int ERROR_STOP = 1;
     if (status != ERROR_STOP) return;
-    if (::access(resolveFileName(SETTINGS_READ_NAME).c_str(), F_OK) == 0) {
+    if (!settingsFileMissing(errorWords)) {
         std::fprintf(stderr, "%s: %s\n", programName().c_str(), errorWords.c_str());
         return;
     }

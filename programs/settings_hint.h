@@ -13,8 +13,8 @@ namespace kx {
 // neither exists.
 std::optional<std::string> defaultSettingsFile(const std::string& programDir);
 
-// After an error stop (status 1), writes one line to standard error: with no
-// settings file in the current folder, the default to copy; else the
+// After an error stop (status 1), writes one line to standard error: when the
+// stop was the missing settings file, the default to copy; else the
 // program's name and `errorWords`.
 void writeErrorLine(int status, const std::string& errorWords);
 
