@@ -68,12 +68,22 @@ bool sameFolder(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+// This program's file; the kernel marks one replaced since it started (by an
+// upgrade) " (deleted)", which is no part of its name.
+std::optional<fs::path> ownFile() {
+    constexpr std::string_view REPLACED = " (deleted)";
+    std::error_code error;
+    std::string self = fs::read_symlink("/proc/self/exe", error).string();
+    if (error) return std::nullopt;
+    if (self.ends_with(REPLACED)) self.resize(self.size() - REPLACED.size());
+    return fs::path(self);
+}
+
 }  // namespace
 
 std::string programDirectory() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? CURRENT_DIRECTORY : self.parent_path().string();
+    auto self = ownFile();
+    return self ? self->parent_path().string() : CURRENT_DIRECTORY;
 }
 
 std::vector<std::string> moduleFolders(const std::string& programDir, const std::string& currentDir,
@@ -90,9 +100,8 @@ bool isAnalysisModule(const Text& moduleName) {
 }
 
 std::string programName() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? "kovex" : self.filename().string();
+    auto self = ownFile();
+    return self ? self->filename().string() : "kovex";
 }
 
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,

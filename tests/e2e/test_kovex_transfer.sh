@@ -56,4 +56,15 @@ for key in C-f C-p; do
     kx_fail "the missing module not named after its folder went"
 done
 kx_screen | grep -q "^pthkx: this folder has no Kx.Set" || kx_fail "the options program did not start"
+
+# kovex replaced by an upgrade while it runs still names itself as kovex.
+cp -a "$KX_BIN" programs
+kx_run "'$KX_DIR/programs/kovex'"
+kx_wait_for "Press Control Key"
+cp programs/kovex programs/kovex.new
+mv programs/kovex.new programs/kovex
+kx_keys C-r
+kx_wait_for '\[exit 1\]'
+kx_screen | tr -d '\n' | grep -Fq "kovex: module FrqKx.tbc not found in /usr/local/lib/kovex, $KX_DIR/programs," ||
+  kx_fail "the replaced program misnamed in the plain-words line"
 kx_pass
