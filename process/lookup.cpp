@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/name_case.h"
+#include "host/proc_link.h"
 
 namespace fs = std::filesystem;
 
@@ -68,15 +69,11 @@ bool sameFolder(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
-// This program's file; the kernel marks one replaced since it started (by an
-// upgrade) " (deleted)", which is no part of its name.
+// This program's file, also when an upgrade has replaced it since it started.
 std::optional<fs::path> ownFile() {
-    constexpr std::string_view REPLACED = " (deleted)";
-    std::error_code error;
-    std::string self = fs::read_symlink("/proc/self/exe", error).string();
-    if (error) return std::nullopt;
-    if (self.ends_with(REPLACED)) self.resize(self.size() - REPLACED.size());
-    return fs::path(self);
+    auto self = procLinkPath("/proc/self/exe");
+    if (!self) return std::nullopt;
+    return fs::path(*self);
 }
 
 }  // namespace
