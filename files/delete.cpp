@@ -54,7 +54,7 @@ std::vector<std::string> matchingFiles(const Text& name, Where where) {
 void deleteFile(const std::string& path, Where where) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) raiseFileError(errno, path, where);
-    if ((info.st_mode & S_IWUSR) == 0) raiseError(ACCESS_DENIED, where);
+    if ((info.st_mode & S_IWUSR) == 0) raiseFileError(EACCES, path, where);
     if (unlink(path.c_str()) != 0) raiseFileError(errno, path, where);
 }
 

@@ -40,7 +40,7 @@ constexpr std::uint64_t FIXED = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
 void checkReplaceable(const ResolvedFile& file, Where where) {
     if ((file.existing->st_mode & S_IWUSR) == 0 || plantedEntry(file) ||
         (flagsOf(file.folder.get(), file.name.c_str(), AT_SYMLINK_NOFOLLOW) & FIXED) != 0)
-        raiseError(ACCESS_DENIED, where);
+        raiseFileError(EACCES, file.path, where);
     if (faccessat(file.folder.get(), file.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
         raiseFileError(errno, file.path, where);
 }
@@ -65,7 +65,7 @@ std::unique_ptr<OutputFile> OutputFile::create(const Text& name, Where where) {
         checkReplaceable(file, where);
         if (appendOnly || renameCannotKeep(file)) return inPlace(std::move(file), !appendOnly, where);
     } else if (appendOnly) {
-        raiseError(ACCESS_DENIED, where);  // a temporary left there could never be removed
+        raiseFileError(EACCES, file.path, where);  // a temporary left there could never be removed
     }
     removeStaleTemporaries(file.folder.get());
     auto temporary = std::make_unique<Temporary>(file.folder.get(), folderShown(file),
@@ -81,7 +81,7 @@ std::unique_ptr<OutputFile> OutputFile::inPlace(ResolvedFile file, bool rescueBe
     struct stat opened {};
     if (fstat(fd, &opened) != 0 || !sameFile(opened, *file.existing)) {
         ::close(fd);
-        raiseError(ACCESS_DENIED, where);
+        raiseFileError(EACCES, file.path, where);
     }
     auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::InPlace, std::move(file), fd, nullptr));
     output->rescueBeside_ = rescueBeside;

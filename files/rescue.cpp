@@ -132,7 +132,10 @@ ResolvedFile stateFolder(bool create) {
 std::string stateName(const std::string& fullPath) {
     std::string name = fullPath;
     std::replace(name.begin(), name.end(), '/', '%');
-    return name;
+    // A deep path would make a name no folder can hold: its end, with the
+    // file's own name, is kept, room left for ".save.N".
+    const std::size_t most = NAME_MAX - SUFFIX.size() - std::to_string(MOST_NUMBERS).size() - 1;
+    return name.size() > most ? name.substr(name.size() - most) : name;
 }
 
 std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place) {

@@ -44,7 +44,8 @@ std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place);
 // real folder of the user's that nobody else may write, missing folders made
 // private where `create`. Its `error` is set when there is none.
 ResolvedFile stateFolder(bool create);
-// The name a copy of `fullPath` has in the state folder, without ".save".
+// The name a copy of `fullPath` has in the state folder, without ".save":
+// the path with '/' as '%', only its end where the whole is too long a name.
 std::string stateName(const std::string& fullPath);
 
 // Every rescue copy named for the file: "<name>.save" and "<name>.save.N"

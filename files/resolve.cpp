@@ -1,5 +1,7 @@
 #include "files/resolve.h"
 
+#include <cerrno>
+
 #include "files/errors.h"
 #include "files/host_names.h"
 #include "files/names.h"
@@ -11,8 +13,8 @@ namespace {
 
 ResolvedFile checked(ResolvedFile file, const std::string& path, Where where) {
     if (file.error != 0) raiseFileError(file.error, path, where);
-    if (plantedLinkOnWay(file)) raiseError(ACCESS_DENIED, where);
-    if (file.existing && !S_ISREG(file.existing->st_mode)) raiseError(ACCESS_DENIED, where);
+    if (plantedLinkOnWay(file) || (file.existing && !S_ISREG(file.existing->st_mode)))
+        raiseFileError(EACCES, path, where);
     return file;
 }
 

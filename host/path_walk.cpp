@@ -7,6 +7,8 @@
 #include <climits>
 #include <deque>
 
+#include "host/proc_link.h"
+
 namespace kx {
 
 namespace {
@@ -141,11 +143,7 @@ WalkedPath walkToFolder(const std::string& path, bool create) {
 }
 
 std::string folderPath(int folder) {
-    char path[PATH_MAX];
-    std::string self = "/proc/self/fd/" + std::to_string(folder);
-    ssize_t length = readlink(self.c_str(), path, sizeof path);
-    if (length <= 0 || static_cast<std::size_t>(length) == sizeof path || path[0] != '/') return {};
-    return std::string(path, static_cast<std::size_t>(length));
+    return procLinkPath("/proc/self/fd/" + std::to_string(folder)).value_or(std::string{});
 }
 
 }  // namespace kx

@@ -44,7 +44,8 @@ WalkedPath walkPath(const std::string& path, const EntryChooser& choose = {});
 // part must be a real folder: a link there gives ELOOP.
 WalkedPath walkToFolder(const std::string& path, bool create);
 
-// The absolute path of an open folder, from /proc; empty when unknown.
+// The absolute path of an open folder, from /proc, also of one removed since;
+// empty when unknown.
 std::string folderPath(int folder);
 
 }  // namespace kx

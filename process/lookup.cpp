@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/name_case.h"
+#include "host/proc_link.h"
 
 namespace fs = std::filesystem;
 
@@ -68,12 +69,18 @@ bool sameFolder(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+// This program's file, also when an upgrade has replaced it since it started.
+std::optional<fs::path> ownFile() {
+    auto self = procLinkPath("/proc/self/exe");
+    if (!self) return std::nullopt;
+    return fs::path(*self);
+}
+
 }  // namespace
 
 std::string programDirectory() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? CURRENT_DIRECTORY : self.parent_path().string();
+    auto self = ownFile();
+    return self ? self->parent_path().string() : CURRENT_DIRECTORY;
 }
 
 std::vector<std::string> moduleFolders(const std::string& programDir, const std::string& currentDir,
@@ -90,9 +97,8 @@ bool isAnalysisModule(const Text& moduleName) {
 }
 
 std::string programName() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? "kovex" : self.filename().string();
+    auto self = ownFile();
+    return self ? self->filename().string() : "kovex";
 }
 
 std::optional<std::string> findModule(const Text& moduleName, const std::string& programDir,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "console/error_words.h"
 #include "files/names.h"
 #include "process/lookup.h"
 #include "settings/settings.h"
@@ -21,11 +22,38 @@ std::optional<std::string> defaultSettingsFile(const std::string& programDir) {
     return std::nullopt;
 }
 
+namespace {
+
+// The stop was the settings file missing from the current folder, not any
+// later failure in a folder that has lost it since (one removed under us).
+bool settingsFileMissing(const std::string& errorWords) {
+    const std::string settings = resolveFileName(SETTINGS_READ_NAME);
+    return errorWords == fileErrorWords(settings, FILE_NOT_FOUND) && ::access(settings.c_str(), F_OK) != 0;
+}
+
+// The words as the terminal may be given them: a file's name, which another
+// user may have chosen through a link, could otherwise hold control
+// sequences (a new title, colours, a cleared screen). Each control character,
+// C1 ones in their UTF-8 form too, is shown as '?', as ls -q does.
+std::string printable(const std::string& words) {
+    std::string shown;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto c = static_cast<unsigned char>(words[i]);
+        const bool c1 = c == 0xC2 && i + 1 < words.size() && static_cast<unsigned char>(words[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(words[i + 1]) <= 0x9F;
+        if (c1) ++i;
+        shown += c < 0x20 || c == 0x7F || c1 ? '?' : words[i];
+    }
+    return shown;
+}
+
+}  // namespace
+
 void writeErrorLine(int status, const std::string& errorWords) {
     constexpr int ERROR_STOP = 1;
     if (status != ERROR_STOP) return;
-    if (::access(resolveFileName(SETTINGS_READ_NAME).c_str(), F_OK) == 0) {
-        std::fprintf(stderr, "%s: %s\n", programName().c_str(), errorWords.c_str());
+    if (!settingsFileMissing(errorWords)) {
+        std::fprintf(stderr, "%s: %s\n", programName().c_str(), printable(errorWords).c_str());
         return;
     }
     auto found = defaultSettingsFile(programDirectory());

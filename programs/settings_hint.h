@@ -13,9 +13,9 @@ namespace kx {
 // neither exists.
 std::optional<std::string> defaultSettingsFile(const std::string& programDir);
 
-// After an error stop (status 1), writes one line to standard error: with no
-// settings file in the current folder, the default to copy; else the
-// program's name and `errorWords`.
+// After an error stop (status 1), writes one line to standard error: when the
+// stop was the missing settings file, the default to copy; else the
+// program's name and `errorWords`, each control character in them shown as '?'.
 void writeErrorLine(int status, const std::string& errorWords);
 
 }  // namespace kx

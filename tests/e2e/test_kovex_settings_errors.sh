@@ -30,4 +30,16 @@ head -n 19 good.set > Kx.Set
 check 62
 sed '2s/.*/ 16 \r/' good.set > Kx.Set
 check 5
+
+# The line names the file as it was reached, through a link into a folder
+# whose name holds a control sequence: it is shown, not obeyed.
+evil=$'\e]2;taken\a\xc2\x9b7m'  # a title, then reverse video by a C1 CSI
+mkdir "$evil"
+head -n 19 good.set > "$evil/Kx.Set"
+ln -sf "$evil/Kx.Set" Kx.Set
+title=$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_title}')
+kx_run kovex
+kx_wait_for '\[exit 1\]'
+kx_screen | grep -Fq "kovex: ?]2;taken??7m/Kx.Set: read past the end of the file" || kx_fail "the name's control characters not shown as ?"
+[ "$(kx_tmux display-message -p -t "$KX_PANE" '#{pane_title}')" = "$title" ] || kx_fail "a file's name retitled the terminal"
 kx_pass

@@ -41,9 +41,9 @@ kx_screen | grep -q "KOVEX" || kx_fail "the title did not stay on the screen"
 kx_screen | grep -q "^pthkx: Kx.Set: read past the end of the file" || kx_fail "no line naming the short file"
 cp good.set Kx.Set
 
-# The current folder removed under kovex: a missing module is error 53, and
-# the options program, found in the program folder, still starts and stops at
-# the settings file it cannot read. Nothing aborts.
+# The current folder removed under kovex: a missing module is error 53, named
+# as such, and the options program, found in the program folder, still starts
+# and stops at the settings file it cannot read. Nothing aborts.
 for key in C-f C-p; do
   mkdir gone
   cp Kx.Set gone/
@@ -53,6 +53,19 @@ for key in C-f C-p; do
   kx_keys "$key"
   kx_wait_for "^Error 53  at pgm-ctr: [0-9]+( |$)"
   kx_wait_for '^\[exit 1\]'
+  [ "$key" = C-p ] || kx_screen | grep -q "^kovex: module frmKx.tbc not found in " ||
+    kx_fail "the missing module not named after its folder went"
 done
 kx_screen | grep -q "^pthkx: this folder has no Kx.Set" || kx_fail "the options program did not start"
+
+# kovex replaced by an upgrade while it runs still names itself as kovex.
+cp -a "$KX_BIN" programs
+kx_run "'$KX_DIR/programs/kovex'"
+kx_wait_for "Press Control Key"
+cp programs/kovex programs/kovex.new
+mv programs/kovex.new programs/kovex
+kx_keys C-r
+kx_wait_for '\[exit 1\]'
+kx_screen | tr -d '\n' | grep -Fq "kovex: module FrqKx.tbc not found in /usr/local/lib/kovex, $KX_DIR/programs," ||
+  kx_fail "the replaced program misnamed in the plain-words line"
 kx_pass

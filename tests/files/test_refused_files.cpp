@@ -53,6 +53,26 @@ int writeCode(const std::string& name) {
     });
 }
 
+// The plain words of a refused read, trusted read and write: each names a file.
+std::vector<Text> refusalWords(const std::string& name) {
+    std::vector<Text> words;
+    auto keep = [&](const std::function<void(Rig&)>& call) {
+        Rig rig;
+        try {
+            call(rig);
+        } catch (const RunError& error) {
+            if (error.code == ACCESS_DENIED) words.push_back(error.words);
+        }
+    };
+    keep([&](Rig& rig) { rig.console.openInput(name, 1); });
+    keep([&](Rig& rig) { rig.console.openTrustedInput(name, 1); });
+    keep([&](Rig& rig) {
+        rig.console.openOutput(name, 1);
+        rig.console.closeAllFiles();
+    });
+    return words;
+}
+
 // A sticky world-writable folder "shared" owned by root, like /tmp.
 void makeSharedFolder() {
     std::filesystem::create_directory("shared");
@@ -168,6 +188,8 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
         EXPECT_EQ(readCode(c.name), c.readExpected) << c.what;
         EXPECT_EQ(trustedReadCode(c.name), c.trustedExpected) << c.what;
         EXPECT_EQ(writeCode(c.name), c.writeExpected) << c.what;
+        for (const Text& words : refusalWords(c.name))
+            EXPECT_TRUE(words.ends_with(": access refused") && !words.starts_with("error ")) << c.what << ": " << words;
         if (c.writeExpected != 0) {
             EXPECT_EQ(readFile("victim.txt"), OLD) << c.what;
             EXPECT_FALSE(std::filesystem::exists("new.txt")) << c.what;

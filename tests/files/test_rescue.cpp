@@ -109,6 +109,10 @@ TEST(RescueCopy, GoesToTheStateFolderWhereTheFileFolderCannotTakeIt) {
         EXPECT_EQ(rescue(rig.console, "gone/notes.txt", "text"), first);
         EXPECT_EQ(rescue(rig.console, "lost/notes.txt", "other"), folder + stateName(dir.path() + "/lost/notes.txt"));
         EXPECT_EQ(readFile(first), "text");
+        const std::string deep = "gone/" + std::string(200, 'd') + "/" + std::string(100, 'e') + "/notes.txt";
+        const std::string deepCopy = rescue(rig.console, deep, "deep");
+        EXPECT_TRUE(deepCopy.starts_with(folder) && deepCopy.ends_with("%notes.txt.save")) << deepCopy;
+        EXPECT_EQ(readFile(deepCopy), "deep") << "a path too long for one name still has its copy";
         EXPECT_EQ(modeOf(folder), 0700u);
     }
 }

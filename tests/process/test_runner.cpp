@@ -175,18 +175,42 @@ TEST(ProcessRunner, ModuleThatMayNotBeRunIsError75) {
     }
 }
 
+// A program another user planted is refused at every step of the lookup: in
+// a world-writable folder, or in that user's own folder inside one.
 TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
-    RunnerRig rig;
-    const std::string module = rig.dir.path() + "/frmkx.tbc";
-    makeScript(module, "echo ran > ran.out\n");
-    ASSERT_EQ(::chown(module.c_str(), 4321, 4321), 0);
-    ::chmod(rig.dir.path().c_str(), 01777);
-    EXPECT_EQ(transferInChild(rig, "frmKx.tbc"), 75);
-    EXPECT_FALSE(fs::exists(rig.dir.path() + "/ran.out"));
-    ASSERT_EQ(::chown(module.c_str(), 0, 0), 0);
-    EXPECT_EQ(transferInChild(rig, "frmKx.tbc"), 0) << "root's own module runs";
-    EXPECT_TRUE(fs::exists(rig.dir.path() + "/ran.out"));
+    const struct {
+        const char* what;
+        const char* file;     // below the rig's folder, which is the current one
+        const char* shared;   // the folder made world-writable
+        const char* theirs;   // a folder given to the other user too, or ""
+        const char* module;
+    } cases[] = {
+        {"in the current folder", "frmkx.tbc", ".", "", "frmKx.tbc"},
+        {"in the host folder", "local/frmkx.tbc", "local", "", "frmKx.tbc"},
+        {"in the program folder", "bin/frmkx.tbc", "bin", "", "frmKx.tbc"},
+        {"the options program", "bin/pthkx", "bin", "", "pthkx.tbc"},
+        {"in their folder, which is the host folder", "local/frmkx.tbc", ".", "local", "frmKx.tbc"},
+        {"in their folder, which is the program folder", "bin/pthkx", ".", "bin", "pthkx.tbc"},
+    };
+    for (const auto& c : cases) {
+        RunnerRig rig;
+        const std::string module = rig.dir.path() + "/" + c.file;
+        makeScript(module, "echo ran > \"$(dirname \"$0\")/ran.out\"\n");
+        ASSERT_EQ(::chown(module.c_str(), 4321, 4321), 0);
+        if (*c.theirs) {
+            ASSERT_EQ(::chown((rig.dir.path() + "/" + c.theirs).c_str(), 4321, 4321), 0);
+        }
+        ::chmod((rig.dir.path() + "/" + c.shared).c_str(), 01777);
+        EXPECT_EQ(transferInChild(rig, c.module), 75) << c.what;
+        EXPECT_FALSE(fs::exists(fs::path(module).parent_path() / "ran.out")) << c.what;
+        if (*c.theirs) {
+            ASSERT_EQ(::chown((rig.dir.path() + "/" + c.theirs).c_str(), 0, 0), 0);
+        }
+        ASSERT_EQ(::chown(module.c_str(), 0, 0), 0);
+        EXPECT_EQ(transferInChild(rig, c.module), 0) << c.what << ": root's own runs";
+        EXPECT_TRUE(fs::exists(fs::path(module).parent_path() / "ran.out")) << c.what;
+    }
 }
 
 // The screen and the terminal go, in a sealed memory file named with the
