@@ -20,7 +20,8 @@ import subprocess
 import sys
 import tempfile
 
-import corpora
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+import corpora  # noqa: E402
 
 KWIC_WORD = "water"
 PIPELINE_HEAD = "tr -cs '[:alpha:]' '\\n' < {file} | tr '[:upper:]' '[:lower:]' | sort --parallel=1"
