@@ -20,13 +20,15 @@ import subprocess
 import sys
 import tempfile
 
-import corpora
+sys.dont_write_bytecode = True  # no cache folder in the source tree
+import corpora  # noqa: E402
 
 KWIC_WORD = "water"
 PIPELINE_HEAD = "tr -cs '[:alpha:]' '\\n' < {file} | tr '[:upper:]' '[:lower:]' | sort --parallel=1"
 RANK_TAIL = " | uniq -c | sort --parallel=1 -rn"
 INDEX_TAIL = " | sort --parallel=1 -u"
-SMALL_RUNS, LARGE_RUNS = 10, 3
+SMALL_RUNS, LARGE_RUNS = 10, 5
+LARGE_PIPELINE_RUNS = 3  # each takes seconds on 100 MB
 MOST_PARALLEL_CORES = 8
 PARALLEL_SHARE = 0.6
 MOST_RSS_MB = 64
@@ -101,13 +103,14 @@ def faster(ours, theirs):
     return f"{shown(ours)} vs {shown(theirs)}: {theirs / ours:.1f}× faster"
 
 
-def compare_one_file(bench, corpus, runs):
+def compare_one_file(bench, corpus, runs, pipeline_runs):
     file = shlex.quote(corpus.path)
     kx = bench.kxtext
 
     def rank():
         ours = bench.seconds(bench.pinned(f"{kx} rank {file} > {bench.out('rank.tsv')}"), runs)
-        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"), runs)
+        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"),
+                                 pipeline_runs)
         wc = bench.seconds(bench.pinned(f"wc -w {file} > {bench.out('wc.txt')}"), runs)
         bench.add(f"`rank` vs the pipeline, {corpus.name}", faster(ours, pipeline), "≥ 5× faster", pipeline / ours >= 5)
         bench.add(f"`rank` vs `wc -w`, {corpus.name}", f"{shown(ours)} vs {shown(wc)}: {ours / wc:.2f}× `wc -w`",
@@ -115,7 +118,8 @@ def compare_one_file(bench, corpus, runs):
 
     def index():
         ours = bench.seconds(bench.pinned(f"{kx} index {file} > {bench.out('index.tsv')}"), runs)
-        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + INDEX_TAIL + f" > {bench.out('index.txt')}"), runs)
+        pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + INDEX_TAIL + f" > {bench.out('index.txt')}"),
+                                 pipeline_runs)
         bench.add(f"`index` vs the pipeline ending in `sort -u`, {corpus.name}", faster(ours, pipeline), "≥ 3× faster",
                   pipeline / ours >= 3)
 
@@ -193,8 +197,9 @@ def main():
         for corpus in all_corpora:
             print(f"side_by_side: {corpus.name}", file=sys.stderr, flush=True)
             corpora.read_once([corpus.path] + corpus.files())
-            runs = SMALL_RUNS if corpus.size == "1 MB" else LARGE_RUNS
-            compare_one_file(bench, corpus, runs)
+            small = corpus.size == "1 MB"
+            runs = SMALL_RUNS if small else LARGE_RUNS
+            compare_one_file(bench, corpus, runs, SMALL_RUNS if small else LARGE_PIPELINE_RUNS)
             compare_cores(bench, corpus, runs)
         for corpus in all_corpora:
             if corpus.size == sizes[-1]:
@@ -202,7 +207,8 @@ def main():
 
     cores = len(os.sched_getaffinity(0))
     print(f"\n{datetime.date.today()}, {cores} cores, load average {start_load:.2f} at the start and "
-          f"{load_average():.2f} at the end. Medians of {SMALL_RUNS} runs (1 MB) and {LARGE_RUNS} runs (100 MB); "
+          f"{load_average():.2f} at the end. Medians of {SMALL_RUNS} runs (1 MB) and {LARGE_RUNS} runs "
+          f"(100 MB; {LARGE_PIPELINE_RUNS} of the pipelines); "
           f"one-core runs on CPU {bench.cpu}.\n")
     bench.print_table()
     return 2 if bench.failures else 0
