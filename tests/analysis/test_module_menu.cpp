@@ -85,6 +85,29 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
     EXPECT_EQ(rowText(rig.console.screen(), 9).substr(5, 20), "folder.txt: a folder");
 }
 
+// An entry that names its default shows it whole inside the menu box.
+TEST_F(ModuleMenu, EntriesShowTheirDefaultWhole) {
+    writeFile("poem.txt", "a b c\n");
+    struct Case {
+        ModuleDefinition (*module)();
+        std::vector<std::string> typed;
+        std::string prompt;
+    };
+    const Case cases[] = {
+        {rankModule, {"4"}, "Minimum word length (Enter alone: 1):"},
+        {formatModule, {"1", "poem.txt", key::enter}, "Width, 20 to 79 (Enter alone: 60):"},
+    };
+    for (const Case& c : cases) {
+        Rig one;
+        for (const std::string& k : c.typed) {
+            if (k.size() > 1) type(one, k);
+            else one.keys.add(k);
+        }
+        ASSERT_EQ(runModuleHeadless(one, c.module).kind, RunOutcome::ScriptUsedUp);
+        EXPECT_EQ(rowText(one.console.screen(), 4).substr(5, 42), c.prompt + std::string(42 - c.prompt.size(), ' '));
+    }
+}
+
 TEST_F(ModuleMenu, CtrlBreakInAnEntryGoesBackToTheMenu) {
     rig.keys.add("2");
     type(rig, "half a na");
