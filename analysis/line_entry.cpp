@@ -29,9 +29,15 @@ void drawEntry(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& 
     setPromptColors(c, ctx.settings);
     Text prompt = request.prompt;
     if (request.defaultValue) {
+        const Text named = "(Enter alone: " + *request.defaultValue + ")";
         const bool colon = !prompt.empty() && prompt.back() == ':';
-        if (colon) prompt.pop_back();
-        prompt += " (Enter alone: " + *request.defaultValue + ")" + (colon ? ":" : "");
+        const Text joined = prompt.substr(0, prompt.size() - (colon ? 1 : 0)) + " " + named + (colon ? ":" : "");
+        // Where the prompt and its default do not fit on one row, the
+        // default goes on the row below when there is one: it must be read.
+        if (joined.size() > static_cast<std::size_t>(place.width) && place.promptRow + 1 < place.echoRow)
+            printAt(c, place.promptRow + 1, place.column, named, place.width);
+        else
+            prompt = joined;
     }
     printAt(c, place.promptRow, place.column, prompt, place.width);
     if (!request.message.empty()) printAt(c, place.messageRow, place.column, request.message, place.width);

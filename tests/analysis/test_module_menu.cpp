@@ -85,17 +85,24 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
     EXPECT_EQ(rowText(rig.console.screen(), 9).substr(5, 20), "folder.txt: a folder");
 }
 
-// An entry that names its default shows it whole inside the menu box.
+// An entry that names its default shows it whole inside the menu box, on
+// the row below the prompt where the two do not fit on one.
 TEST_F(ModuleMenu, EntriesShowTheirDefaultWhole) {
     writeFile("poem.txt", "a b c\n");
+    writeFile("woods-and-snow-poem.txt", "a b c\n");
     struct Case {
         ModuleDefinition (*module)();
         std::vector<std::string> typed;
-        std::string prompt;
+        std::string prompt, below;
     };
     const Case cases[] = {
-        {rankModule, {"4"}, "Minimum word length (Enter alone: 1):"},
-        {formatModule, {"1", "poem.txt", key::enter}, "Width, 20 to 79 (Enter alone: 60):"},
+        {rankModule, {"4"}, "Minimum word length (Enter alone: 1):", ""},
+        {formatModule, {"1", "poem.txt", key::enter}, "Width, 20 to 79 (Enter alone: 60):", ""},
+        {formatModule, {"1", "woods-and-snow-poem.txt", key::enter, key::enter}, "Write it to:",
+         "(Enter alone: woods-and-snow-poem.fmt)"},
+        {codeModule, {"2", "a*", key::enter}, "Texts (names or patterns, * and ?):", ""},
+        {codeModule, {"1", "poem.txt", key::enter, key::esc, "2", "a*", key::enter},
+         "Texts (names or patterns, * and ?):", "(Enter alone: poem.txt)"},
     };
     for (const Case& c : cases) {
         Rig one;
@@ -104,7 +111,9 @@ TEST_F(ModuleMenu, EntriesShowTheirDefaultWhole) {
             else one.keys.add(k);
         }
         ASSERT_EQ(runModuleHeadless(one, c.module).kind, RunOutcome::ScriptUsedUp);
-        EXPECT_EQ(rowText(one.console.screen(), 4).substr(5, 42), c.prompt + std::string(42 - c.prompt.size(), ' '));
+        const Screen& s = one.console.screen();
+        EXPECT_EQ(rowText(s, 4).substr(5, 42), c.prompt + std::string(42 - c.prompt.size(), ' '));
+        EXPECT_EQ(rowText(s, 5).substr(5, 42), c.below + std::string(42 - c.below.size(), ' '));
     }
 }
 
