@@ -91,7 +91,7 @@ public:
 private:
     void fillRight(std::string_view text) {
         for (KwicHit& hit : waiting_) {
-            hit.right.push_back(' ');
+            if (hit.right.empty() || hit.right.back() != ' ') hit.right.push_back(' ');
             appendSpaced(text.substr(0, CONTEXT_BYTES), hit.right);
         }
         passFilled();
@@ -111,7 +111,7 @@ private:
         const std::size_t held = std::min(kept_, before_.size());
         for (std::size_t k = kept_ - held; k < kept_; ++k) {
             appendSpaced(before_[k % before_.size()].text, left);
-            left.push_back(' ');
+            if (!left.empty() && left.back() != ' ') left.push_back(' ');
         }
         appendSpaced(text.substr(at > CONTEXT_BYTES ? at - CONTEXT_BYTES : 0, std::min(at, CONTEXT_BYTES)), left);
         return lastCharacters(left, CONTEXT);

@@ -37,9 +37,10 @@ TEST(Kwic, PatternsMatchWithinOneWord) {
     EXPECT_EQ(found, (std::vector<std::string>{"anger", "angry", "angst"}));
 }
 
+// An empty line between adds no second blank.
 TEST(Kwic, ContextsReachIntoTheLinesAround) {
     TempDir dir;
-    writeFile("t.txt", "first line of text\nanger\nlast line here\n");
+    writeFile("t.txt", "first line of text\n\nanger\n\nlast line here\n");
     const KwicResult result = searchTexts(runOver({"t.txt"}), {"anger"});
     ASSERT_EQ(result.hits.size(), 1u);
     EXPECT_EQ(result.hits[0].left, "first line of text");
