@@ -40,7 +40,7 @@ TEST(Kwic, PatternsMatchWithinOneWord) {
 // An empty line between adds no second blank.
 TEST(Kwic, ContextsReachIntoTheLinesAround) {
     TempDir dir;
-    writeFile("t.txt", "first line of text\n\nanger\n\nlast line here\n");
+    writeFile("t.txt", "first line\n\nof text\nanger\n\nlast line here\n");
     const KwicResult result = searchTexts(runOver({"t.txt"}), {"anger"});
     ASSERT_EQ(result.hits.size(), 1u);
     EXPECT_EQ(result.hits[0].left, "first line of text");
