@@ -76,13 +76,29 @@ TEST_F(ModuleMenu, EntriesGoBackToTheMenuOrAskAgain) {
     EXPECT_EQ(rowText(again.console.screen(), 6).substr(52, 8), "poem.txt");
 }
 
+// A text or stop list that cannot serve is said with its reason, and the
+// same entry is asked again.
 TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
     ::mkdir("folder.txt", 0700);
-    rig.keys.add("1");
-    type(rig, "folder.txt");
-    rig.keys.add(key::enter);
-    ASSERT_EQ(runModuleHeadless(rig, rankModule).kind, RunOutcome::ScriptUsedUp);
-    EXPECT_EQ(rowText(rig.console.screen(), 9).substr(5, 20), "folder.txt: a folder");
+    writeFile("words.bin", std::string("the\0and\n", 8));
+    const struct {
+        const char* choice;
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"1", "folder.txt", "folder.txt: a folder"},
+        {"3", "words.bin", "words.bin: a binary file, not read"},
+    };
+    for (const auto& c : cases) {
+        Rig one;
+        one.keys.add(c.choice);
+        type(one, c.name);
+        one.keys.add(key::enter);
+        ASSERT_EQ(runModuleHeadless(one, rankModule).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = one.console.screen();
+        EXPECT_EQ(rowText(s, 9).substr(5, c.said.size()), c.said);
+        EXPECT_EQ(rowText(s, 6).substr(5, 10), std::string(10, ' '));  // the entry, empty again
+    }
 }
 
 // An entry that names its default shows it whole inside the menu box, on
