@@ -7,6 +7,7 @@
 #include <set>
 
 #include "analysis/line_entry.h"
+#include "analysis/result_format.h"
 #include "analysis/result_viewer.h"
 #include "analysis/result_writing.h"
 #include "analysis/screen_text.h"
@@ -31,11 +32,6 @@ std::string inWidth(const std::string& utf8, std::size_t width) {
         if (startsCharacter(utf8[at]) && count++ == width) break;
     std::string cut = utf8.substr(0, at);
     return cut + std::string(width - std::min(width, characters(cut)), ' ');
-}
-
-// "1 segment", "2 segments".
-std::string counted(std::uint64_t n, const std::string& what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 std::string range(const Coding& c) { return std::to_string(c.first) + "-" + std::to_string(c.last); }

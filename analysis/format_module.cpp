@@ -5,6 +5,7 @@
 #include "analysis/modules.h"
 #include "analysis/numbered_text.h"
 #include "analysis/reflow.h"
+#include "analysis/result_format.h"
 #include "analysis/result_viewer.h"
 #include "analysis/result_writing.h"
 #include "analysis/screen_text.h"
@@ -60,7 +61,7 @@ void formatText(ModuleContext& ctx) {
     const WriteOutcome outcome = writeOrRescue(ctx, output, fileBytes(lines, input.form));
     if (!outcome.written) showMessage(ctx, MENU_ENTRY, outcome.status);
     std::string heading = "FORMAT  " + utf8OfCells(output) + "  width " + std::to_string(width) + "  " +
-                          std::to_string(lines.size()) + " lines";
+                          counted(lines.size(), "line");
     ViewerSetup setup{WRITE_HELP, resultName(utf8OfCells(output), "lst"), input.form};
     viewResults(ctx, numberedTable(std::move(heading), lines), setup, outcome.written ? outcome.status : "");
 }
@@ -68,7 +69,7 @@ void formatText(ModuleContext& ctx) {
 void showNumbered(ModuleContext& ctx) {
     const NamedText text = askOneText(ctx, "Text to show:");
     const NumberedLines input = readNumberedLines(ctx, text);
-    std::string heading = text.label + "  " + std::to_string(input.lines.size()) + " lines";
+    std::string heading = text.label + "  " + counted(input.lines.size(), "line");
     ViewerSetup setup{WRITE_HELP, resultName(text.label, "lst"), input.form};
     viewResults(ctx, numberedTable(std::move(heading), input.lines), setup);
 }

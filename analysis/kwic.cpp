@@ -23,7 +23,7 @@ constexpr std::size_t REFERENCE_WIDTH = 14, LEFT_END = 44, KEYWORD_COLUMN = 46, 
 void appendSpaced(std::string_view text, std::string& out) {
     for (char c : text) {
         const bool blank = static_cast<unsigned char>(c) <= ' ';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
+        if (blank && !out.empty() && out.back() == ' ') continue;
         out.push_back(blank ? ' ' : c);
     }
 }
@@ -47,8 +47,13 @@ std::string firstCharacters(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, i));
 }
 
-std::string trimmed(std::string text) {
+std::string trimmedEnd(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string trimmed(std::string text) {
+    text = trimmedEnd(std::move(text));
     const std::size_t start = text.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : text.substr(start);
 }
@@ -86,15 +91,16 @@ public:
 private:
     void fillRight(std::string_view text) {
         for (KwicHit& hit : waiting_) {
-            hit.right.push_back(' ');
+            if (hit.right.empty() || hit.right.back() != ' ') hit.right.push_back(' ');
             appendSpaced(text.substr(0, CONTEXT_BYTES), hit.right);
         }
         passFilled();
     }
 
-    // Hits leave in text order, as soon as the first has its right context.
+    // Hits leave in text order, as soon as the first has its right context
+    // (and the blank that may lead it).
     void passFilled() {
-        while (!waiting_.empty() && characterCount(waiting_.front().right) >= CONTEXT) {
+        while (!waiting_.empty() && characterCount(waiting_.front().right) > CONTEXT) {
             hits_.push_back(std::move(waiting_.front()));
             waiting_.pop_front();
         }
@@ -105,7 +111,7 @@ private:
         const std::size_t held = std::min(kept_, before_.size());
         for (std::size_t k = kept_ - held; k < kept_; ++k) {
             appendSpaced(before_[k % before_.size()].text, left);
-            left.push_back(' ');
+            if (!left.empty() && left.back() != ' ') left.push_back(' ');
         }
         appendSpaced(text.substr(at > CONTEXT_BYTES ? at - CONTEXT_BYTES : 0, std::min(at, CONTEXT_BYTES)), left);
         return lastCharacters(left, CONTEXT);
@@ -229,7 +235,10 @@ KwicResult searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
     }
     for (KwicHit& hit : result.hits) {
         hit.left = trimmed(std::move(hit.left));
-        hit.right = trimmed(firstCharacters(hit.right, CONTEXT));
+        // The right context keeps its leading blank, if any: "Raven," is
+        // shown so, not "Raven ,".
+        const bool spaced = !hit.right.empty() && hit.right[0] == ' ';
+        hit.right = trimmedEnd(firstCharacters(hit.right, CONTEXT + (spaced ? 1 : 0)));
     }
     return result;
 }
@@ -237,11 +246,11 @@ KwicResult searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
 ResultRow kwicRow(const std::string& label, const KwicHit& hit) {
     const std::size_t leftWidth = LEFT_END - REFERENCE_WIDTH - 1;
     const std::size_t keywordWidth = characterCount(hit.keyword);
-    const std::size_t rightRoom = ROW_WIDTH > KEYWORD_COLUMN + keywordWidth ? ROW_WIDTH - KEYWORD_COLUMN - keywordWidth : 0;
+    const std::size_t keywordEnd = KEYWORD_COLUMN - 1 + keywordWidth;
+    const std::size_t rightRoom = ROW_WIDTH > keywordEnd ? ROW_WIDTH - keywordEnd : 0;
     std::string text = leftAligned(reference(label, hit.line), REFERENCE_WIDTH) + " " +
                        rightAligned(lastCharacters(hit.left, leftWidth), leftWidth) + " " + hit.keyword;
-    const std::string right = firstCharacters(hit.right, rightRoom);
-    if (!right.empty()) text += " " + right;
+    text += trimmedEnd(firstCharacters(hit.right, rightRoom));
     return {std::move(text), KEYWORD_COLUMN - 1, keywordWidth};
 }
 
@@ -274,7 +283,7 @@ ResultTable kwicTable(const KwicResult& result, KwicOrder order) {
         const KwicHit& hit = result.hits[r];
         const std::string& label = result.labels[hit.text];
         table.rows.push_back(kwicRow(label, hit));
-        table.records.push_back({label, std::to_string(hit.line), hit.left, hit.keyword, hit.right});
+        table.records.push_back({label, std::to_string(hit.line), hit.left, hit.keyword, trimmed(hit.right)});
     }
     return table;
 }

@@ -14,7 +14,9 @@ struct KwicHit {
     std::size_t text = 0;        // index into the run's texts
     std::uint64_t line = 0;
     std::uint64_t position = 0;  // byte offset of the word in its line
-    std::string left, keyword, right;  // UTF-8; contexts joined across lines
+    // UTF-8; contexts joined across lines. The right context starts with the
+    // blank after the keyword where the text has one.
+    std::string left, keyword, right;
 };
 
 struct KwicResult {

@@ -1,5 +1,7 @@
 #include "analysis/line_entry.h"
 
+#include <algorithm>
+
 #include "analysis/screen_text.h"
 #include "commandbar/command_bar.h"
 #include "console/key_polling.h"
@@ -29,9 +31,15 @@ void drawEntry(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& 
     setPromptColors(c, ctx.settings);
     Text prompt = request.prompt;
     if (request.defaultValue) {
+        const Text named = "(Enter alone: " + *request.defaultValue + ")";
         const bool colon = !prompt.empty() && prompt.back() == ':';
-        if (colon) prompt.pop_back();
-        prompt += " (Enter alone: " + *request.defaultValue + ")" + (colon ? ":" : "");
+        const Text joined = prompt.substr(0, prompt.size() - (colon ? 1 : 0)) + " " + named + (colon ? ":" : "");
+        // Where the prompt and its default do not fit on one row, the
+        // default goes on the row below when there is one: it must be read.
+        if (joined.size() > static_cast<std::size_t>(place.width) && place.promptRow + 1 < place.echoRow)
+            printAt(c, place.promptRow + 1, place.column, named, place.width);
+        else
+            prompt = joined;
     }
     printAt(c, place.promptRow, place.column, prompt, place.width);
     if (!request.message.empty()) printAt(c, place.messageRow, place.column, request.message, place.width);
@@ -89,8 +97,16 @@ void showMessage(ModuleContext& ctx, const EntryPlace& place, const Text& messag
     setPromptColors(ctx.console, ctx.settings);
     const auto width = static_cast<std::size_t>(place.width);
     int row = place.promptRow;
-    for (std::size_t at = 0; at < message.size() && row <= place.messageRow; at += width, ++row)
-        printAt(ctx.console, row, place.column, message.substr(at, width), place.width);
+    // Rows break after a blank where one is near enough, not inside a word.
+    for (std::size_t at = 0; at < message.size() && row <= place.messageRow; ++row) {
+        std::size_t end = std::min(message.size(), at + width);
+        if (end < message.size() && message[end] != ' ') {
+            const std::size_t blank = message.rfind(' ', end - 1);
+            if (blank != Text::npos && blank > at) end = blank + 1;
+        }
+        printAt(ctx.console, row, place.column, message.substr(at, end - at), place.width);
+        at = message.find_first_not_of(' ', end);
+    }
     printAt(ctx.console, row, place.column, "Press any key", place.width);
     setMenuColors(ctx.console, ctx.settings);
     pollKey(ctx.console);

@@ -110,7 +110,7 @@ void chooseStopList(ModuleContext& ctx) {
 
 void chooseMinimumLength(ModuleContext& ctx) {
     const Text current = std::to_string(ctx.inForce.minimumLength);
-    askUntilAccepted(ctx, {"Minimum word length, in characters:", "", current}, [&](const Text& typed) {
+    askUntilAccepted(ctx, {"Minimum word length:", "", current}, [&](const Text& typed) {
         const bool digits = !typed.empty() && typed.size() <= 2 && typed.find_first_not_of("0123456789") == Text::npos;
         const int value = digits ? std::stoi(typed) : 0;
         if (value < 1 || value > LONGEST_MINIMUM) throw TextSetFault{"Type a number from 1 to 99"};

@@ -38,4 +38,8 @@ std::string leftAligned(std::string_view text, std::size_t width) {
 
 std::string textCount(std::size_t n) { return groupedNumber(n) + (n == 1 ? " text" : " texts"); }
 
+std::string counted(std::uint64_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 }  // namespace kx

@@ -18,5 +18,7 @@ std::string leftAligned(std::string_view text, std::size_t width);
 std::size_t characterCount(std::string_view text);
 // "1 text" or "3 texts".
 std::string textCount(std::size_t n);
+// "1 segment", "2 segments".
+std::string counted(std::uint64_t n, const std::string& what);
 
 }  // namespace kx

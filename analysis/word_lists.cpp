@@ -28,9 +28,11 @@ Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     return listed;
 }
 
-std::string heading(std::string_view name, const Listed& listed, std::size_t texts) {
-    std::string h = std::string(name) + "  " + textCount(texts) + "  " + groupedNumber(listed.tokens) + " tokens  " +
-                    groupedNumber(listed.types.size()) + " types";
+// The texts counted are those read: a skipped one adds nothing to the totals.
+std::string heading(std::string_view name, const Listed& listed) {
+    std::string h = std::string(name) + "  " + textCount(listed.counted.report.textsRead) + "  " + groupedNumber(listed.tokens) +
+                    (listed.tokens == 1 ? " token  " : " tokens  ") + groupedNumber(listed.types.size()) +
+                    (listed.types.size() == 1 ? " type" : " types");
     if (listed.tokens > 0)
         h += "  type/token " + twoDecimals(static_cast<double>(listed.types.size()) / static_cast<double>(listed.tokens));
     return h;
@@ -126,7 +128,7 @@ WordList rankWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, false);
     ResultTable table;
-    table.heading = heading("RANK", listed, run.texts.size());
+    table.heading = heading("RANK", listed);
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
@@ -144,7 +146,7 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
                    bool textForm, const ByteSink& sink, Fits&& fits, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
-    const std::string head = heading(name, listed, run.texts.size());
+    const std::string head = heading(name, listed);
     const TextForm form = listed.counted.report.firstForm;
     const bool codePage = textForm && !form.utf8 && fitsCodePage(head) && fits(api, listed);
     {
@@ -224,7 +226,7 @@ WordList indexWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, true);
     ResultTable table;
-    table.heading = heading("ALPHABETIZE", listed, run.texts.size());
+    table.heading = heading("ALPHABETIZE", listed);
     table.columns = INDEX_COLUMNS;
     forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
         for (auto& r : records) table.records.push_back(std::move(r));

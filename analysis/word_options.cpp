@@ -13,6 +13,8 @@ std::vector<std::string> readStopList(const std::string& path) {
     const kxa_api& api = analysisEngine();
     EngineHandle<kxa_segmenter> segmenter = newSegmenter(api);
     TextReader reader(TextSource::open(path));
+    // A binary file would leave every word in, silently.
+    if (reader.binary()) throw ReadFailure{"a binary file, not read"};
     struct Collect {
         std::string_view text;
         std::vector<std::string>* words;

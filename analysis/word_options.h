@@ -44,7 +44,8 @@ struct RunReport {
     TextForm firstForm{LineEnds::Lf, true};  // of the first text read
 };
 
-// The words of a stop-list file, read with the word rules. Throws ReadFailure.
+// The words of a stop-list file, read with the word rules. Throws ReadFailure,
+// also for a binary file.
 std::vector<std::string> readStopList(const std::string& path);
 
 // The number of CPUs this process may run on (sched_getaffinity), at least 1.

@@ -38,6 +38,20 @@ TEST_F(CodeScreen, ABadCodeWordIsAskedAgainAndNothingIsWritten) {
     EXPECT_FALSE(rig.console.fileStamp("poem.txt.cod").exists);
 }
 
+// A message longer than a row breaks between words, and the file is kept.
+TEST_F(CodeScreen, AFileThatIsNoCodeFileIsSaidInWholeWordsAndLeftAlone) {
+    writeFile("poem.txt.cod", "garbage\r\n");
+    rig.keys.add("1");
+    type(rig, "poem.txt");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, codeModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 4).substr(5, 42), "poem.txt.cod is no code file; it is left  ");
+    EXPECT_EQ(rowText(s, 5).substr(5, 42), "alone" + std::string(37, ' '));
+    EXPECT_EQ(rowText(s, 6).substr(5, 13), "Press any key");
+    EXPECT_EQ(readFile("poem.txt.cod"), "garbage\r\n");
+}
+
 TEST_F(CodeScreen, CodesAndRemovesWithTheKeys) {
     codeTwoLines(rig, "anger Joy");
     rig.keys.add(key::del);

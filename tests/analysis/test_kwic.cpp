@@ -37,13 +37,26 @@ TEST(Kwic, PatternsMatchWithinOneWord) {
     EXPECT_EQ(found, (std::vector<std::string>{"anger", "angry", "angst"}));
 }
 
+// An empty line between adds no second blank.
 TEST(Kwic, ContextsReachIntoTheLinesAround) {
     TempDir dir;
-    writeFile("t.txt", "first line of text\nanger\nlast line here\n");
+    writeFile("t.txt", "first line\n\nof text\nanger\n\nlast line here\n");
     const KwicResult result = searchTexts(runOver({"t.txt"}), {"anger"});
     ASSERT_EQ(result.hits.size(), 1u);
     EXPECT_EQ(result.hits[0].left, "first line of text");
-    EXPECT_EQ(result.hits[0].right, "last line here");
+    EXPECT_EQ(result.hits[0].right, " last line here");
+}
+
+// What follows the keyword on the row is what follows it in the text: no
+// blank before a comma, one where a line ends.
+TEST(Kwic, TheRowShowsTheTextAfterTheKeywordAsItIs) {
+    TempDir dir;
+    writeFile("t.txt", "the Raven, never\nQuoth the Raven\n\"Nevermore.\"\n");
+    const ResultTable table = kwicTable(searchTexts(runOver({"t.txt"}), {"raven"}), KwicOrder::Text);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0].text.substr(45), "Raven, never Quoth the Raven \"Never");  // cut at column 80
+    EXPECT_EQ(table.rows[1].text.substr(45), "Raven \"Nevermore.\"");
+    EXPECT_EQ(table.records[0][4], ", never Quoth the Raven \"Nevermore.\"");
 }
 
 // Columns are 1-based: the reference in 1..14, the left context ending in
@@ -53,7 +66,7 @@ TEST(KwicRow, AlignsOnTheKeyword) {
     hit.line = 12;
     hit.left = "a left context far longer than the room it is given";
     hit.keyword = "anger";
-    hit.right = "and a right context that runs on past the end of the row";
+    hit.right = " and a right context that runs on past the end of the row";
     const ResultRow row = kwicRow("poem.txt", hit);
     EXPECT_EQ(row.text.substr(0, 15), "poem.txt:12    ");
     EXPECT_EQ(characterCount(row.text), 80u);

@@ -76,13 +76,61 @@ TEST_F(ModuleMenu, EntriesGoBackToTheMenuOrAskAgain) {
     EXPECT_EQ(rowText(again.console.screen(), 6).substr(52, 8), "poem.txt");
 }
 
+// A text or stop list that cannot serve is said with its reason, and the
+// same entry is asked again.
 TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
     ::mkdir("folder.txt", 0700);
-    rig.keys.add("1");
-    type(rig, "folder.txt");
-    rig.keys.add(key::enter);
-    ASSERT_EQ(runModuleHeadless(rig, rankModule).kind, RunOutcome::ScriptUsedUp);
-    EXPECT_EQ(rowText(rig.console.screen(), 9).substr(5, 20), "folder.txt: a folder");
+    writeFile("words.bin", std::string("the\0and\n", 8));
+    const struct {
+        const char* choice;
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"1", "folder.txt", "folder.txt: a folder"},
+        {"3", "words.bin", "words.bin: a binary file, not read"},
+    };
+    for (const auto& c : cases) {
+        Rig one;
+        one.keys.add(c.choice);
+        type(one, c.name);
+        one.keys.add(key::enter);
+        ASSERT_EQ(runModuleHeadless(one, rankModule).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = one.console.screen();
+        EXPECT_EQ(rowText(s, 9).substr(5, c.said.size()), c.said);
+        EXPECT_EQ(rowText(s, 6).substr(5, 10), std::string(10, ' '));  // the entry, empty again
+    }
+}
+
+// An entry that names its default shows it whole inside the menu box, on
+// the row below the prompt where the two do not fit on one.
+TEST_F(ModuleMenu, EntriesShowTheirDefaultWhole) {
+    writeFile("poem.txt", "a b c\n");
+    writeFile("woods-and-snow-poem.txt", "a b c\n");
+    struct Case {
+        ModuleDefinition (*module)();
+        std::vector<std::string> typed;
+        std::string prompt, below;
+    };
+    const Case cases[] = {
+        {rankModule, {"4"}, "Minimum word length (Enter alone: 1):", ""},
+        {formatModule, {"1", "poem.txt", key::enter}, "Width, 20 to 79 (Enter alone: 60):", ""},
+        {formatModule, {"1", "woods-and-snow-poem.txt", key::enter, key::enter}, "Write it to:",
+         "(Enter alone: woods-and-snow-poem.fmt)"},
+        {codeModule, {"2", "a*", key::enter}, "Texts (names or patterns, * and ?):", ""},
+        {codeModule, {"1", "poem.txt", key::enter, key::esc, "2", "a*", key::enter},
+         "Texts (names or patterns, * and ?):", "(Enter alone: poem.txt)"},
+    };
+    for (const Case& c : cases) {
+        Rig one;
+        for (const std::string& k : c.typed) {
+            if (k.size() > 1) type(one, k);
+            else one.keys.add(k);
+        }
+        ASSERT_EQ(runModuleHeadless(one, c.module).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = one.console.screen();
+        EXPECT_EQ(rowText(s, 4).substr(5, 42), c.prompt + std::string(42 - c.prompt.size(), ' '));
+        EXPECT_EQ(rowText(s, 5).substr(5, 42), c.below + std::string(42 - c.below.size(), ' '));
+    }
 }
 
 TEST_F(ModuleMenu, CtrlBreakInAnEntryGoesBackToTheMenu) {

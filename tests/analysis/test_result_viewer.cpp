@@ -47,6 +47,17 @@ TEST_F(Viewer, KeywordInContextAtALinesStartAndEnd) {
     EXPECT_EQ(rowColors(s, 2), repeat("17", 45) + repeat("F1", 5) + repeat("17", 18) + repeat("F1", 12));
 }
 
+TEST_F(Viewer, ATextShownWithItsLineNumbersCountsThemOnRowOne) {
+    writeFile("one.txt", "a single line\r\n");
+    rig.keys.add("2");
+    type(rig, "one.txt");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, formatModule).kind, RunOutcome::ScriptUsedUp);
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 1).substr(0, 16), "one.txt  1 line ");
+    EXPECT_EQ(rowText(s, 2).substr(0, 20), "    1  a single line");
+}
+
 TEST_F(Viewer, SortKeysReorderTheHits) {
     writeFile("poem.txt", "storm b x\nstorm a y\nz storm\n");
     const auto referencesAfter = [](std::vector<Text> sortKeys) {

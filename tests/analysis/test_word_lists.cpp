@@ -193,6 +193,7 @@ TEST(Texts, BinaryAndUnreadableOnesAreReportedAndSkipped) {
     EXPECT_EQ(list.report.problems[1].reason, "not found");
     EXPECT_EQ(list.report.textsRead, 1u);
     EXPECT_EQ(list.tokens, 1u);
+    EXPECT_EQ(list.table.heading, "RANK  1 text  1 token  1 type  type/token 1.00");
 }
 
 // Many texts whose words first appear in different texts and forms: the
