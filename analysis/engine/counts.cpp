@@ -167,20 +167,36 @@ void kxa_counts::merge(kxa_counts& from) {
     flush();
     from.flush();
     std::vector<std::uint32_t> mapped(from.types.size());
-    for (std::uint32_t i = 0; i < from.types.size(); ++i) {
-        const std::string_view key = from.keyOf(i), shown = from.shownOf(i);
-        const std::uint64_t* words = &from.arena[from.types[i].record + 2];
-        if ((types.size() + 1) * 4 >= slots.size() * 3) grow();
-        const std::uint32_t index =
-            typeOfRecord(findWords(words, key.size(), kxa::hashWords(words, key.size()), [&] { return shown; }));
-        countOf(index) += from.countOf(i);
-        if (keepReferences && from.referencesOf(i) > 0) {
-            const std::uint64_t* f = from.referenceWords(from.types[i].record);
-            std::uint64_t* t = referenceWords(types[index].record);
-            t[0] = f[0];
-            t[1] += f[1];
+    // In batches, as words are counted: hashes first, then slots and
+    // records fetched ahead of the lookups.
+    std::uint64_t hashes[BATCH];
+    for (std::uint32_t first = 0; first < from.types.size(); first += BATCH) {
+        const std::uint32_t n = std::min<std::uint32_t>(BATCH, static_cast<std::uint32_t>(from.types.size() - first));
+        if ((types.size() + n + 1) * 4 >= slots.size() * 3) grow();
+        const std::size_t mask = slots.size() - 1;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint64_t r = from.types[first + j].record;
+            hashes[j] = kxa::hashWords(&from.arena[r + 2], from.arena[r + 1] & 0xffffffffULL);
+            __builtin_prefetch(&slots[static_cast<std::size_t>(hashes[j]) & mask]);
         }
-        mapped[i] = index;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint64_t slot = slots[static_cast<std::size_t>(hashes[j]) & mask];
+            if (slot != 0) __builtin_prefetch(&arena[(slot & ((1ULL << 40) - 1)) - 1]);
+        }
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint32_t i = first + j;
+            const std::uint64_t from_r = from.types[i].record;
+            const std::size_t length = from.arena[from_r + 1] & 0xffffffffULL;
+            const std::uint64_t r = findWords(&from.arena[from_r + 2], length, hashes[j], [&] { return from.shownOf(i); });
+            arena[r] += from.arena[from_r];
+            if (keepReferences && from.referencesOf(i) > 0) {
+                const std::uint64_t* f = from.referenceWords(from_r);
+                std::uint64_t* t = referenceWords(r);
+                t[0] = f[0];
+                t[1] += f[1];
+            }
+            mapped[i] = typeOfRecord(r);
+        }
     }
     tokens += from.tokens;
     if (keepReferences) references.addAll(from.references, mapped);
