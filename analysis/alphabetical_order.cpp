@@ -10,8 +10,12 @@ namespace kx {
 
 namespace {
 
-// Fewer keys than this are not worth a thread.
-constexpr std::size_t KEYS_A_THREAD = 16 * 1024;
+// Fewer types than this are not worth a thread.
+constexpr std::size_t TYPES_A_THREAD = 16 * 1024;
+
+unsigned partsFor(std::size_t n, unsigned threads) {
+    return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(threads, n / TYPES_A_THREAD)));
+}
 
 // Every sort key in one string (a type's own string would cost more than
 // its key), with where each starts.
@@ -53,7 +57,7 @@ Keys keysOf(const kxa_api& api, const kxa_collator& collator, const std::vector<
 Keys allKeys(const kxa_api& api, const std::vector<KeptType>& types, unsigned threads) {
     EngineHandle<kxa_collator> collator = userCollator(api);
     const std::size_t n = types.size();
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, n / KEYS_A_THREAD));
+    const std::size_t parts = partsFor(n, threads);
     if (parts == 1) return keysOf(api, *collator, types, 0, n);
     std::vector<Keys> part(parts);
     std::vector<std::thread> workers;
@@ -69,6 +73,28 @@ Keys allKeys(const kxa_api& api, const std::vector<KeptType>& types, unsigned th
         for (std::size_t i = 1; i < k.at.size(); ++i) keys.at.push_back(base + k.at[i]);
     }
     return keys;
+}
+
+// Sorts `items` in `parts` runs side by side, then merges them in rounds of
+// pairs side by side. The order is total, so the result is that of one sort.
+template <typename Item, typename Before>
+void sortOnThreads(std::vector<Item>& items, const Before& before, unsigned parts) {
+    const auto at = [&](std::size_t p) { return items.begin() + static_cast<std::ptrdiff_t>(items.size() * p / parts); };
+    const auto sideBySide = [](std::size_t count, auto&& work) {
+        std::vector<std::thread> workers;
+        for (std::size_t k = 1; k < count; ++k) workers.emplace_back(work, k);
+        work(0);
+        for (std::thread& w : workers) w.join();
+    };
+    sideBySide(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1), before); });
+    for (std::size_t step = 1; step < parts; step *= 2) {
+        const std::size_t pairs = (parts + 2 * step - 1) / (2 * step);
+        sideBySide(pairs, [&, step](std::size_t k) {
+            const std::size_t first = 2 * step * k;
+            if (first + step < parts)
+                std::inplace_merge(at(first), at(first + step), at(std::min<std::size_t>(first + 2 * step, parts)), before);
+        });
+    }
 }
 
 // The permutation that puts `types` in order: by key, then by shown form,
@@ -87,13 +113,14 @@ std::vector<std::uint32_t> alphabeticalOrder(const kxa_api& api, const std::vect
         for (std::size_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
         sorting[i] = {prefix, i};
     }
-    std::sort(sorting.begin(), sorting.end(), [&](const Sorted& x, const Sorted& y) {
+    const auto before = [&](const Sorted& x, const Sorted& y) {
         if (x.prefix != y.prefix) return x.prefix < y.prefix;
         const std::string_view ka = keys.of(x.i), kb = keys.of(y.i);
         if (ka != kb) return ka < kb;
         const std::string_view sa = types[x.i].shownForm(), sb = types[y.i].shownForm();
         return sa != sb ? sa < sb : types[x.i].index < types[y.i].index;
-    });
+    };
+    sortOnThreads(sorting, before, partsFor(sorting.size(), threads));
     std::vector<std::uint32_t> order(types.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = sorting[i].i;
     return order;
