@@ -85,7 +85,8 @@ void forEachRanked(const Listed& listed, bool rows, Each&& each) {
     const std::vector<KeptType>& types = listed.types;
     std::vector<std::uint32_t> ranked(types.size());
     for (std::uint32_t i = 0; i < ranked.size(); ++i) ranked[i] = i;
-    std::stable_sort(ranked.begin(), ranked.end(), [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
     std::uint64_t rank = 0, cumulative = 0;
     const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
     std::vector<std::string> fields(RANK_COLUMNS.size());

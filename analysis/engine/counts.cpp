@@ -185,12 +185,12 @@ void kxa_counts::merge(kxa_counts& from) {
         }
         for (std::uint32_t j = 0; j < n; ++j) {
             const std::uint32_t i = first + j;
-            const std::uint64_t from_r = from.types[i].record;
-            const std::size_t length = from.arena[from_r + 1] & 0xffffffffULL;
-            const std::uint64_t r = findWords(&from.arena[from_r + 2], length, hashes[j], [&] { return from.shownOf(i); });
-            arena[r] += from.arena[from_r];
+            const std::uint64_t fromRecord = from.types[i].record;
+            const std::size_t length = from.arena[fromRecord + 1] & 0xffffffffULL;
+            const std::uint64_t r = findWords(&from.arena[fromRecord + 2], length, hashes[j], [&] { return from.shownOf(i); });
+            arena[r] += from.arena[fromRecord];
             if (keepReferences && from.referencesOf(i) > 0) {
-                const std::uint64_t* f = from.referenceWords(from_r);
+                const std::uint64_t* f = from.referenceWords(fromRecord);
                 std::uint64_t* t = referenceWords(r);
                 t[0] = f[0];
                 t[1] += f[1];
