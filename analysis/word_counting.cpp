@@ -190,61 +190,20 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
 
 std::string_view shownOf(const kxa_type& type) { return {type.shown, type.shown_length}; }
 
-std::vector<std::uint32_t> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words) {
+std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words) {
     std::unordered_set<std::string> stop;
     for (const std::string& word : words.stopWords) stop.insert(foldedWord(api, word, engineOptions(words)));
-    std::vector<std::uint32_t> kept;
+    std::vector<KeptType> kept;
     const std::size_t n = api.counts_types(&counts);
+    kept.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         kxa_type type;
         api.counts_type(&counts, i, &type);
-        if (characterCount(shownOf(type)) < words.minLength) continue;
+        if (words.minLength > 1 && characterCount(shownOf(type)) < words.minLength) continue;
         if (!stop.empty() && stop.count(std::string(type.key, type.key_length))) continue;
-        kept.push_back(static_cast<std::uint32_t>(i));
+        kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count});
     }
     return kept;
-}
-
-void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vector<std::uint32_t>& types) {
-    EngineHandle<kxa_collator> collator = userCollator(api);
-    // Every sort key in one string: a type's own string would cost more than its key.
-    std::string keys;
-    std::vector<std::size_t> at(types.size() + 1, 0);
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        kxa_type type;
-        api.counts_type(&counts, types[i], &type);
-        keys += sortKeyOf(api, *collator, shownOf(type));
-        at[i + 1] = keys.size();
-    }
-    const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(at[i], at[i + 1] - at[i]); };
-    const auto shown = [&](std::uint32_t i) {
-        kxa_type type;
-        api.counts_type(&counts, types[i], &type);
-        return shownOf(type);
-    };
-    // The keys' first eight bytes as a number decide most comparisons.
-    struct Sorted {
-        std::uint64_t prefix;
-        std::uint32_t i;
-    };
-    std::vector<Sorted> sorting(types.size());
-    for (std::uint32_t i = 0; i < types.size(); ++i) {
-        const std::string_view k = key(i);
-        std::uint64_t prefix = 0;
-        for (std::size_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-        sorting[i] = {prefix, i};
-    }
-    std::sort(sorting.begin(), sorting.end(), [&](const Sorted& x, const Sorted& y) {
-        if (x.prefix != y.prefix) return x.prefix < y.prefix;
-        const std::uint32_t a = x.i, b = y.i;
-        const std::string_view ka = key(a), kb = key(b);
-        if (ka != kb) return ka < kb;
-        const std::string_view sa = shown(a), sb = shown(b);
-        return sa != sb ? sa < sb : types[a] < types[b];
-    });
-    std::vector<std::uint32_t> sorted(types.size());
-    for (std::size_t i = 0; i < sorting.size(); ++i) sorted[i] = types[sorting[i].i];
-    types.swap(sorted);
 }
 
 }  // namespace kx

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/alphabetical_order.h"
 #include "analysis/engine_handles.h"
 #include "analysis/word_options.h"
 
@@ -20,15 +21,11 @@ int engineOptions(const WordOptions& words);
 
 CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool references);
 
-// The types that count: not on the stop list, at least the minimum length.
-// Indices into the table, in the order first seen.
-std::vector<std::uint32_t> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words);
+// The types that count: not on the stop list, at least the minimum length,
+// in the order first seen.
+std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words);
 
 // The shown form of a type.
 std::string_view shownOf(const kxa_type& type);
-
-// `types` in alphabetical order of their shown forms (collation keys, then
-// code points, so the order is total).
-void sortAlphabetically(const kxa_api& api, const kxa_counts& counts, std::vector<std::uint32_t>& types);
 
 }  // namespace kx

@@ -12,19 +12,15 @@ namespace {
 
 struct Listed {
     CountedTexts counted;
-    std::vector<std::uint32_t> types;  // kept, in alphabetical order
+    std::vector<KeptType> types;  // in alphabetical order
     std::uint64_t tokens = 0;
 };
 
 Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     Listed listed{countTexts(api, run, references), {}, 0};
     listed.types = keptTypes(api, *listed.counted.counts, run.words);
-    sortAlphabetically(api, *listed.counted.counts, listed.types);
-    for (std::uint32_t t : listed.types) {
-        kxa_type type;
-        api.counts_type(listed.counted.counts.get(), t, &type);
-        listed.tokens += type.count;
-    }
+    sortAlphabetically(api, listed.types, run.threads);
+    for (const KeptType& t : listed.types) listed.tokens += t.count;
     return listed;
 }
 
@@ -86,34 +82,25 @@ const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulat
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
-void forEachRanked(const kxa_api& api, const Listed& listed, bool rows, Each&& each) {
-    const kxa_counts* counts = listed.counted.counts.get();
-    struct Ranked {
-        std::uint64_t count;
-        std::uint32_t type;
-    };
-    std::vector<Ranked> ranked;
-    ranked.reserve(listed.types.size());
-    for (std::uint32_t t : listed.types) {
-        kxa_type type;
-        api.counts_type(counts, t, &type);
-        ranked.push_back({type.count, t});
-    }
+void forEachRanked(const Listed& listed, bool rows, Each&& each) {
     // Alphabetical already: a stable sort by count keeps ties in that order.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.count > b.count; });
+    const std::vector<KeptType>& types = listed.types;
+    std::vector<std::uint32_t> ranked(types.size());
+    for (std::uint32_t i = 0; i < ranked.size(); ++i) ranked[i] = i;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
     std::uint64_t rank = 0, cumulative = 0;
     const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
     std::vector<std::string> fields(RANK_COLUMNS.size());
     for (std::size_t i = 0; i < ranked.size(); ++i) {
-        if (i == 0 || ranked[i].count != ranked[i - 1].count) rank = i + 1;
-        cumulative += ranked[i].count;
-        kxa_type type;
-        api.counts_type(counts, ranked[i].type, &type);
+        const KeptType& type = types[ranked[i]];
+        if (i == 0 || type.count != types[ranked[i - 1]].count) rank = i + 1;
+        cumulative += type.count;
         fields[0] = std::to_string(rank);
-        fields[1] = std::to_string(ranked[i].count);
-        fields[2] = twoDecimals(100.0 * static_cast<double>(ranked[i].count) / total);
+        fields[1] = std::to_string(type.count);
+        fields[2] = twoDecimals(100.0 * static_cast<double>(type.count) / total);
         fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
-        fields[4] = std::string(shownOf(type));
+        fields[4] = std::string(type.shownForm());
         if (rows)
             each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
                              rightAligned(fields[3], 8) + "  " + fields[4]);
@@ -132,7 +119,7 @@ WordList rankWords(const AnalysisRun& run) {
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
-    forEachRanked(api, listed, true, [&table](const std::vector<std::string>& fields, std::string row) {
+    forEachRanked(listed, true, [&table](const std::vector<std::string>& fields, std::string row) {
         table.rows.push_back({std::move(row)});
         table.records.push_back(fields);
     });
@@ -158,15 +145,15 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
 }
 
 WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
-    const auto fits = [](const kxa_api& api, const Listed& listed) {
+    const auto fits = [](const kxa_api&, const Listed& listed) {
         bool all = true;
-        forEachRanked(api, listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
+        forEachRanked(listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
             all = all && fitsCodePage(row);
         });
         return all;
     };
-    const auto each = [textForm](const kxa_api& api, const Listed& listed, ResultStream& out) {
-        forEachRanked(api, listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
+    const auto each = [textForm](const kxa_api&, const Listed& listed, ResultStream& out) {
+        forEachRanked(listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
             out.row(row);
             out.record(fields);
         });
@@ -182,13 +169,15 @@ const std::vector<std::string> INDEX_COLUMNS{"word", "count", "file", "lines"};
 template <typename Each>
 void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, Each&& each) {
     kxa_counts* counts = listed.counted.counts.get();
-    api.counts_order(counts, listed.types.data(), listed.types.size());
+    std::vector<std::uint32_t> order;
+    order.reserve(listed.types.size());
+    for (const KeptType& t : listed.types) order.push_back(t.index);
+    api.counts_order(counts, order.data(), order.size());
     std::vector<kxa_reference> refs(4096);
     std::vector<std::vector<std::string>> records;
-    for (std::uint32_t t : listed.types) {
-        kxa_type type;
-        api.counts_type(counts, t, &type);
-        const std::string word(shownOf(type)), count = std::to_string(type.count);
+    for (const KeptType& kept : listed.types) {
+        const std::uint32_t t = kept.index;
+        const std::string word(kept.shownForm()), count = std::to_string(kept.count);
         std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
         std::string lines;
         std::uint32_t text = UINT32_MAX;
@@ -237,14 +226,11 @@ WordList indexWords(const AnalysisRun& run) {
 
 WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
     // A row holds its word, digits and the texts' names: those decide the code page.
-    const auto fits = [&run](const kxa_api& api, const Listed& listed) {
+    const auto fits = [&run](const kxa_api&, const Listed& listed) {
         for (const NamedText& t : run.texts)
             if (!fitsCodePage(t.label)) return false;
-        for (const std::uint32_t t : listed.types) {
-            kxa_type type;
-            api.counts_type(listed.counted.counts.get(), t, &type);
-            if (!fitsCodePage(shownOf(type))) return false;
-        }
+        for (const KeptType& t : listed.types)
+            if (!fitsCodePage(t.shownForm())) return false;
         return true;
     };
     const auto each = [&run](const kxa_api& api, Listed& listed, ResultStream& out) {

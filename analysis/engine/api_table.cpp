@@ -65,6 +65,14 @@ size_t nfcText(const char* text, size_t length, char* out, size_t capacity) {
     return transformed([&](std::string& r) { return kxa::appendNfc({text, length}, r); }, out, capacity);
 }
 
+// A table as it is read: its last words counted. The table is not shared
+// by threads while it is counted, so this is safe before it is read.
+kxa_counts* settled(const kxa_counts* c) {
+    auto* counts = const_cast<kxa_counts*>(c);
+    counts->flush();
+    return counts;
+}
+
 kxa_counts* newCounts(int options, int references) {
     return guarded(
         [&] {
@@ -89,7 +97,8 @@ int mergeCounts(kxa_counts* into, kxa_counts* from) {
         -1);
 }
 
-void typeOf(const kxa_counts* c, size_t index, kxa_type* out) {
+void typeOf(const kxa_counts* table, size_t index, kxa_type* out) {
+    const kxa_counts* c = settled(table);
     const auto i = static_cast<uint32_t>(index);
     const std::string_view key = c->keyOf(i), shown = c->shownOf(i);
     *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i)};
@@ -98,6 +107,7 @@ void typeOf(const kxa_counts* c, size_t index, kxa_type* out) {
 int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
     return guarded(
         [&] {
+            c->flush();
             std::vector<uint64_t> references(c->types.size());
             for (size_t i = 0; i < c->types.size(); ++i) references[i] = c->referencesOf(static_cast<uint32_t>(i));
             std::vector<uint32_t> o(order, order + count);
@@ -111,6 +121,7 @@ int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
 size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* out, size_t capacity) {
     return guarded(
         [&] {
+            c->flush();
             if (!c->ordered) {
                 std::vector<uint32_t> identity(c->types.size());
                 for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
@@ -141,11 +152,11 @@ const kxa_api TABLE = {
     [](kxa_counts* c) { delete c; },
     addToCounts,
     mergeCounts,
-    [](const kxa_counts* c) { return c->types.size(); },
-    [](const kxa_counts* c) { return c->tokens; },
+    [](const kxa_counts* c) { return settled(c)->types.size(); },
+    [](const kxa_counts* c) { return settled(c)->tokens; },
     typeOf,
     referencesOf,
-    [](const kxa_counts* c) { return c->failed || c->references.failed() ? 1 : 0; },
+    [](const kxa_counts* c) { return settled(c)->failed || c->references.failed() ? 1 : 0; },
     [](const char* const* terms, const size_t* lengths, size_t count, int options) {
         return guarded([&] { return kxa::newPattern(terms, lengths, count, options); }, static_cast<kxa_pattern*>(nullptr));
     },

@@ -11,7 +11,9 @@
 
 namespace kxa {
 
-enum AsciiClass : std::uint8_t { A_OTHER, A_LETTER, A_DIGIT, A_JOIN, A_MID_BOTH, A_MID_DIGITS };
+// Bits, so that the three classes that make up a word are one test.
+enum AsciiClass : std::uint8_t { A_OTHER = 0, A_LETTER = 1, A_DIGIT = 2, A_JOIN = 4, A_MID_BOTH = 8, A_MID_DIGITS = 16 };
+inline constexpr std::uint8_t WORD_PARTS = A_LETTER | A_DIGIT | A_JOIN;
 
 inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
     std::array<std::uint8_t, 128> t{};
@@ -29,7 +31,7 @@ inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
 
 inline std::uint8_t asciiClass(unsigned char c) { return c < 128 ? ASCII_CLASSES[c] : std::uint8_t{A_OTHER}; }
 
-inline bool isWordPart(std::uint8_t k) { return k == A_LETTER || k == A_DIGIT || k == A_JOIN; }
+inline bool isWordPart(std::uint8_t k) { return (k & WORD_PARTS) != 0; }
 
 // The rule status of a segment, as the break iterator gives it: that of the
 // rule that joined its last character.

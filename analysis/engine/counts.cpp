@@ -38,7 +38,8 @@ void kxa_counts::grow() {
     std::vector<std::uint64_t> larger(slots.empty() ? 4096 : slots.size() * 2, 0);
     const std::size_t mask = larger.size() - 1;
     for (std::uint32_t type = 0; type < types.size(); ++type) {
-        const std::uint64_t hash = kxa::hashBytes(keyOf(type));
+        const std::uint64_t r = types[type].record;
+        const std::uint64_t hash = kxa::hashWords(&arena[r + 2], arena[r + 1] & 0xffffffffULL);
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         while (larger[i] != 0) i = (i + 1) & mask;
         larger[i] = ((hash >> 40) << 40) | (types[type].record + 1);
@@ -60,85 +61,142 @@ void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t l
 
 namespace {
 
-constexpr std::size_t BATCH = 32;
+// Enough words for the misses of a batch's records to overlap.
+constexpr std::size_t BATCH = 128;
 
 }  // namespace
 
-bool kxa_counts::lookUpPending(const char* piece, std::uint32_t text, std::uint64_t line) {
+void kxa_counts::lookUpPending() {
     if ((types.size() + pending.size() + 1) * 4 >= slots.size() * 3) grow();
     const std::size_t mask = slots.size() - 1;
-    for (const Pending& p : pending) __builtin_prefetch(&slots[static_cast<std::size_t>(p.hash) & mask]);
     for (const Pending& p : pending) {
         const std::uint64_t slot = slots[static_cast<std::size_t>(p.hash) & mask];
         if (slot != 0) __builtin_prefetch(&arena[(slot & ((1ULL << 40) - 1)) - 1]);
     }
-    bool ok = true;
     const bool caseCounts = (options & KXA_CASE) != 0;
     for (const Pending& p : pending) {
-        const std::string_view key(keys.data() + p.key, p.keyLength);
-        const std::string_view word(piece + p.word, p.wordLength);
-        const std::uint64_t record = find(key, p.hash, [&] {
-            if (word == key) return std::string_view();
+        const std::uint64_t record = findWords(keys.data() + p.key, p.keyLength, p.hash, [&] {
+            if (p.wordLength == 0) return std::string_view();
             shownScratch.clear();
-            if (!kxa::appendShown(word, caseCounts, shownScratch)) ok = false;
+            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failed = true;
             return std::string_view(shownScratch);
         });
-        count(record, text, line);
+        count(record, p.text, p.line);
     }
     pending.clear();
-    keys.clear();
+    keysUsed = 0;
+    shownWords.clear();
+}
+
+void kxa_counts::flush() noexcept {
+    if (pending.empty()) return;
+    try {
+        lookUpPending();
+    } catch (...) {
+        failed = true;
+        pending.clear();
+        keysUsed = 0;
+        shownWords.clear();
+    }
+}
+
+// Room for a key of `n` words at the end of `keys`.
+std::uint64_t* kxa_counts::keyRoom(std::size_t n) {
+    if (keysUsed + n > keys.size()) keys.resize(std::max<std::size_t>(2 * keys.size(), keysUsed + n + 256));
+    return keys.data() + keysUsed;
+}
+
+// The key of the word [start, start + n) of the (padded) piece, pending.
+// ASCII folds to lower case, and its shown form is its key.
+bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text,
+                         std::uint64_t line) {
+    const bool caseCounts = (options & KXA_CASE) != 0;
+    std::uint64_t* key = keyRoom(kxa::wordsOf(n));
+    bool ascii = true;
+    std::uint64_t hash = kxa::asciiKey(piece + start, n, caseCounts, key, ascii);
+    std::size_t length = n;
+    Pending p{static_cast<std::uint32_t>(keysUsed), 0, 0, 0, 0, line, text};
+    bool ok = true;
+    if (!ascii) {
+        scratch.clear();
+        ok = kxa::appendFolded({piece + start, n}, caseCounts, scratch);
+        length = scratch.size();
+        key = keyRoom(kxa::wordsOf(length));
+        if (length > 0) {
+            key[kxa::wordsOf(length) - 1] = 0;
+            std::memcpy(key, scratch.data(), length);
+        }
+        hash = kxa::hashWords(key, length);
+        if (std::string_view(piece + start, n) != scratch) {
+            p.word = static_cast<std::uint32_t>(shownWords.size());
+            p.wordLength = static_cast<std::uint32_t>(n);
+            shownWords.append(piece + start, n);
+        }
+    }
+    p.keyLength = static_cast<std::uint32_t>(length);
+    p.hash = hash;
+    __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & (slots.size() - 1)]);
+    pending.push_back(p);
+    keysUsed += kxa::wordsOf(length);
     return ok;
 }
 
-bool kxa_counts::add(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text,
+bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
                      std::uint64_t line) {
-    const bool caseCounts = (options & KXA_CASE) != 0;
     const bool numbers = (options & KXA_NUMBERS) != 0;
+    if (slots.empty()) grow();
+    // The piece padded: a word's last eight bytes may be read past its end.
+    std::vector<std::uint64_t>& copy = paddedPiece;
+    if (copy.size() < kxa::wordsOf(length) + 1) copy.resize(kxa::wordsOf(length) + 1);
+    copy[kxa::wordsOf(length)] = 0;
+    if (length > 0) {
+        copy[kxa::wordsOf(length) - 1] = 0;
+        std::memcpy(copy.data(), piece, length);
+    }
+    const char* padded = reinterpret_cast<const char*>(copy.data());
     bool ok = true;
-    pending.clear();
-    keys.clear();
-    const bool segmented = words.allWords(piece, length, [&](std::size_t start, std::size_t n, int kind) {
+    const bool segmented = segmenter.allWords(padded, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
-        const std::string_view word(piece + start, n);
-        const std::size_t at = keys.size();
-        keys.resize(at + n);
-        // ASCII: folding is lower-casing, and the shown form is the key.
-        unsigned char high = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            auto c = static_cast<unsigned char>(word[i]);
-            high |= c;
-            if (!caseCounts && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-            keys[at + i] = static_cast<char>(c);
-        }
-        if (high >= 0x80) {
-            keys.resize(at);
-            if (!kxa::appendFolded(word, caseCounts, keys)) {
-                ok = false;
-                return;
-            }
-        }
-        const std::string_view key(keys.data() + at, keys.size() - at);
-        pending.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(key.size()),
-                           static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(n), kxa::hashBytes(key)});
-        if (pending.size() == BATCH && !lookUpPending(piece, text, line)) ok = false;
+        if (!addWord(padded, start, n, text, line)) ok = false;
+        if (pending.size() == BATCH) lookUpPending();
     });
-    if (!pending.empty() && !lookUpPending(piece, text, line)) ok = false;
-    return segmented && ok;
+    return segmented && ok && !failed;
 }
 
 void kxa_counts::merge(kxa_counts& from) {
+    flush();
+    from.flush();
     std::vector<std::uint32_t> mapped(from.types.size());
-    for (std::uint32_t i = 0; i < from.types.size(); ++i) {
-        const std::string_view key = from.keyOf(i), shown = from.shownOf(i);
-        const std::uint32_t index = typeOfRecord(find(key, kxa::hashBytes(key), [&] { return shown; }));
-        countOf(index) += from.countOf(i);
-        if (keepReferences && from.referencesOf(i) > 0) {
-            const std::uint64_t* f = from.referenceWords(from.types[i].record);
-            std::uint64_t* t = referenceWords(types[index].record);
-            t[0] = f[0];
-            t[1] += f[1];
+    // In batches, as words are counted: hashes first, then slots and
+    // records fetched ahead of the lookups.
+    std::uint64_t hashes[BATCH];
+    for (std::uint32_t first = 0; first < from.types.size(); first += BATCH) {
+        const std::uint32_t n = std::min<std::uint32_t>(BATCH, static_cast<std::uint32_t>(from.types.size() - first));
+        if ((types.size() + n + 1) * 4 >= slots.size() * 3) grow();
+        const std::size_t mask = slots.size() - 1;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint64_t r = from.types[first + j].record;
+            hashes[j] = kxa::hashWords(&from.arena[r + 2], from.arena[r + 1] & 0xffffffffULL);
+            __builtin_prefetch(&slots[static_cast<std::size_t>(hashes[j]) & mask]);
         }
-        mapped[i] = index;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint64_t slot = slots[static_cast<std::size_t>(hashes[j]) & mask];
+            if (slot != 0) __builtin_prefetch(&arena[(slot & ((1ULL << 40) - 1)) - 1]);
+        }
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::uint32_t i = first + j;
+            const std::uint64_t fromRecord = from.types[i].record;
+            const std::size_t length = from.arena[fromRecord + 1] & 0xffffffffULL;
+            const std::uint64_t r = findWords(&from.arena[fromRecord + 2], length, hashes[j], [&] { return from.shownOf(i); });
+            arena[r] += from.arena[fromRecord];
+            if (keepReferences && from.referencesOf(i) > 0) {
+                const std::uint64_t* f = from.referenceWords(fromRecord);
+                std::uint64_t* t = referenceWords(r);
+                t[0] = f[0];
+                t[1] += f[1];
+            }
+            mapped[i] = typeOfRecord(r);
+        }
     }
     tokens += from.tokens;
     if (keepReferences) references.addAll(from.references, mapped);

@@ -10,6 +10,7 @@
 
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/reference_store.h"
+#include "analysis/engine/word_keys.h"
 
 struct kxa_counts {
     // Arena record, in 8-byte units: count; type index << 32 | key length;
@@ -30,18 +31,27 @@ struct kxa_counts {
     std::vector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
     kxa::ReferenceStore references;
     bool ordered = false;
-    std::string scratch, shownScratch;
+    std::string scratch, shownScratch;  // a folded key, a shown form
 
-    // Words of a piece waiting for their lookup: looked up in batches, with
-    // their slots and records fetched ahead, so that the cache misses of
-    // rare words overlap instead of following one another.
+    // Words waiting for their lookup, from this piece and those before:
+    // looked up in batches of many words, their slots fetched ahead as they
+    // come and their records before the batch's lookups, so that the cache
+    // misses of rare words overlap instead of following one another. Their
+    // keys are padded words in `keys`; a word whose shown form is not its key
+    // (not ASCII) is kept in `shownWords`. The piece is copied padded, so that a
+    // word is read eight bytes at a time.
     struct Pending {
-        std::uint32_t key, keyLength;  // in `keys`
-        std::uint32_t word, wordLength;  // in the piece
+        std::uint32_t key, keyLength;    // in `keys`, in words; in bytes
+        std::uint32_t word, wordLength;  // in `shownWords`; length 0: shown as the key
         std::uint64_t hash;
+        std::uint64_t line;
+        std::uint32_t text;
     };
     std::vector<Pending> pending;
-    std::string keys;
+    std::vector<std::uint64_t> keys;
+    std::size_t keysUsed = 0;
+    std::string shownWords;
+    std::vector<std::uint64_t> paddedPiece;
 
     std::uint64_t& countOf(std::uint32_t type) { return arena[types[type].record]; }
     std::uint64_t countOf(std::uint32_t type) const { return arena[types[type].record]; }
@@ -61,77 +71,35 @@ struct kxa_counts {
         return arena[r + 2 + ((arena[r + 1] & 0xffffffffULL) + 7) / 8 + 1];
     }
 
-    // The arena record of `key`; a new type, shown as `shown()` ("": as the
-    // key), when absent.
+    // The arena record of the padded `key`; a new type, shown as `shown()`
+    // ("": as the key), when absent. The caller has made room for it.
     template <typename Shown>
-    std::uint64_t find(std::string_view key, std::uint64_t hash, Shown&& shown);
+    std::uint64_t findWords(const std::uint64_t* key, std::size_t length, std::uint64_t hash, Shown&& shown);
     std::uint32_t typeOfRecord(std::uint64_t record) const { return static_cast<std::uint32_t>(arena[record + 1] >> 32); }
     void count(std::uint64_t record, std::uint32_t text, std::uint64_t line);
     bool add(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line);
     void merge(kxa_counts& from);
+    // Looks up the words still waiting: before the table is read. A failure
+    // marks the table failed.
+    void flush() noexcept;
 
 private:
-    bool lookUpPending(const char* piece, std::uint32_t text, std::uint64_t line);
+    void lookUpPending();
+    bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
+    std::uint64_t* keyRoom(std::size_t words);
     std::uint64_t insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot);
     void grow();
 };
 
-namespace kxa {
-
-inline std::uint64_t mixHash(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
-}
-
-// Eight bytes at a time: a word's key is short, and a chain of one multiply
-// per byte would be most of the cost of counting it.
-inline std::uint64_t hashBytes(std::string_view bytes) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ bytes.size();
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, bytes.data() + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdULL;
-        h ^= h >> 29;
-    }
-    if (i < bytes.size()) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, bytes.data() + i, bytes.size() - i);
-        h = (h ^ w) * 0xff51afd7ed558ccdULL;
-    }
-    return mixHash(h);
-}
-
-}  // namespace kxa
-
-namespace kxa {
-
-// A record's key, zero-padded to whole words, against a key of its length:
-// most keys are short, and a call of memcmp would cost more than the compare.
-inline bool sameKey(const std::uint64_t* stored, std::string_view key) {
-    if (key.size() > 16) return std::memcmp(stored, key.data(), key.size()) == 0;
-    std::uint64_t words[2] = {0, 0};
-    std::memcpy(words, key.data(), key.size());
-    return stored[0] == words[0] && (key.size() <= 8 || stored[1] == words[1]);
-}
-
-}  // namespace kxa
-
 template <typename Shown>
-std::uint64_t kxa_counts::find(std::string_view key, std::uint64_t hash, Shown&& shown) {
-    if ((types.size() + 1) * 4 >= slots.size() * 3) grow();
+std::uint64_t kxa_counts::findWords(const std::uint64_t* key, std::size_t length, std::uint64_t hash, Shown&& shown) {
     const std::size_t mask = slots.size() - 1;
     const std::uint64_t tag = hash >> 40;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots[i];
-        if (slot == 0) return insert(key, hash, shown(), i);
+        if (slot == 0) return insert({reinterpret_cast<const char*>(key), length}, hash, shown(), i);
         if ((slot >> 40) != tag) continue;
         const std::uint64_t r = (slot & ((1ULL << 40) - 1)) - 1;
-        const std::uint64_t head = arena[r + 1];
-        if ((head & 0xffffffffULL) == key.size() && kxa::sameKey(&arena[r + 2], key)) return r;
+        if ((arena[r + 1] & 0xffffffffULL) == length && kxa::sameWords(&arena[r + 2], key, length)) return r;
     }
 }

@@ -95,7 +95,9 @@ typedef struct kxa_api {
     kxa_counts* (*counts_new)(int options, int references);
     void (*counts_free)(kxa_counts*);
     /* Segments, folds and counts one piece of text of `line` of `text`.
-     * Returns 0, or -1 when out of memory or ICU failed. */
+     * Returns 0, or -1 when out of memory or ICU failed. The last words are
+     * looked up in a batch when the table is next read or added to: a table
+     * is read by one thread at a time until its first read. */
     int (*counts_add)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line);
     /* Adds every type of `from`, all of whose texts come after those of
      * `into`, keeping the first occurrence's shown form. `from` is left empty. */

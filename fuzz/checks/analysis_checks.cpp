@@ -1,5 +1,7 @@
 // The analyses' fuzz checks: the two tiers of word segmentation against ICU
-// alone, and the re-flow's promise to keep every word in order.
+// alone, the count table's keys against ICU's folding, and the re-flow's
+// promise to keep every word in order.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,42 @@ void requireCandidates(const std::vector<std::string>& lines, const std::string&
     api.pattern_free(pattern);
 }
 
+std::string folded(std::string_view word, int options) {
+    const kxa_api& api = analysisEngine();
+    std::string out(api.fold(word.data(), word.size(), options, nullptr, 0), '\0');
+    api.fold(word.data(), word.size(), options, out.data(), out.size());
+    return out;
+}
+
+// The table's types, in the order first seen, are ICU's words folded, with
+// case and without.
+void requireKeysFolded(const std::vector<std::string>& lines) {
+    const kxa_api& api = analysisEngine();
+    kxa_segmenter* segmenter = api.segmenter_new();
+    for (const int options : {int{KXA_NUMBERS}, KXA_NUMBERS | KXA_CASE}) {
+        kxa_counts* counts = api.counts_new(options, 0);
+        std::vector<std::string> expected;
+        std::uint64_t tokens = 0;
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            const std::string& text = lines[line];
+            require(api.counts_add(counts, segmenter, text.data(), text.size(), 0, line + 1) == 0, "counting failed");
+            for (const Segment& s : segments(text, true)) {
+                const std::string key = folded(std::string_view(text).substr(s.start, s.length), options);
+                if (std::find(expected.begin(), expected.end(), key) == expected.end()) expected.push_back(key);
+                ++tokens;
+            }
+        }
+        require(api.counts_types(counts) == expected.size() && api.counts_tokens(counts) == tokens, "miscounted");
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            kxa_type type;
+            api.counts_type(counts, i, &type);
+            require(std::string_view(type.key, type.key_length) == expected[i], "a key is not the word folded");
+        }
+        api.counts_free(counts);
+    }
+    api.segmenter_free(segmenter);
+}
+
 }  // namespace
 
 void checkWordTiers(std::string_view data) {
@@ -78,6 +116,7 @@ void checkWordTiers(std::string_view data) {
         require(segments(piece.text, false) == segments(piece.text, true), "the tiers differ on a line");
         lines.emplace_back(piece.text);
     }
+    requireKeysFolded(lines);
     // The last word of the text as a search term, whole and as a pattern.
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         const std::vector<Segment> words = segments(*line, true);

@@ -101,5 +101,27 @@ TEST(WordForms, FoldingComparesAndLowerCaseShows) {
     api.counts_free(counts);
 }
 
+// ASCII is lower-cased eight bytes at a time: the bytes beside 'A' and 'Z'
+// ('@', '[', '_', '`') stay, and a long word is folded past its first eight.
+TEST(WordForms, AsciiFoldsOnlyCapitals) {
+    const kxa_api& api = analysisEngine();
+    kxa_counts* counts = api.counts_new(0, 0);
+    kxa_segmenter* segmenter = api.segmenter_new();
+    const std::string text =
+        "@Home @HOME snake_Case SNAKE_CASE ABCDEFGHIJKLMNOPQRSTUVWXYZ0_@ abcdefghijklmnopqrstuvwxyz0_@ Z z [x] `y`";
+    ASSERT_EQ(api.counts_add(counts, segmenter, text.data(), text.size(), 0, 1), 0);
+    std::vector<std::pair<std::string, std::uint64_t>> types;
+    for (std::size_t i = 0; i < api.counts_types(counts); ++i) {
+        kxa_type type;
+        api.counts_type(counts, i, &type);
+        types.emplace_back(std::string(type.key, type.key_length), type.count);
+    }
+    const std::vector<std::pair<std::string, std::uint64_t>> expected{
+        {"@home", 2}, {"snake_case", 2}, {"abcdefghijklmnopqrstuvwxyz0_@", 2}, {"z", 2}, {"x", 1}, {"y", 1}};
+    EXPECT_EQ(types, expected);
+    api.segmenter_free(segmenter);
+    api.counts_free(counts);
+}
+
 }  // namespace
 }  // namespace kx::test
