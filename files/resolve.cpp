@@ -27,6 +27,4 @@ ResolvedFile resolveFile(const Text& name, Where where) {
     return checked(walkPath(path, entryMeant), path, where);
 }
 
-ResolvedFile resolveHostPath(const std::string& path, Where where) { return checked(walkPath(path), path, where); }
-
 }  // namespace kx
