@@ -20,8 +20,6 @@ ResolvedFile checked(ResolvedFile file, const std::string& path, Where where) {
 
 }  // namespace
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 ResolvedFile resolveFile(const Text& name, Where where) {
     const std::string path = hostName(name);
     return checked(walkPath(path, entryMeant), path, where);
