@@ -13,7 +13,7 @@ constexpr int NOTICE_COLUMN = 10;
 }  // namespace
 
 void noticeNewerRescue(EditorContext& ed) {
-    if (ed.state.menuChoice != "2") return;
+    if (ed.state.menuChoice == NEW_FILE) return;
     Console& c = ed.console;
     const auto copy = c.newerRescueCopy(ed.state.fileName);
     if (!copy) return;

@@ -99,7 +99,7 @@ std::unique_ptr<OutputFile> OutputFile::createRescue(const std::string& path, Wh
 }
 
 OutputFile::OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary)
-    : way_(way), file_(std::move(file)), target_(file_.path), fd_(fd), temporary_(std::move(temporary)) {}
+    : way_(way), file_(std::move(file)), fd_(fd), temporary_(std::move(temporary)) {}
 
 OutputFile::~OutputFile() { discard(); }
 
@@ -126,7 +126,7 @@ void OutputFile::commit(Where where) {
     checkNotFailed(where);
     if (way_ == Way::InPlace) {
         try {
-            rewriteInPlace(fd_, target_, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
+            rewriteInPlace(fd_, file_.path, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
         } catch (const RunError& error) {
             failedCode_ = error.code;
             discard();
@@ -159,9 +159,9 @@ void OutputFile::place(Where where) {
 }
 
 void OutputFile::fail(int osError, Where where) {
-    failedCode_ = fileErrorCode(osError, target_);
+    failedCode_ = fileErrorCode(osError, file_.path);
     discard();
-    raiseFileError(osError, target_, where);
+    raiseFileError(osError, file_.path, where);
 }
 
 void OutputFile::discard() noexcept {

@@ -36,7 +36,7 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    const std::string& target() const { return target_; }
+    const std::string& target() const { return file_.path; }
     // After a failure every later write and the commit raise that failure's error.
     void write(const Text& bytes, Where where);
     // Flush and sync, then rename or rewrite; on a failure the old file is
@@ -58,8 +58,7 @@ private:
     void discard() noexcept;
 
     Way way_;
-    ResolvedFile file_;                     // the target's folder and name
-    std::string target_;                    // host path, for messages
+    ResolvedFile file_;                     // the target's folder, name and host path
     int fd_;                                // InPlace and NewFile
     std::unique_ptr<Temporary> temporary_;  // Replace, until placed
     Text buffer_;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "files/errors.h"
 #include "files/names.h"
@@ -138,6 +139,9 @@ std::string stateName(const std::string& fullPath) {
     return name.size() > most ? name.substr(name.size() - most) : name;
 }
 
+namespace {
+
+// The copy, or nothing (errno set) where no folder can take it.
 std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place) {
     int besideError = ENOENT;
     if (place.beside) {
@@ -153,6 +157,8 @@ std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place) {
     errno = besideError;
     return std::nullopt;
 }
+
+}  // namespace
 
 RescueFile createRescueFile(const RescuePlace& place, Where where) {
     auto rescue = tryCreateRescueFile(place);

@@ -1,7 +1,6 @@
 #pragma once
 // Rescue copies: new private files that never replace anything, for a
 // buffer that could not (or must not) be written over its file.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,6 @@ RescuePlace rescuePlaceFor(const ResolvedFile& file, bool beside);
 // file there, or a full disk), the same in the user's state folder, named
 // after the file's full path with '/' written as '%'.
 RescueFile createRescueFile(const RescuePlace& place, Where where);
-// The same, or nothing (errno set) where no folder can take it.
-std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place);
 
 // The user's state folder for rescue copies, checked (host/path_walk.h):
 // $XDG_STATE_HOME/kovex when absolute, else $HOME/.local/state/kovex, else

@@ -20,13 +20,9 @@ ResolvedFile checked(ResolvedFile file, const std::string& path, Where where) {
 
 }  // namespace
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 ResolvedFile resolveFile(const Text& name, Where where) {
     const std::string path = hostName(name);
     return checked(walkPath(path, entryMeant), path, where);
 }
-
-ResolvedFile resolveHostPath(const std::string& path, Where where) { return checked(walkPath(path), path, where); }
 
 }  // namespace kx

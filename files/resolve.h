@@ -7,6 +7,7 @@
 
 #include "console/text.h"
 #include "host/path_walk.h"
+#include "host/same_file.h"
 
 namespace kx {
 
@@ -17,10 +18,5 @@ using ResolvedFile = WalkedPath;
 // file (a folder, a FIFO, a device, a socket), which is never opened; the
 // walk's own failures as the system reports them.
 ResolvedFile resolveFile(const Text& name, Where where);
-// The same for a host path, whose last part is taken as it is.
-ResolvedFile resolveHostPath(const std::string& path, Where where);
-
-// Both name the same file (device and inode).
-bool sameFile(const struct stat& a, const struct stat& b);
 
 }  // namespace kx

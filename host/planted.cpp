@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
+#include "host/same_file.h"
+
 namespace kx {
 
 namespace {
-
-bool sameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The folder and each folder above it, up to the root, judged against its
 // own parent: what a relative walk never opened, and what ".." skipped.
@@ -20,7 +20,7 @@ bool plantedAbove(int folder) {
     for (;;) {
         UniqueFd up(openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat parent {};
-        if (!up.valid() || fstat(up.get(), &parent) != 0 || sameEntry(here, parent)) return false;
+        if (!up.valid() || fstat(up.get(), &parent) != 0 || sameFile(here, parent)) return false;
         if (isPlanted(here, parent)) return true;
         at = std::move(up);
         here = parent;

@@ -75,6 +75,13 @@ inline std::vector<Text> joined(std::initializer_list<std::vector<Text>> parts) 
     return keys;
 }
 
+// The message under an entry whose text the settings file cannot hold.
+inline void putCannotHold(Picture& p) {
+    p.put(11, 10, "Kx.Set cannot hold a text that starts", "03");
+    p.put(12, 10, "with \", or holds \" and a comma or a", "03");
+    p.put(13, 10, "leading blank. Please type it again.", "03");
+}
+
 // Names parameterised cases by their `name` field.
 template <class Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& p) {

@@ -96,9 +96,7 @@ TEST_F(EditorMenuTest, ACommandTheFileCannotHoldIsAskedAgain) {
     refused.put(1, 17, "SET EDITOR MENU", "E4");
     refused.put(4, 10, "Enter Path of Editor", "03");
     refused.put(6, 10, "? ", "F1");
-    refused.put(11, 10, "Kx.Set cannot hold a text that starts", "03");
-    refused.put(12, 10, "with \", or holds \" and a comma or a", "03");
-    refused.put(13, 10, "leading blank. Please type it again.", "03");
+    putCannotHold(refused);
     expectScreen(screen(), refused);
     EXPECT_EQ(screen().cursorColumn(), 12);
     EXPECT_EQ(rig.display.beeps, 1);

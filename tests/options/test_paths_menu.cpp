@@ -157,9 +157,7 @@ TEST_F(PathsMenuTest, TheRefusalShowsBelowTheEntryAndGoesWithTheNextText) {
     Picture refused = menuFrame(FIXTURE_ROLES);
     refused.put(1, 19, "PROMPTS MENU══", "E4");
     refused.put(4, 10, "Enter prompt 1 ", "03");
-    refused.put(11, 10, "Kx.Set cannot hold a text that starts", "03");
-    refused.put(12, 10, "with \", or holds \" and a comma or a", "03");
-    refused.put(13, 10, "leading blank. Please type it again.", "03");
+    putCannotHold(refused);
     expectScreen(screen(), refused);
     EXPECT_EQ(screen().cursorRow(), 4);
     EXPECT_EQ(screen().cursorColumn(), 25);
