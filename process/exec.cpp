@@ -37,13 +37,6 @@ sigset_t noSignals() {
     return none;
 }
 
-std::vector<char*> pointers(const std::vector<std::string>& strings, std::size_t from = 0) {
-    std::vector<char*> result;
-    for (std::size_t i = from; i < strings.size(); ++i) result.push_back(const_cast<char*>(strings[i].c_str()));
-    result.push_back(nullptr);
-    return result;
-}
-
 // What execvp runs under the shell: no ELF header, no NUL in the first bytes.
 bool runsAsShellScript(const char* path) noexcept {
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -128,11 +121,18 @@ void discardPending(int signal) {
 
 }  // namespace
 
+std::vector<char*> nullEndedPointers(const std::vector<std::string>& strings, std::size_t from) {
+    std::vector<char*> result;
+    for (std::size_t i = from; i < strings.size(); ++i) result.push_back(const_cast<char*>(strings[i].c_str()));
+    result.push_back(nullptr);
+    return result;
+}
+
 ExecArguments::ExecArguments(std::string path, std::vector<std::string> arguments) {
     strings_.push_back(std::move(path));
     strings_.insert(strings_.end(), arguments.begin(), arguments.end());
-    argv_ = pointers(strings_, 1);
-    shellArgv_ = pointers(strings_, 2);
+    argv_ = nullEndedPointers(strings_, 1);
+    shellArgv_ = nullEndedPointers(strings_, 2);
     shellArgv_.insert(shellArgv_.begin(), {const_cast<char*>(SHELL), const_cast<char*>(this->program())});
 }
 

@@ -10,6 +10,9 @@
 
 namespace kx {
 
+// The argv or envp form of `strings` from `from` on; the strings must outlive it.
+std::vector<char*> nullEndedPointers(const std::vector<std::string>& strings, std::size_t from = 0);
+
 // A program and its arguments in argv form, with the form that runs it under
 // /bin/sh when the kernel does not know its format (a script without "#!").
 class ExecArguments {

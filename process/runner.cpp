@@ -21,14 +21,6 @@ extern char** environ;
 namespace kx {
 namespace {
 
-// The envp form of a list of strings; the strings must outlive it.
-std::vector<char*> pointers(const std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (const auto& s : strings) result.push_back(const_cast<char*>(s.c_str()));
-    result.push_back(nullptr);
-    return result;
-}
-
 Text listOfFolders(const std::vector<std::string>& folders) {
     Text list;
     for (const auto& folder : folders)
@@ -127,7 +119,7 @@ ProcessRunner::ChildEnd ProcessRunner::forkExecWait(const std::string& program,
                                                     const std::vector<std::string>& arguments,
                                                     const std::vector<std::string>& environment) {
     const ExecArguments exec(program, arguments);
-    auto envp = pointers(environment);
+    auto envp = nullEndedPointers(environment);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return {0, errno, 0};
     ChildSignalGuard guard;

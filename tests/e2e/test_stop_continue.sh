@@ -67,6 +67,14 @@ start_dos() {
   dos=$(awk '{ print $1; exit }' "/proc/$pid/task/$pid/children")
   kx_wait_until "the DOS shell to take the foreground" foreground "$dos"
 }
+# EXIT back to kovex, then QUIT.
+end_dos() {
+  kx_literal "exit"
+  kx_keys Enter
+  kx_wait_for "Press Control Key"
+  kx_keys C-q
+  kx_wait_for '^\$ *$'
+}
 
 # The whole job stopped while DOS runs: the DOS shell stops with kovex;
 # continued in the background, kovex stops again, since a running job's fg
@@ -88,11 +96,7 @@ kx_wait_until "the DOS shell to run again" running "$dos"
 kx_literal 'echo dos-$((6 * 7))'
 kx_keys Enter
 kx_wait_for '^dos-42'
-kx_literal "exit"
-kx_keys Enter
-kx_wait_for "Press Control Key"
-kx_keys C-q
-kx_wait_for '^\$ *$'
+end_dos
 
 # The same with a job of the DOS shell in the foreground (cat): it and the
 # shell are stopped, and continued without the shell seeing it stop.
@@ -115,11 +119,7 @@ copied() { [ "$(kx_screen | grep -c '^through-cat')" -ge 2 ]; }  # the echo, the
 kx_wait_until "cat to copy the line" copied
 kx_screen | grep -q "Stopped.*cat" && kx_fail "the DOS shell saw its job stop"
 kx_keys C-d
-kx_literal "exit"
-kx_keys Enter
-kx_wait_for "Press Control Key"
-kx_keys C-q
-kx_wait_for '^\$ *$'
+end_dos
 
 # Killed outright, the DOS shell cannot give the terminal back.
 start_dos
