@@ -10,8 +10,8 @@
 #include "analysis/result_format.h"
 #include "analysis/result_viewer.h"
 #include "analysis/result_writing.h"
-#include "analysis/screen_text.h"
 #include "analysis/text_set.h"
+#include "console/utf8_lines.h"
 
 namespace kx {
 namespace {
@@ -213,7 +213,7 @@ ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& co
             table.records.push_back({label, std::to_string(c.first), std::to_string(c.last), c.code, joined});
         }
     }
-    const std::string shown = utf8OfCells(pattern);
+    const std::string shown = encodeUtf8Line(pattern);
     table.heading = segments == 0 ? "No segment coded " + shown + " in " + counted(coded.size(), "text")
                                   : "RETRIEVE  " + shown + "  " + counted(segments, "segment") + " in " +
                                         counted(texts, "text");

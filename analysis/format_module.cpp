@@ -8,8 +8,8 @@
 #include "analysis/result_format.h"
 #include "analysis/result_viewer.h"
 #include "analysis/result_writing.h"
-#include "analysis/screen_text.h"
 #include "analysis/text_set.h"
+#include "console/utf8_lines.h"
 #include "files/host_names.h"
 
 namespace kx {
@@ -60,9 +60,9 @@ void formatText(ModuleContext& ctx) {
     const std::vector<std::string> lines = reflowed(input.lines, width);
     const WriteOutcome outcome = writeOrRescue(ctx, output, fileBytes(lines, input.form));
     if (!outcome.written) showMessage(ctx, MENU_ENTRY, outcome.status);
-    std::string heading = "FORMAT  " + utf8OfCells(output) + "  width " + std::to_string(width) + "  " +
+    std::string heading = "FORMAT  " + encodeUtf8Line(output) + "  width " + std::to_string(width) + "  " +
                           counted(lines.size(), "line");
-    ViewerSetup setup{WRITE_HELP, resultName(utf8OfCells(output), "lst"), input.form};
+    ViewerSetup setup{WRITE_HELP, resultName(encodeUtf8Line(output), "lst"), input.form};
     viewResults(ctx, numberedTable(std::move(heading), lines), setup, outcome.written ? outcome.status : "");
 }
 

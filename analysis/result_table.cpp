@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "console/code_page.h"
-#include "console/utf8.h"
+#include "console/utf8_lines.h"
 
 namespace kx {
 
@@ -12,24 +11,6 @@ namespace {
 // A tab, CR or LF inside a field would end it: each becomes a blank.
 void appendField(std::string_view field, std::string& out) {
     for (char c : field) out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
-}
-
-// Code page 437 for `text`, or nothing when a character has no code.
-bool appendCodePage(std::string_view text, std::string& out) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        const Utf8Step step = decodeUtf8(text.substr(i));
-        const std::optional<std::uint8_t> code = step.valid ? codeOfCodePoint(step.codePoint) : std::nullopt;
-        if (!code) return false;
-        out.push_back(static_cast<char>(*code));
-        i += static_cast<std::size_t>(step.length);
-    }
-    return true;
 }
 
 bool tableFitsCodePage(const ResultTable& table) {
@@ -43,7 +24,7 @@ constexpr std::size_t FLUSH_AT = 64 * 1024;
 
 bool fitsCodePage(std::string_view text) {
     std::string scratch;
-    return appendCodePage(text, scratch);
+    return appendCodePage437(text, scratch);
 }
 
 void appendTsvRecord(const std::vector<std::string>& fields, std::string& out) {
@@ -56,7 +37,7 @@ void appendTsvRecord(const std::vector<std::string>& fields, std::string& out) {
 
 void appendTextLine(std::string_view text, bool codePage, LineEnds ends, std::string& out) {
     if (codePage)
-        appendCodePage(text, out);
+        appendCodePage437(text, out);
     else
         out.append(text);
     out.append(ends == LineEnds::CrLf ? "\r\n" : "\n");

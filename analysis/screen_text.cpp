@@ -27,19 +27,6 @@ Text cellsOfUtf8(std::string_view utf8) {
     return cells;
 }
 
-std::string utf8OfCells(const Text& cells) {
-    std::string utf8;
-    utf8.reserve(cells.size());
-    for (char c : cells) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 128)
-            utf8 += c;
-        else
-            utf8 += encodeUtf8(codePointOf(code));
-    }
-    return utf8;
-}
-
 Text fitToWidth(const Text& cells, int width) {
     const auto w = static_cast<std::size_t>(width);
     if (cells.size() <= w) return cells;

@@ -15,8 +15,6 @@ inline constexpr char NO_GLYPH = static_cast<char>(254);      // ■
 // One cell per code point: ASCII as itself, a tab as a blank, another control
 // character or one code page 437 lacks as NO_GLYPH. The caller normalises first.
 Text cellsOfUtf8(std::string_view utf8);
-// A code page 437 text as UTF-8, its glyphs' characters.
-std::string utf8OfCells(const Text& cells);
 
 // `cells` in at most `width` cells: a longer text keeps width-1 and ends in CUT_MARK.
 Text fitToWidth(const Text& cells, int width);

@@ -7,8 +7,8 @@
 #include "analysis/module_entries.h"
 #include "analysis/modules.h"
 #include "analysis/result_viewer.h"
-#include "analysis/screen_text.h"
 #include "analysis/text_set.h"
+#include "console/utf8_lines.h"
 
 namespace kx {
 namespace {
@@ -21,7 +21,7 @@ void search(ModuleContext& ctx) {
     const std::vector<Text> terms = splitAtBlanks(typed);
     if (terms.empty()) throw BackToMenu{};
     std::vector<std::string> utf8Terms;
-    for (const Text& term : terms) utf8Terms.push_back(utf8OfCells(term));
+    for (const Text& term : terms) utf8Terms.push_back(encodeUtf8Line(term));
     AnalysisRun run = analysisRun(ctx, std::move(texts));
     // A term with a digit asks for numbers: "1845" is a hit only if numbers are words.
     run.words.numbers = std::any_of(terms.begin(), terms.end(),

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "analysis/screen_text.h"
 #include "analysis/text_source.h"
+#include "console/utf8_lines.h"
 #include "files/host_names.h"
 #include "files/names.h"
 #include "host/name_case.h"
@@ -59,7 +59,7 @@ std::string hostBase(const std::string& host) {
 }
 
 NamedText namedText(const Folder& folder, const std::string& host) {
-    return {utf8OfCells(folder.label) + hostBase(host), host};
+    return {encodeUtf8Line(folder.label) + hostBase(host), host};
 }
 
 // A named text must be readable now; its reason in words otherwise.

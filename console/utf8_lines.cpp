@@ -96,6 +96,17 @@ std::string encodeUtf8Line(const Text& codes) {
     return bytes;
 }
 
+bool appendCodePage437(std::string_view utf8, std::string& out) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Step step = decodeUtf8(utf8.substr(at));
+        const std::optional<unsigned char> code = step.valid ? codeOf(step.codePoint) : std::nullopt;
+        if (!code) return false;
+        out += static_cast<char>(*code);
+        at += static_cast<std::size_t>(step.length);
+    }
+    return true;
+}
+
 std::string utf8LineBytes(const Text& codes, const KeptLine& kept) {
     return kept.empty() ? encodeUtf8Line(codes) : kept.bytes;
 }

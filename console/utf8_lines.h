@@ -35,6 +35,11 @@ Utf8Line decodeUtf8Line(std::string bytes);
 // The UTF-8 bytes of a line of code page 437 codes.
 std::string encodeUtf8Line(const Text& codes);
 
+// Appends the code page 437 codes of `utf8`, one per character, without
+// folding marks; false, with `out` cut short, when a character has no code or
+// a byte is invalid.
+bool appendCodePage437(std::string_view utf8, std::string& out);
+
 // What a line is written as: its kept bytes, else the UTF-8 of its codes.
 std::string utf8LineBytes(const Text& codes, const KeptLine& kept);
 

@@ -3,6 +3,7 @@
 #include "console/code_page.h"
 #include "host/locale.h"
 #include "console/utf8.h"
+#include "console/utf8_lines.h"
 
 namespace kx {
 
@@ -28,17 +29,7 @@ std::string hostName(const Text& name) {
 std::optional<Text> programName(const std::string& host) {
     if (!localeIsUtf8()) return host;
     Text name;
-    for (std::size_t at = 0; at < host.size();) {
-        if (static_cast<unsigned char>(host[at]) < FIRST_HIGH) {
-            name += host[at++];
-            continue;
-        }
-        const Utf8Step step = decodeUtf8(std::string_view(host).substr(at));
-        auto code = step.valid ? codeOfCodePoint(step.codePoint) : std::nullopt;
-        if (!code) return std::nullopt;
-        name += static_cast<char>(*code);
-        at += step.length;
-    }
+    if (!appendCodePage437(host, name)) return std::nullopt;
     return name;
 }
 

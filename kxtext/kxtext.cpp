@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
 #include "console/run_error.h"
+#include "files/write_bytes.h"
 #include "kxtext/coded_segments.h"
 #include "kxtext/command_line.h"
 
@@ -29,12 +29,7 @@ struct OutputFailure {
 };
 
 void writeOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw OutputFailure{n < 0 ? errno : EIO};
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (const int error = writeBytes(STDOUT_FILENO, bytes)) throw OutputFailure{error};
 }
 
 void writeTable(const ResultTable& table, bool textForm, TextForm form) {

@@ -8,26 +8,14 @@
 #include "analysis/engine_loader.h"
 #include "analysis/result_table.h"
 #include "analysis/word_options.h"
-#include "console/code_page.h"
-#include "console/utf8.h"
+#include "console/utf8_lines.h"
 
 namespace kx::test {
 
 // `utf8` in code page 437, or "" when a character has no code.
 inline std::string codePage437(const std::string& utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Utf8Step step = decodeUtf8(std::string_view(utf8).substr(i));
-        if (step.codePoint < 0x80) {
-            out.push_back(static_cast<char>(step.codePoint));
-        } else {
-            const auto code = codeOfCodePoint(step.codePoint);
-            if (!code) return "";
-            out.push_back(static_cast<char>(*code));
-        }
-        i += static_cast<std::size_t>(step.length);
-    }
-    return out;
+    return appendCodePage437(utf8, out) ? out : "";
 }
 
 // A run over the files named, each cited by its own name.

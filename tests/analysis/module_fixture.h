@@ -24,6 +24,13 @@ inline void type(Rig& rig, const std::string& text) {
     for (char c : text) rig.keys.add(Text(1, c));
 }
 
+// Picks menu entry `entry` and answers its prompt with `text` and Enter.
+inline void answer(Rig& rig, const std::string& entry, const std::string& text) {
+    rig.keys.add(Text(entry));
+    type(rig, text);
+    rig.keys.add(key::enter);
+}
+
 // Runs `module` on the keys given so far; the screen is what it waited on.
 inline RunOutcome runModuleHeadless(Rig& rig, ModuleDefinition (*module)()) {
     return runHeadless(rig, [module](Console& console) { runModule(console, module()); });

@@ -10,9 +10,7 @@ namespace {
 
 // Codes lines 2-3 of a three-line text, the first code words typed being `words`.
 void codeTwoLines(Rig& rig, const std::string& words) {
-    rig.keys.add("1");
-    type(rig, "poem.txt");
-    rig.keys.add(key::enter);
+    answer(rig, "1", "poem.txt");
     rig.keys.add(key::down);
     rig.keys.add(key::ins);
     rig.keys.add(key::down);
@@ -41,9 +39,7 @@ TEST_F(CodeScreen, ABadCodeWordIsAskedAgainAndNothingIsWritten) {
 // A message longer than a row breaks between words, and the file is kept.
 TEST_F(CodeScreen, AFileThatIsNoCodeFileIsSaidInWholeWordsAndLeftAlone) {
     writeFile("poem.txt.cod", "garbage\r\n");
-    rig.keys.add("1");
-    type(rig, "poem.txt");
-    rig.keys.add(key::enter);
+    answer(rig, "1", "poem.txt");
     ASSERT_EQ(runModuleHeadless(rig, codeModule).kind, RunOutcome::ScriptUsedUp);
     const Screen& s = rig.console.screen();
     EXPECT_EQ(rowText(s, 4).substr(5, 42), "poem.txt.cod is no code file; it is left  ");

@@ -59,9 +59,7 @@ TEST_F(ModuleMenu, EntriesGoBackToTheMenuOrAskAgain) {
     writeFile("Poem.TXT", "a b c\n");
     rig.keys.add("1");
     rig.keys.add(key::enter);  // Enter alone: the menu
-    rig.keys.add("1");
-    type(rig, "nothing*.txt");
-    rig.keys.add(key::enter);
+    answer(rig, "1", "nothing*.txt");
     ASSERT_EQ(runModuleHeadless(rig, alphabetizeModule).kind, RunOutcome::ScriptUsedUp);
     const Screen& s = rig.console.screen();
     EXPECT_EQ(rowText(s, 4).substr(5, 35), "Texts (names or patterns, * and ?):");
@@ -69,9 +67,7 @@ TEST_F(ModuleMenu, EntriesGoBackToTheMenuOrAskAgain) {
 
     // The name typed in another case finds the file, and the panel shows it.
     Rig again;
-    again.keys.add("1");
-    type(again, "poem.txt");
-    again.keys.add(key::enter);
+    answer(again, "1", "poem.txt");
     ASSERT_EQ(runModuleHeadless(again, alphabetizeModule).kind, RunOutcome::ScriptUsedUp);
     EXPECT_EQ(rowText(again.console.screen(), 6).substr(52, 8), "poem.txt");
 }

@@ -29,12 +29,8 @@ protected:
 
 TEST_F(Viewer, KeywordInContextAtALinesStartAndEnd) {
     writeFile("poem.txt", "the calm before\r\ncomes the storm\r\nstorm ends it all\r\n");
-    rig.keys.add("1");
-    type(rig, "poem.txt");
-    rig.keys.add(key::enter);
-    rig.keys.add("2");
-    type(rig, "storm");
-    rig.keys.add(key::enter);
+    answer(rig, "1", "poem.txt");
+    answer(rig, "2", "storm");
     ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
     const Screen& s = rig.console.screen();
     EXPECT_EQ(rowText(s, 1), "SEARCH  2 hits in 1 text" + std::string(56, ' '));
@@ -49,9 +45,7 @@ TEST_F(Viewer, KeywordInContextAtALinesStartAndEnd) {
 
 TEST_F(Viewer, ATextShownWithItsLineNumbersCountsThemOnRowOne) {
     writeFile("one.txt", "a single line\r\n");
-    rig.keys.add("2");
-    type(rig, "one.txt");
-    rig.keys.add(key::enter);
+    answer(rig, "2", "one.txt");
     ASSERT_EQ(runModuleHeadless(rig, formatModule).kind, RunOutcome::ScriptUsedUp);
     const Screen& s = rig.console.screen();
     EXPECT_EQ(rowText(s, 1).substr(0, 16), "one.txt  1 line ");
@@ -62,12 +56,8 @@ TEST_F(Viewer, SortKeysReorderTheHits) {
     writeFile("poem.txt", "storm b x\nstorm a y\nz storm\n");
     const auto referencesAfter = [](std::vector<Text> sortKeys) {
         Rig run;
-        run.keys.add("1");
-        type(run, "poem.txt");
-        run.keys.add(key::enter);
-        run.keys.add("2");
-        type(run, "storm");
-        run.keys.add(key::enter);
+        answer(run, "1", "poem.txt");
+        answer(run, "2", "storm");
         for (const Text& k : sortKeys) run.keys.add(k);
         runModuleHeadless(run, searchModule);
         std::string refs;
