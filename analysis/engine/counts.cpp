@@ -18,7 +18,7 @@ std::uint64_t placeOf(std::uint32_t text, std::uint64_t line) {
 std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot) {
     const auto index = static_cast<std::uint32_t>(types.size());
     const std::uint64_t record = arena.size();
-    const std::size_t keyWords = (key.size() + 7) / 8;
+    const std::size_t keyWords = kxa::wordsOf(key.size());
     arena.resize(record + 2 + keyWords + (keepReferences ? 2 : 0), 0);
     arena[record + 1] = (static_cast<std::uint64_t>(index) << 32) | key.size();
     std::memcpy(&arena[record + 2], key.data(), key.size());
@@ -30,7 +30,7 @@ std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::
         shownArena.insert(shownArena.end(), shown.begin(), shown.end());
     }
     types.push_back(cold);
-    slots[slot] = ((hash >> 40) << 40) | (record + 1);
+    slots[slot] = slotOf(hash, record);
     return record;
 }
 
@@ -39,10 +39,10 @@ void kxa_counts::grow() {
     const std::size_t mask = larger.size() - 1;
     for (std::uint32_t type = 0; type < types.size(); ++type) {
         const std::uint64_t r = types[type].record;
-        const std::uint64_t hash = kxa::hashWords(&arena[r + 2], arena[r + 1] & 0xffffffffULL);
+        const std::uint64_t hash = kxa::hashWords(&arena[r + 2], keyLengthOf(r));
         std::size_t i = static_cast<std::size_t>(hash) & mask;
         while (larger[i] != 0) i = (i + 1) & mask;
-        larger[i] = ((hash >> 40) << 40) | (types[type].record + 1);
+        larger[i] = slotOf(hash, r);
     }
     slots.swap(larger);
 }
@@ -71,7 +71,7 @@ void kxa_counts::lookUpPending() {
     const std::size_t mask = slots.size() - 1;
     for (const Pending& p : pending) {
         const std::uint64_t slot = slots[static_cast<std::size_t>(p.hash) & mask];
-        if (slot != 0) __builtin_prefetch(&arena[(slot & ((1ULL << 40) - 1)) - 1]);
+        if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
     }
     const bool caseCounts = (options & KXA_CASE) != 0;
     for (const Pending& p : pending) {
@@ -176,17 +176,17 @@ void kxa_counts::merge(kxa_counts& from) {
         const std::size_t mask = slots.size() - 1;
         for (std::uint32_t j = 0; j < n; ++j) {
             const std::uint64_t r = from.types[first + j].record;
-            hashes[j] = kxa::hashWords(&from.arena[r + 2], from.arena[r + 1] & 0xffffffffULL);
+            hashes[j] = kxa::hashWords(&from.arena[r + 2], from.keyLengthOf(r));
             __builtin_prefetch(&slots[static_cast<std::size_t>(hashes[j]) & mask]);
         }
         for (std::uint32_t j = 0; j < n; ++j) {
             const std::uint64_t slot = slots[static_cast<std::size_t>(hashes[j]) & mask];
-            if (slot != 0) __builtin_prefetch(&arena[(slot & ((1ULL << 40) - 1)) - 1]);
+            if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
         }
         for (std::uint32_t j = 0; j < n; ++j) {
             const std::uint32_t i = first + j;
             const std::uint64_t fromRecord = from.types[i].record;
-            const std::size_t length = from.arena[fromRecord + 1] & 0xffffffffULL;
+            const std::size_t length = from.keyLengthOf(fromRecord);
             const std::uint64_t r = findWords(&from.arena[fromRecord + 2], length, hashes[j], [&] { return from.shownOf(i); });
             arena[r] += from.arena[fromRecord];
             if (keepReferences && from.referencesOf(i) > 0) {

@@ -53,22 +53,28 @@ struct kxa_counts {
     std::string shownWords;
     std::vector<std::uint64_t> paddedPiece;
 
+    // The key length of record `r`; the slot that leads to it, tagged with
+    // the high bits of its hash, and back.
+    std::size_t keyLengthOf(std::uint64_t r) const { return static_cast<std::size_t>(arena[r + 1] & 0xffffffffULL); }
+    static std::uint64_t slotOf(std::uint64_t hash, std::uint64_t r) { return ((hash >> 40) << 40) | (r + 1); }
+    static std::uint64_t recordOfSlot(std::uint64_t slot) { return (slot & ((1ULL << 40) - 1)) - 1; }
+
     std::uint64_t& countOf(std::uint32_t type) { return arena[types[type].record]; }
     std::uint64_t countOf(std::uint32_t type) const { return arena[types[type].record]; }
     std::string_view keyOf(std::uint32_t type) const {
         const std::uint64_t r = types[type].record;
-        return {reinterpret_cast<const char*>(&arena[r + 2]), static_cast<std::size_t>(arena[r + 1] & 0xffffffffULL)};
+        return {reinterpret_cast<const char*>(&arena[r + 2]), keyLengthOf(r)};
     }
     std::string_view shownOf(std::uint32_t type) const {
         const Cold& t = types[type];
         return t.shownLength == 0 ? keyOf(type) : std::string_view(shownArena.data() + t.shown, t.shownLength);
     }
     // The words after the key of a record: the last (text, line), the references.
-    std::uint64_t* referenceWords(std::uint64_t r) { return &arena[r + 2 + ((arena[r + 1] & 0xffffffffULL) + 7) / 8]; }
+    std::uint64_t* referenceWords(std::uint64_t r) { return &arena[r + 2 + kxa::wordsOf(keyLengthOf(r))]; }
     std::uint64_t referencesOf(std::uint32_t type) const {
         if (!keepReferences) return 0;
         const std::uint64_t r = types[type].record;
-        return arena[r + 2 + ((arena[r + 1] & 0xffffffffULL) + 7) / 8 + 1];
+        return arena[r + 2 + kxa::wordsOf(keyLengthOf(r)) + 1];
     }
 
     // The arena record of the padded `key`; a new type, shown as `shown()`
@@ -99,7 +105,7 @@ std::uint64_t kxa_counts::findWords(const std::uint64_t* key, std::size_t length
         const std::uint64_t slot = slots[i];
         if (slot == 0) return insert({reinterpret_cast<const char*>(key), length}, hash, shown(), i);
         if ((slot >> 40) != tag) continue;
-        const std::uint64_t r = (slot & ((1ULL << 40) - 1)) - 1;
-        if ((arena[r + 1] & 0xffffffffULL) == length && kxa::sameWords(&arena[r + 2], key, length)) return r;
+        const std::uint64_t r = recordOfSlot(slot);
+        if (keyLengthOf(r) == length && kxa::sameWords(&arena[r + 2], key, length)) return r;
     }
 }

@@ -55,12 +55,14 @@ bool globMatches(std::u32string_view glob, std::u32string_view word) {
     return g == glob.size();
 }
 
+inline unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
+
 std::string longestAsciiLiteral(std::string_view folded) {
     std::string best, run;
     for (std::size_t i = 0; i <= folded.size(); ++i) {
         const unsigned char c = i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0;
         if (c != 0 && c < 0x80 && c != '*' && c != '?') {
-            run.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
+            run.push_back(static_cast<char>(lowerAscii(c)));
             continue;
         }
         if (run.size() > best.size()) best = run;
@@ -68,8 +70,6 @@ std::string longestAsciiLiteral(std::string_view folded) {
     }
     return best;
 }
-
-inline unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
 // Characters whose folding holds ASCII letters (ß, İ, ŉ, ſ, ǰ, ẖ..ẚ, ẞ, the
 // Kelvin sign, the ligatures ﬀ..ﬆ): a line with one may hold a hit that no
