@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "analysis/result_writing.h"
 #include "analysis/text_source.h"
+#include "analysis/whole_file.h"
 #include "files/host_names.h"
 #include "files/rescue.h"
 

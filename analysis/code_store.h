@@ -7,8 +7,8 @@
 #include <string>
 
 #include "analysis/code_file.h"
-#include "analysis/module_context.h"
 #include "analysis/word_options.h"
+#include "console/console.h"
 
 namespace kx {
 

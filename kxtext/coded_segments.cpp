@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "analysis/code_file.h"
-#include "analysis/code_screen.h"
 #include "analysis/code_store.h"
+#include "analysis/code_tables.h"
 #include "analysis/text_reader.h"
 #include "files/names.h"
 #include "files/rescue.h"

@@ -1,4 +1,4 @@
-#include "analysis/modules.h"
+#include "modules/modules.h"
 #include "programs/run_on_terminal.h"
 
 int main() {

@@ -1,7 +1,7 @@
-# The five analysis modules: thin programs over kx_analysis, each reached by
+# The five analysis modules: thin programs over kx_modules, each reached by
 # its module file, a link beside pthkx in the program folder. The ICU engine
 # is loaded by them at their first analysis, never linked.
-if(TARGET kx_analysis)
+if(TARGET kx_modules)
   # Text sets list folders and find names as the file layer does.
   target_link_libraries(kx_analysis PUBLIC kx_files ${CMAKE_DL_LIBS})
   set(KX_MODULES frmkx:frmKx.tbc kwkkx:kwkkx.tbc cdekx:cdeKx.TBC alfkx:alfKx.tbc frqkx:FrqKx.tbc)
@@ -10,7 +10,7 @@ if(TARGET kx_analysis)
     list(GET parts 0 program)
     list(GET parts 1 module_file)
     add_executable(${program} ${program}.cpp)
-    target_link_libraries(${program} PRIVATE kx_host kx_analysis)
+    target_link_libraries(${program} PRIVATE kx_host kx_modules)
     if(KX_LINK_STATIC_RUNTIME)
       target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
     endif()

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "analysis/code_screen.h"
 #include "analysis/code_store.h"
-#include "tests/analysis/module_fixture.h"
+#include "analysis/code_tables.h"
+#include "tests/support/headless.h"
 
 namespace kx::test {
 namespace {

@@ -1,12 +1,12 @@
-#include "analysis/numbered_text.h"
+#include "modules/numbered_text.h"
 
 #include <chrono>
 
-#include "analysis/line_entry.h"
-#include "analysis/module_entries.h"
-#include "analysis/screen_text.h"
 #include "analysis/text_reader.h"
 #include "analysis/text_source.h"
+#include "modules/line_entry.h"
+#include "modules/module_entries.h"
+#include "modules/screen_text.h"
 
 namespace kx {
 namespace {
@@ -43,25 +43,6 @@ NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
         notRead(ctx, text, failure.reason);
     }
     return read;
-}
-
-std::string numberedRow(std::uint64_t line, const std::string& text) {
-    std::string number = std::to_string(line);
-    if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
-    return number + "  " + text;
-}
-
-ResultTable numberedTable(std::string heading, const std::vector<std::string>& lines) {
-    ResultTable table;
-    table.heading = std::move(heading);
-    table.columns = {"line", "text"};
-    table.rows.reserve(lines.size());
-    table.records.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        table.rows.push_back({numberedRow(i + 1, lines[i])});
-        table.records.push_back({std::to_string(i + 1), lines[i]});
-    }
-    return table;
 }
 
 }  // namespace kx

@@ -1,12 +1,12 @@
-#include "analysis/result_viewer.h"
+#include "modules/result_viewer.h"
 
 #include <algorithm>
 
 #include "analysis/engine_loader.h"
-#include "analysis/line_entry.h"
-#include "analysis/result_writing.h"
-#include "analysis/screen_text.h"
 #include "console/key_polling.h"
+#include "modules/line_entry.h"
+#include "modules/result_writing.h"
+#include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
 namespace kx {

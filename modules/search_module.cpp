@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "analysis/kwic.h"
-#include "analysis/line_entry.h"
-#include "analysis/module_entries.h"
-#include "analysis/modules.h"
-#include "analysis/result_viewer.h"
 #include "analysis/text_set.h"
 #include "console/utf8_lines.h"
+#include "modules/line_entry.h"
+#include "modules/module_entries.h"
+#include "modules/modules.h"
+#include "modules/result_viewer.h"
 
 namespace kx {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The five analysis modules, each a menu of its own over the module host.
-#include "analysis/module_host.h"
+#include "modules/module_host.h"
 
 namespace kx {
 

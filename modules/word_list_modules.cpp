@@ -1,9 +1,9 @@
 // ALPHABETIZE and RANK: the same texts, stop list and minimum length, two lists.
-#include "analysis/line_entry.h"
-#include "analysis/module_entries.h"
-#include "analysis/modules.h"
-#include "analysis/result_viewer.h"
 #include "analysis/word_lists.h"
+#include "modules/line_entry.h"
+#include "modules/module_entries.h"
+#include "modules/modules.h"
+#include "modules/result_viewer.h"
 
 namespace kx {
 namespace {

@@ -1,16 +1,16 @@
 // FORMAT: a text re-flowed to a width and written beside it; any text shown
 // with its line numbers.
-#include "analysis/line_entry.h"
-#include "analysis/module_entries.h"
-#include "analysis/modules.h"
-#include "analysis/numbered_text.h"
 #include "analysis/reflow.h"
 #include "analysis/result_format.h"
-#include "analysis/result_viewer.h"
-#include "analysis/result_writing.h"
 #include "analysis/text_set.h"
 #include "console/utf8_lines.h"
 #include "files/host_names.h"
+#include "modules/line_entry.h"
+#include "modules/module_entries.h"
+#include "modules/modules.h"
+#include "modules/numbered_text.h"
+#include "modules/result_viewer.h"
+#include "modules/result_writing.h"
 
 namespace kx {
 namespace {

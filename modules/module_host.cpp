@@ -1,8 +1,8 @@
-#include "analysis/module_host.h"
+#include "modules/module_host.h"
 
-#include "analysis/screen_text.h"
 #include "commandbar/command_bar.h"
 #include "console/key_polling.h"
+#include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
 namespace kx {

@@ -4,8 +4,8 @@
 // highlighted, rows 18..21 the keys. W writes the results to a file.
 #include <functional>
 
-#include "analysis/module_context.h"
 #include "analysis/result_table.h"
+#include "modules/module_context.h"
 
 namespace kx {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/module_context.h"
 #include "analysis/word_options.h"
+#include "modules/module_context.h"
 
 namespace kx {
 

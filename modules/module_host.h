@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/module_context.h"
+#include "modules/module_context.h"
 
 namespace kx {
 

@@ -1,21 +1,11 @@
-#include "analysis/result_writing.h"
+#include "modules/result_writing.h"
 
-#include "analysis/line_entry.h"
-#include "analysis/screen_text.h"
 #include "console/key_polling.h"
+#include "modules/line_entry.h"
+#include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
 namespace kx {
-namespace {
-
-constexpr int OUTPUT_FILE = 5;
-
-void writeBytes(Console& console, const std::string& bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += MAX_TEXT)
-        console.writeText(OUTPUT_FILE, bytes.substr(at, MAX_TEXT));
-}
-
-}  // namespace
 
 bool confirmReplace(ModuleContext& ctx, const EntryPlace& place, const Text& name) {
     try {
@@ -32,24 +22,6 @@ bool confirmReplace(ModuleContext& ctx, const EntryPlace& place, const Text& nam
     setMenuColors(ctx.console, ctx.settings);
     const Text key = pollKey(ctx.console);
     return key == "y" || key == "Y";
-}
-
-Text reasonOfError(int code) {
-    switch (code) {
-        case FILE_NOT_FOUND: return "not found";
-        case PATH_NOT_FOUND: return "its folder is not found";
-        case ACCESS_DENIED: return "refused";
-        case DISK_FULL: return "the disk is full";
-        case DISK_WRITE_PROTECTED: return "the disk is read-only";
-        case BAD_FILE_NAME: return "no name";
-        default: return "error " + std::to_string(code);
-    }
-}
-
-void writeWholeFile(Console& console, const Text& name, const std::string& bytes) {
-    console.openOutput(name, OUTPUT_FILE);
-    writeBytes(console, bytes);
-    console.closeAllFiles();
 }
 
 WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes) {

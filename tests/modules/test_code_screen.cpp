@@ -2,8 +2,8 @@
 // again, Del removes the coding picked; every change is in the code file at once.
 #include <gtest/gtest.h>
 
-#include "analysis/modules.h"
-#include "tests/analysis/module_fixture.h"
+#include "modules/modules.h"
+#include "tests/modules/module_fixture.h"
 
 namespace kx::test {
 namespace {

@@ -4,7 +4,7 @@
 // goes back to the menu unless the entry names its default.
 #include <optional>
 
-#include "analysis/module_context.h"
+#include "modules/module_context.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "analysis/screen_text.h"
+#include "modules/screen_text.h"
 
 #include "console/code_page.h"
 #include "console/utf8.h"

@@ -3,22 +3,16 @@
 // temporaries, the old file's identity kept, a rescue copy where the write fails.
 #include <string>
 
-#include "analysis/line_entry.h"
-#include "analysis/module_context.h"
 #include "analysis/result_table.h"
+#include "analysis/whole_file.h"
+#include "modules/line_entry.h"
+#include "modules/module_context.h"
 
 namespace kx {
 
-// The reason of a file error code in words ("refused", "disk full", ...).
-Text reasonOfError(int code);
-
 // True when `name` is free, or the user pressed the confirming key Y to
 // replace it; asked on `place`'s rows.
-
 bool confirmReplace(ModuleContext& ctx, const EntryPlace& place, const Text& name);
-
-// Writes `bytes` as file `name` (code page 437 form); throws RunError.
-void writeWholeFile(Console& console, const Text& name, const std::string& bytes);
 
 // W in the viewer: asks for a name (Enter alone: `defaultName`), asks for a
 // confirming key before replacing a file, writes TSV for a ".tsv" name and

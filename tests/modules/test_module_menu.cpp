@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "analysis/module_entries.h"
-#include "analysis/modules.h"
-#include "tests/analysis/module_fixture.h"
+#include "modules/module_entries.h"
+#include "modules/modules.h"
+#include "tests/modules/module_fixture.h"
 
 namespace kx::test {
 namespace {

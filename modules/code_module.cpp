@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <memory>
 
-#include "analysis/code_screen.h"
 #include "analysis/code_store.h"
-#include "analysis/line_entry.h"
-#include "analysis/module_entries.h"
-#include "analysis/modules.h"
-#include "analysis/numbered_text.h"
-#include "analysis/result_viewer.h"
-#include "analysis/screen_text.h"
 #include "analysis/text_set.h"
 #include "analysis/text_source.h"
 #include "files/names.h"
+#include "modules/code_screen.h"
+#include "modules/line_entry.h"
+#include "modules/module_entries.h"
+#include "modules/modules.h"
+#include "modules/numbered_text.h"
+#include "modules/result_viewer.h"
+#include "modules/screen_text.h"
 
 namespace kx {
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "analysis/module_context.h"
-#include "analysis/module_host.h"
+#include "modules/module_context.h"
+#include "modules/module_host.h"
 #include "settings/settings.h"
 #include "tests/support/headless.h"
 

@@ -1,12 +1,12 @@
-#include "analysis/module_entries.h"
+#include "modules/module_entries.h"
 
 #include <chrono>
 #include <memory>
 
-#include "analysis/line_entry.h"
-#include "analysis/screen_text.h"
 #include "analysis/text_set.h"
 #include "analysis/text_source.h"
+#include "modules/line_entry.h"
+#include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
 namespace kx {

@@ -1,10 +1,10 @@
-#include "analysis/line_entry.h"
+#include "modules/line_entry.h"
 
 #include <algorithm>
 
-#include "analysis/screen_text.h"
 #include "commandbar/command_bar.h"
 #include "console/key_polling.h"
+#include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
 namespace kx {

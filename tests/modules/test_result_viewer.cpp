@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "analysis/modules.h"
-#include "analysis/result_viewer.h"
-#include "tests/analysis/module_fixture.h"
+#include "modules/modules.h"
+#include "modules/result_viewer.h"
+#include "tests/modules/module_fixture.h"
 
 namespace kx::test {
 namespace {

@@ -1,0 +1,122 @@
+#include "analysis/code_tables.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "analysis/numbered_rows.h"
+#include "analysis/result_format.h"
+#include "console/screen.h"
+#include "console/utf8_lines.h"
+
+namespace kx {
+namespace {
+
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::size_t characters(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), startsCharacter));
+}
+
+// `utf8` in exactly `width` characters: cut, or filled with blanks.
+std::string inWidth(const std::string& utf8, std::size_t width) {
+    std::size_t count = 0, at = 0;
+    for (; at < utf8.size(); ++at)
+        if (startsCharacter(utf8[at]) && count++ == width) break;
+    std::string cut = utf8.substr(0, at);
+    return cut + std::string(width - std::min(width, characters(cut)), ' ');
+}
+
+std::string pastEndRow(const Coding& c) {
+    return "  ---  lines " + codingRange(c) + " past the end of the text  [" + c.code + "]";
+}
+
+}  // namespace
+
+std::string codingRange(const Coding& c) { return std::to_string(c.first) + "-" + std::to_string(c.last); }
+
+ResultTable codedTable(const NamedText& text, const std::vector<std::string>& lines, const std::vector<Coding>& codings) {
+    std::vector<std::string> tags(lines.size());
+    for (const Coding& c : codings)
+        for (std::uint64_t l = c.first; l <= std::min<std::uint64_t>(c.last, lines.size()); ++l)
+            tags[l - 1] += (tags[l - 1].empty() ? "" : " ") + c.code;
+    ResultTable table;
+    table.heading = "CODE  " + text.label + "  " + counted(lines.size(), "line") + "  " +
+                    counted(codings.size(), "coding");
+    table.columns = {"line", "text", "codes"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string row = numberedRow(i + 1, lines[i]);
+        if (!tags[i].empty()) {
+            const std::string tag = "[" + tags[i] + "]";
+            const std::size_t room = SCREEN_COLUMNS > characters(tag) + 1 ? SCREEN_COLUMNS - characters(tag) - 1 : 0;
+            row = inWidth(row, room) + " " + tag;
+        }
+        table.rows.push_back({row});
+        table.records.push_back({std::to_string(i + 1), lines[i], tags[i]});
+    }
+    for (const Coding& c : codings)
+        if (c.last > lines.size()) {
+            table.rows.push_back({pastEndRow(c)});
+            table.records.push_back({"", "lines " + codingRange(c) + " past the end of the text", c.code});
+        }
+    return table;
+}
+
+ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& coded,
+                           const std::vector<std::vector<std::string>>& lines) {
+    ResultTable table;
+    table.columns = {"file", "first", "last", "code", "text"};
+    std::size_t segments = 0, texts = 0;
+    for (std::size_t t = 0; t < coded.size(); ++t) {
+        std::vector<Coding> codings = coded[t].codings;
+        std::stable_sort(codings.begin(), codings.end(),
+                         [](const Coding& a, const Coding& b) { return a.first < b.first; });
+        texts += codings.empty() ? 0 : 1;
+        for (const Coding& c : codings) {
+            ++segments;
+            const std::string& label = coded[t].text.label;
+            table.rows.push_back({label + ":" + codingRange(c) + "  " + c.code +
+                                  (coded[t].changed ? "  (the text changed since it was coded)" : "")});
+            std::string joined;
+            for (std::uint64_t l = c.first; l <= std::min<std::uint64_t>(c.last, lines[t].size()); ++l) {
+                table.rows.push_back({"    " + numberedRow(l, lines[t][l - 1])});
+                joined += (joined.empty() ? "" : " / ") + lines[t][l - 1];
+            }
+            if (c.last > lines[t].size()) table.rows.push_back({"           (lines past the end of the text)"});
+            table.records.push_back({label, std::to_string(c.first), std::to_string(c.last), c.code, joined});
+        }
+    }
+    const std::string shown = encodeUtf8Line(pattern);
+    table.heading = segments == 0 ? "No segment coded " + shown + " in " + counted(coded.size(), "text")
+                                  : "RETRIEVE  " + shown + "  " + counted(segments, "segment") + " in " +
+                                        counted(texts, "text");
+    return table;
+}
+
+ResultTable codebookTable(const std::vector<CodedText>& coded) {
+    struct Entry {
+        std::uint64_t segments = 0, lines = 0;
+        std::set<std::size_t> texts;
+    };
+    std::map<std::string, Entry> book;
+    for (std::size_t t = 0; t < coded.size(); ++t)
+        for (const Coding& c : coded[t].codings) {
+            Entry& e = book[c.code];
+            ++e.segments;
+            e.lines += c.last - c.first + 1;
+            e.texts.insert(t);
+        }
+    ResultTable table;
+    table.heading = "CODEBOOK  " + counted(book.size(), "code") + " in " + counted(coded.size(), "text");
+    table.columns = {"code", "segments", "lines", "texts"};
+    for (const auto& [code, e] : book) {
+        const std::string segments = std::to_string(e.segments), lineCount = std::to_string(e.lines),
+                          texts = std::to_string(e.texts.size());
+        table.rows.push_back({inWidth(code, 34) + inWidth(counted(e.segments, "segment"), 16) +
+                              inWidth(counted(e.lines, "line"), 14) + counted(e.texts.size(), "text")});
+        table.records.push_back({code, segments, lineCount, texts});
+    }
+    return table;
+}
+
+}  // namespace kx
