@@ -7,8 +7,8 @@
 
 #include "analysis/text_source.h"
 #include "analysis/whole_file.h"
-#include "files/host_names.h"
 #include "files/rescue.h"
+#include "host/host_names.h"
 
 namespace kx {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "console/code_page.h"
+#include "console/text_form.h"
 #include "console/utf8.h"
-#include "files/text_form.h"
 #include "host/locale.h"
 
 namespace kx {

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "analysis/text_source.h"
+#include "console/name_case.h"
 #include "console/utf8_lines.h"
-#include "files/host_names.h"
 #include "files/names.h"
-#include "host/name_case.h"
+#include "host/host_names.h"
 
 namespace kx {
 namespace {

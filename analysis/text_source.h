@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/items.h"
+#include "console/items.h"
 
 namespace kx {
 

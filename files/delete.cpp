@@ -9,7 +9,7 @@
 
 #include "files/errors.h"
 #include "files/names.h"
-#include "files/host_names.h"
+#include "host/host_names.h"
 
 namespace kx {
 

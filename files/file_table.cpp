@@ -1,18 +1,18 @@
 #include "files/file_table.h"
 
 #include "console/error_words.h"
-#include "host/locale.h"
+#include "console/items.h"
 #include "console/number_text.h"
+#include "console/text_form.h"
 #include "files/delete.h"
-#include "files/host_names.h"
 #include "files/input.h"
-#include "files/items.h"
-#include "files/text_form.h"
 #include "files/output.h"
 #include "files/rescue.h"
 #include "files/resolve.h"
 #include "files/stamp.h"
 #include "files/trust.h"
+#include "host/host_names.h"
+#include "host/locale.h"
 
 namespace kx {
 

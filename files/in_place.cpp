@@ -8,10 +8,10 @@
 #include <cerrno>
 
 #include "files/errors.h"
-#include "files/host_names.h"
 #include "files/stamp.h"
 #include "files/system_calls.h"
 #include "files/write_bytes.h"
+#include "host/host_names.h"
 
 namespace kx {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "files/items.h"
+#include "console/items.h"
 #include "files/resolve.h"
 
 namespace kx {

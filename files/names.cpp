@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/host_names.h"
-#include "host/name_case.h"
+#include "console/name_case.h"
+#include "host/host_names.h"
 
 namespace kx {
 
@@ -39,27 +39,6 @@ NameParts splitName(const Text& name) {
 }
 
 Text directoryPath(const Text& directory) { return directory.empty() ? Text{"."} : directory; }
-
-bool matchesWildcards(const Text& pattern, const Text& name) {
-    std::size_t p = 0, n = 0;
-    std::size_t starAt = Text::npos, resumeAt = 0;  // the last * and where its run ends
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starAt = p++;
-            resumeAt = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || lowerCase(pattern[p]) == lowerCase(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starAt != Text::npos) {
-            p = starAt + 1;
-            n = ++resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
 
 std::optional<std::vector<std::string>> directoryEntries(const std::string& directory) {
     return entriesOf(opendir(directoryPath(directory).c_str()));

@@ -1,10 +1,11 @@
 #pragma once
-// File names on disk: the directory part of a name, comparison without
-// regard to case, the wildcards * and ?, and finding the entry a name means.
+// File names on disk: the directory part of a name, the folder's entries,
+// and finding the entry a name means (case and wildcards: console/name_case.h).
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/name_case.h"
 #include "console/text.h"
 
 namespace kx {
@@ -17,8 +18,6 @@ struct NameParts {
 NameParts splitName(const Text& name);
 // The directory to open for `directory` of NameParts: "." when empty.
 Text directoryPath(const Text& directory);
-// * matches any run of characters, ? any one character; case is ignored.
-bool matchesWildcards(const Text& pattern, const Text& name);
 // The entry names of a directory (host names), or nothing (errno set) when
 // it cannot be read.
 std::optional<std::vector<std::string>> directoryEntries(const std::string& directory);

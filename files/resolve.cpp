@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "files/errors.h"
-#include "files/host_names.h"
 #include "files/names.h"
+#include "host/host_names.h"
 #include "host/planted.h"
 
 namespace kx {

@@ -8,8 +8,7 @@
 #include "analysis/code_store.h"
 #include "analysis/code_tables.h"
 #include "analysis/text_reader.h"
-#include "files/names.h"
-#include "files/rescue.h"
+#include "console/name_case.h"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 #include "analysis/code_store.h"
 #include "analysis/text_set.h"
 #include "analysis/text_source.h"
-#include "files/names.h"
+#include "console/name_case.h"
 #include "modules/code_screen.h"
 #include "modules/line_entry.h"
 #include "modules/module_entries.h"

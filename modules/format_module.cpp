@@ -4,7 +4,7 @@
 #include "analysis/result_format.h"
 #include "analysis/text_set.h"
 #include "console/utf8_lines.h"
-#include "files/host_names.h"
+#include "host/host_names.h"
 #include "modules/line_entry.h"
 #include "modules/module_entries.h"
 #include "modules/modules.h"

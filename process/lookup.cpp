@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "host/name_case.h"
+#include "console/name_case.h"
 #include "host/proc_link.h"
 
 namespace fs = std::filesystem;

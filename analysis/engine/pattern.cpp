@@ -35,6 +35,8 @@ std::u32string codePoints(std::string_view utf8) {
     return out;
 }
 
+// The wildcard match of console/name_case.h over code points: the engine
+// links only ICU, so it keeps a copy of its own.
 bool globMatches(std::u32string_view glob, std::u32string_view word) {
     std::size_t g = 0, w = 0, starG = std::u32string_view::npos, starW = 0;
     while (w < word.size()) {

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "console/items.h"
+#include "console/text_form.h"
 #include "console/utf8.h"
 #include "console/utf8_lines.h"
 #include "editor/file_loading.h"
 #include "editor/save.h"
-#include "files/items.h"
-#include "files/text_form.h"
 #include "fuzz/checks/fuzz_check.h"
-#include "host/locale.h"
 #include "fuzz/checks/fuzz_console.h"
 #include "fuzz/checks/fuzz_files.h"
+#include "host/locale.h"
 
 namespace kx::fuzz {
 namespace {

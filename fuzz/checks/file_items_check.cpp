@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "files/items.h"
+#include "console/items.h"
 #include "console/number_text.h"
 #include "fuzz/checks/checks.h"
 #include "fuzz/checks/editor_round_trip.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "files/items.h"
+#include "console/items.h"
 #include "files/names.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"

@@ -1,9 +1,9 @@
-#include "files/host_names.h"
+#include "host/host_names.h"
 
 #include "console/code_page.h"
-#include "host/locale.h"
 #include "console/utf8.h"
 #include "console/utf8_lines.h"
+#include "host/locale.h"
 
 namespace kx {
 

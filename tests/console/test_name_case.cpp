@@ -3,7 +3,7 @@
 // rules (under Latin-1 those would pair box-drawing glyphs with Greek letters).
 #include <gtest/gtest.h>
 
-#include "host/name_case.h"
+#include "console/name_case.h"
 
 namespace kx::test {
 namespace {

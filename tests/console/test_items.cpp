@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/items.h"
+#include "console/items.h"
 
 namespace kx {
 namespace {

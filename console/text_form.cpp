@@ -1,4 +1,4 @@
-#include "files/text_form.h"
+#include "console/text_form.h"
 
 #include "console/utf8.h"
 

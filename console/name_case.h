@@ -10,4 +10,7 @@ namespace kx {
 char lowerCase(char c);
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 
+// * matches any run of characters, ? any one character; case is ignored.
+bool matchesWildcards(std::string_view pattern, std::string_view name);
+
 }  // namespace kx

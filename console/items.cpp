@@ -1,4 +1,4 @@
-#include "files/items.h"
+#include "console/items.h"
 
 namespace kx {
 

@@ -2,7 +2,7 @@
 // whether it is a UTF-8 text.
 #include <gtest/gtest.h>
 
-#include "files/text_form.h"
+#include "console/text_form.h"
 #include "tests/support/headless.h"
 
 namespace kx::test {
