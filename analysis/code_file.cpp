@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-#include "analysis/text_source.h"
+#include "console/text_files.h"
 
 namespace kx {
 namespace {
@@ -110,7 +110,7 @@ std::uint32_t crc32(std::uint32_t crc, std::string_view bytes) {
 }
 
 void forEachBlock(const std::string& path, const std::function<void(std::string_view)>& take) {
-    auto source = TextSource::open(path);
+    auto source = openText(path);
     Text block;
     for (;;) {
         block.clear();

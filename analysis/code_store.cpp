@@ -1,13 +1,9 @@
 #include "analysis/code_store.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
-#include "analysis/text_source.h"
 #include "analysis/whole_file.h"
-#include "files/rescue.h"
+#include "console/text_files.h"
 #include "host/host_names.h"
 
 namespace kx {
@@ -15,7 +11,7 @@ namespace {
 
 constexpr const char* EXTENSION = ".cod";
 
-bool existsAt(const std::string& host) { return ::access(host.c_str(), F_OK) == 0; }
+bool existsAt(const std::string& host) { return textFiles().leadsAnywhere(host); }
 
 std::string folderOf(const std::string& host) {
     const auto slash = host.rfind('/');
@@ -31,18 +27,14 @@ std::string readAll(const std::string& host) {
 }  // namespace
 
 std::string stateCodeFilePath(const std::string& textPath, bool create) {
-    const ResolvedFile folder = stateFolder(create);
-    if (folder.error != 0) return {};
-    std::error_code ignored;
-    const std::string name = stateName(std::filesystem::absolute(textPath, ignored).string()) + EXTENSION;
-    return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
+    return textFiles().statePath(textPath, EXTENSION, create);
 }
 
 CodeStore::CodeStore(Console& console, const NamedText& text)
     : console_(console), textPath_(text.path), textStamp_(stampOfText(text.path)) {
     const std::string beside = textPath_ + EXTENSION;
     const std::string kept = stateCodeFilePath(textPath_, true);
-    const bool folderTakesIt = ::access(folderOf(textPath_).c_str(), W_OK) == 0;
+    const bool folderTakesIt = textFiles().takesNewFiles(folderOf(textPath_));
     const bool useState = !kept.empty() && !existsAt(beside) && (existsAt(kept) || !folderTakesIt);
     inStateFolder_ = useState;
     location_ = shownName(useState ? kept : beside);

@@ -4,8 +4,8 @@
 
 #include <mutex>
 
+#include "console/program_folder.h"
 #include "console/run_error.h"
-#include "process/lookup.h"
 
 namespace kx {
 
@@ -19,7 +19,7 @@ const kxa_api* table = nullptr;
 // The table of the library in the program folder (never one found on a
 // search path).
 const kxa_api* loadEngine(std::string& why) {
-    const std::string path = programDirectory() + "/" + ENGINE_LIBRARY;
+    const std::string path = programFolder() + "/" + ENGINE_LIBRARY;
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* error = dlerror();

@@ -8,6 +8,7 @@
 #include "analysis/result_format.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_counting.h"
+#include "console/text_files.h"
 
 namespace kx {
 
@@ -152,7 +153,7 @@ private:
 
 void searchText(const kxa_api& api, const kxa_pattern* pattern, kxa_segmenter& words, const AnalysisRun& run,
                 std::size_t index, KwicResult& result) {
-    TextReader reader(TextSource::open(run.texts[index].path));
+    TextReader reader(openText(run.texts[index].path));
     if (reader.binary()) {
         result.report.problems.push_back({run.texts[index].label, "binary"});
         return;

@@ -10,7 +10,7 @@
 namespace kx {
 
 struct TextReader::State {
-    std::unique_ptr<TextSource> source;
+    std::unique_ptr<TextInput> source;
     std::size_t pieceLimit;
     TextForm form;
     bool binary = false;
@@ -91,7 +91,7 @@ void keepCutSequence(Text& raw, std::string& carry) {
 
 }  // namespace
 
-TextReader::TextReader(std::unique_ptr<TextSource> source, std::size_t pieceLimit)
+TextReader::TextReader(std::unique_ptr<TextInput> source, std::size_t pieceLimit)
     : state_(std::make_unique<State>()) {
     state_->source = std::move(source);
     state_->pieceLimit = pieceLimit < 2 ? 2 : pieceLimit;

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text_source.h"
 #include "console/file_services.h"
+#include "console/text_input.h"
 
 namespace kx {
 
@@ -24,7 +24,7 @@ struct TextPiece {
 class TextReader {
 public:
     // `pieceLimit` bounds the bytes of a piece as read (tests make it small).
-    explicit TextReader(std::unique_ptr<TextSource> source, std::size_t pieceLimit = DEFAULT_PIECE);
+    explicit TextReader(std::unique_ptr<TextInput> source, std::size_t pieceLimit = DEFAULT_PIECE);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;

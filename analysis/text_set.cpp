@@ -1,14 +1,11 @@
 #include "analysis/text_set.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 
-#include "analysis/text_source.h"
 #include "console/name_case.h"
+#include "console/text_files.h"
 #include "console/utf8_lines.h"
-#include "files/names.h"
 #include "host/host_names.h"
 
 namespace kx {
@@ -43,15 +40,6 @@ std::vector<Folder> foldersFor(const NameParts& name, const Settings& settings) 
 
 bool hasWildcards(const Text& name) { return name.find_first_of("*?") != Text::npos; }
 
-bool exists(const std::string& host) {
-    struct stat info {};
-    return ::lstat(host.c_str(), &info) == 0;
-}
-
-bool isRegularFile(const std::string& host) {
-    struct stat info {};
-    return ::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string hostBase(const std::string& host) {
     const auto slash = host.rfind('/');
@@ -65,7 +53,7 @@ NamedText namedText(const Folder& folder, const std::string& host) {
 // A named text must be readable now; its reason in words otherwise.
 void checkReadable(const Text& typed, const std::string& host) {
     try {
-        TextSource::open(host);
+        openText(host);
     } catch (const ReadFailure& failure) {
         throw TextSetFault{typed + ": " + failure.reason};
     }
@@ -73,8 +61,8 @@ void checkReadable(const Text& typed, const std::string& host) {
 
 std::vector<NamedText> findName(const Text& typed, const NameParts& name, const Settings& settings) {
     for (const Folder& folder : foldersFor(name, settings)) {
-        const std::string host = resolveFileName(folder.path + name.base);
-        if (!exists(host)) continue;
+        const std::string host = textFiles().entryMeant(folder.path + name.base);
+        if (!textFiles().hasEntry(host)) continue;
         checkReadable(typed, host);
         return {namedText(folder, host)};
     }
@@ -83,13 +71,13 @@ std::vector<NamedText> findName(const Text& typed, const NameParts& name, const 
 
 std::vector<NamedText> findPattern(const Text& typed, const NameParts& name, const Settings& settings) {
     for (const Folder& folder : foldersFor(name, settings)) {
-        auto entries = directoryEntries(hostName(folder.path));
+        auto entries = textFiles().folderEntries(hostName(folder.path));
         if (!entries) continue;
         std::sort(entries->begin(), entries->end());
         std::vector<NamedText> found;
         for (const std::string& entry : *entries) {
             const std::string host = hostName(folder.path) + entry;
-            if (matchesWildcards(name.base, shownName(entry)) && isRegularFile(host))
+            if (matchesWildcards(name.base, shownName(entry)) && textFiles().isRegularFile(host))
                 found.push_back(namedText(folder, host));
         }
         if (!found.empty()) return found;

@@ -1,7 +1,5 @@
 #include "analysis/word_counting.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include "analysis/result_format.h"
 #include "analysis/text_reader.h"
 #include "console/run_error.h"
+#include "console/text_files.h"
 
 namespace kx {
 
@@ -40,7 +39,7 @@ struct Shared {
 template <typename GoOn>
 void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size_t index, const NamedText& text,
                Shared& shared, GoOn&& goOn) {
-    std::unique_ptr<TextSource> source = TextSource::open(text.path);
+    std::unique_ptr<TextInput> source = openText(text.path);
     TextReader reader(std::move(source));
     if (reader.binary()) {
         share.problems[index - share.first] = "binary";
@@ -80,16 +79,11 @@ void countShare(const kxa_api& api, const AnalysisRun& run, Share& share, Shared
     }
 }
 
-std::uint64_t sizeOf(const NamedText& text) {
-    struct stat info {};
-    return text.path != "-" && stat(text.path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-}
-
 // Contiguous runs of texts of about equal size, one per thread.
 std::vector<Share> shareOut(const AnalysisRun& run, unsigned threads) {
     const std::size_t n = run.texts.size();
     std::vector<std::uint64_t> sizes(n);
-    for (std::size_t i = 0; i < n; ++i) sizes[i] = sizeOf(run.texts[i]) + 1;
+    for (std::size_t i = 0; i < n; ++i) sizes[i] = textFiles().sizeOf(run.texts[i].path) + 1;
     const std::uint64_t total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0});
     std::vector<Share> shares;
     std::size_t first = 0;

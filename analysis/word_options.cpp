@@ -6,13 +6,14 @@
 
 #include "analysis/engine_handles.h"
 #include "analysis/text_reader.h"
+#include "console/text_files.h"
 
 namespace kx {
 
 std::vector<std::string> readStopList(const std::string& path) {
     const kxa_api& api = analysisEngine();
     EngineHandle<kxa_segmenter> segmenter = newSegmenter(api);
-    TextReader reader(TextSource::open(path));
+    TextReader reader(openText(path));
     // A binary file would leave every word in, silently.
     if (reader.binary()) throw ReadFailure{"a binary file, not read"};
     struct Collect {

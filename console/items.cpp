@@ -96,10 +96,6 @@ std::optional<Text> takeLfLine(ByteSource& source, std::size_t pieceLimit) {
 
 void ByteSource::takeUntil(Text&, std::size_t, std::string_view) {}
 
-int MemorySource::peek() {
-    return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_]) : NO_BYTE;
-}
-
 std::optional<Text> takeNumberText(ByteSource& source) {
     skipBlanks(source);
     if (look(source) == NO_BYTE) return std::nullopt;

@@ -24,19 +24,6 @@ public:
     virtual void takeUntil(Text& into, std::size_t most, std::string_view stops);
 };
 
-// Bytes held in memory.
-class MemorySource : public ByteSource {
-public:
-    explicit MemorySource(Text bytes) : bytes_(std::move(bytes)) {}
-    int peek() override;
-    void advance() override { ++position_; }
-    std::size_t position() const { return position_; }
-
-private:
-    Text bytes_;
-    std::size_t position_ = 0;
-};
-
 // Each taker returns nothing when the data ends where an item is still
 // needed (input past end); the bytes it consumed stay consumed.
 

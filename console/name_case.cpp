@@ -57,4 +57,10 @@ bool matchesWildcards(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+NameParts splitName(const Text& name) {
+    auto slash = name.rfind('/');
+    if (slash == Text::npos) return {"", name};
+    return {name.substr(0, slash + 1), name.substr(slash + 1)};
+}
+
 }  // namespace kx

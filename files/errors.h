@@ -10,4 +10,7 @@ int fileErrorCode(int osError, const Text& path);
 // `note` goes with the error report (RunError::note).
 [[noreturn]] void raiseFileError(int osError, const Text& path, Where where, Text note = {});
 
+// The reason in words for an errno of opening or reading a text.
+std::string readFailureReason(int osError);
+
 }  // namespace kx

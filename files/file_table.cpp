@@ -114,7 +114,7 @@ Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, L
 TextForm FileTable::textFormOf(int number, Where where) {
     auto& input = file(number, where).input(where);
     // One byte more tells a file of exactly TEXT_FORM_SCAN bytes from a longer one.
-    const Text head = input.head(TEXT_FORM_SCAN + 1, where);
+    const Text head = input.fileStart(TEXT_FORM_SCAN + 1, where);
     const bool cut = head.size() > TEXT_FORM_SCAN;
     return textFormOfHead(std::string_view(head).substr(0, TEXT_FORM_SCAN), cut, localeIsUtf8());
 }

@@ -1,12 +1,10 @@
 #include "files/input.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "files/errors.h"
 
@@ -14,83 +12,101 @@ namespace kx {
 
 namespace {
 
-constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+constexpr std::size_t READ_BLOCK = 256 * 1024;
 
 }  // namespace
 
 // In the folder that was checked; not blocking, so a FIFO put in place of
 // the file after it was resolved cannot hang the open; the descriptor must
-// then show the file that was resolved (75 else).
-std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
-    if (!file.existing) raiseFileError(ENOENT, file.path, where);
-    int fd = ::openat(file.folder.get(), file.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) raiseFileError(errno, file.path, where);
-    struct stat info {};
-    int osError = fstat(fd, &info) != 0 ? errno : sameFile(info, *file.existing) ? 0 : EISDIR;
-    if (osError != 0) {
-        ::close(fd);
-        raiseFileError(osError, file.path, where);
-    }
-    return std::unique_ptr<InputFile>(new InputFile(fd, file.path, info));
+// then show the file that was resolved (EISDIR else).
+int InputFile::openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info) {
+    if (!file.existing) return ENOENT;
+    fd = UniqueFd(::openat(file.folder.get(), file.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return errno;
+    if (fstat(fd.get(), &info) != 0) return errno;
+    return sameFile(info, *file.existing) ? 0 : EISDIR;
 }
 
-InputFile::InputFile(int fd, std::string path, const struct stat& info)
-    : fd_(fd), path_(std::move(path)), info_(info), buffer_(BUFFER_SIZE) {}
+std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
+    UniqueFd fd;
+    struct stat info {};
+    if (const int error = openResolved(file, fd, info)) raiseFileError(error, file.path, where);
+    const int at = fd.get();
+    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, file.path, static_cast<std::uint64_t>(info.st_size)));
+}
 
-InputFile::~InputFile() { ::close(fd_); }
+std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
+    UniqueFd fd;
+    struct stat info {};
+    if (const int error = openResolved(file, fd, info)) throw ReadFailure{readFailureReason(error)};
+    const int at = fd.get();
+    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, file.path, static_cast<std::uint64_t>(info.st_size)));
+}
+
+std::unique_ptr<InputFile> InputFile::standardInput() {
+    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", 0));
+}
+
+InputFile::InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size)
+    : owned_(std::move(owned)), fd_(fd), path_(std::move(path)), size_(size) {}
+
+// Makes at least `wanted` unread bytes held where the file has them.
+bool InputFile::fill(std::size_t wanted) {
+    while (held() < wanted && !ended_) {
+        if (position_ > 0 && position_ >= buffer_.size() / 2) {
+            buffer_.erase(0, position_);
+            position_ = 0;
+        }
+        const std::size_t kept = buffer_.size();
+        buffer_.resize(kept + READ_BLOCK);
+        const ssize_t n = ::read(fd_, buffer_.data() + kept, READ_BLOCK);
+        buffer_.resize(kept + (n > 0 ? static_cast<std::size_t>(n) : 0));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError_ = errno;
+        if (n <= 0) ended_ = true;
+    }
+    return held() >= wanted;
+}
 
 int InputFile::peek() {
-    if (position_ == filled_) refill();
-    return position_ < filled_ ? buffer_[position_] : NO_BYTE;
+    if (held() == 0 && !fill(1)) return NO_BYTE;
+    return static_cast<unsigned char>(buffer_[position_]);
 }
 
 void InputFile::advance() {
-    if (position_ == filled_) refill();
-    if (position_ < filled_) {
-        ++position_;
-        ++consumed_;
-    }
+    if (held() == 0 && !fill(1)) return;
+    ++position_;
+    ++consumed_;
 }
 
 void InputFile::takeUntil(Text& into, std::size_t most, std::string_view stops) {
     while (most > 0) {
-        if (position_ == filled_) refill();
-        const unsigned char* from = buffer_.data() + position_;
-        const std::size_t ready = std::min(most, filled_ - position_);
-        if (ready == 0) return;
-        // Each search ends at the nearest stop found so far: the commonest stop first is the quickest.
-        std::size_t taken = ready;
-        for (char stop : stops)
-            if (const void* hit = std::memchr(from, stop, taken))
-                taken = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - from);
-        into.append(reinterpret_cast<const char*>(from), taken);
+        if (held() == 0 && !fill(1)) return;
+        const std::string_view ready = std::string_view(buffer_).substr(position_, most);
+        const std::size_t taken = bytesBeforeStops(ready, stops);
+        into.append(ready.substr(0, taken));
         position_ += taken;
         consumed_ += taken;
         most -= taken;
-        if (taken < ready) return;
+        if (taken < ready.size()) return;
     }
 }
 
-void InputFile::refill() {
-    if (ended_) return;
-    position_ = filled_ = 0;
-    ssize_t got;
-    do {
-        got = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
-    if (got > 0) {
-        filled_ = static_cast<std::size_t>(got);
-        return;
-    }
-    ended_ = true;
-    if (got < 0) readError_ = errno;
+std::string_view InputFile::head(std::size_t most, bool& cut) {
+    fill(most + 1);
+    cut = held() > most;
+    return std::string_view(buffer_).substr(position_, most);
+}
+
+void InputFile::check() const {
+    if (readError_ != 0) throw ReadFailure{readFailureReason(readError_)};
 }
 
 void InputFile::checkRead(Where where) const {
     if (readError_ != 0) raiseFileError(readError_, path_, where);
 }
 
-Text InputFile::head(std::size_t most, Where where) const {
+Text InputFile::fileStart(std::size_t most, Where where) const {
     Text bytes(most, '\0');
     std::size_t got = 0;
     while (got < most) {
@@ -104,9 +120,6 @@ Text InputFile::head(std::size_t most, Where where) const {
     return bytes;
 }
 
-std::uint64_t InputFile::unreadBytes() const {
-    auto size = static_cast<std::uint64_t>(info_.st_size);
-    return size > consumed_ ? size - consumed_ : 0;
-}
+std::uint64_t InputFile::unreadBytes() const { return size_ > consumed_ ? size_ - consumed_ : 0; }
 
 }  // namespace kx

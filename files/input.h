@@ -1,48 +1,57 @@
 #pragma once
-// An input file read through a bounded buffer, never whole, so the cost of
-// reading the first lines does not grow with the size of the file.
+// The one buffered reader over a descriptor: an input file of the file
+// table, a text of the analyses, or standard input. It streams, so the cost
+// of reading the first lines does not grow with the size of the file.
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
 
-#include "console/items.h"
+#include "console/text_input.h"
 #include "files/resolve.h"
+#include "host/unique_fd.h"
 
 namespace kx {
 
-class InputFile : public ByteSource {
+class InputFile : public TextInput {
 public:
     // Opens the existing regular file a name resolved to; errors 53, 75, 76...
     static std::unique_ptr<InputFile> open(const ResolvedFile& file, Where where);
-    ~InputFile() override;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
+    // The same for a text: throws ReadFailure with the reason in words.
+    static std::unique_ptr<InputFile> openText(const ResolvedFile& file);
+    // Standard input, left open when read.
+    static std::unique_ptr<InputFile> standardInput();
 
     int peek() override;  // NO_BYTE also after a read failure
     void advance() override;
     void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
+    std::string_view head(std::size_t most, bool& cut) override;
+    void check() const override;
+    std::uint64_t consumed() const override { return consumed_; }
     // Raises the mapped error of a read failure met since the last check.
     void checkRead(Where where) const;
     // The first `most` bytes of the file (fewer in a shorter file), read
     // without moving the read position.
-    Text head(std::size_t most, Where where) const;
+    Text fileStart(std::size_t most, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     const std::string& path() const { return path_; }
 
 private:
-    InputFile(int fd, std::string path, const struct stat& info);
-    void refill();
+    InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size);
+    // An errno, or 0 with `fd` the file resolved.
+    static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
+    bool fill(std::size_t wanted);
+    std::size_t held() const { return buffer_.size() - position_; }
 
+    UniqueFd owned_;
     int fd_;
     std::string path_;  // host path
-    struct stat info_;
-    std::uint64_t consumed_ = 0;
-    std::vector<unsigned char> buffer_;
+    std::uint64_t size_;
+    std::string buffer_;
     std::size_t position_ = 0;
-    std::size_t filled_ = 0;
+    std::uint64_t consumed_ = 0;
     bool ended_ = false;
     int readError_ = 0;
 };

@@ -32,12 +32,6 @@ const std::string* entryDifferingInCase(const std::vector<std::string>& entries,
 
 }  // namespace
 
-NameParts splitName(const Text& name) {
-    auto slash = name.rfind('/');
-    if (slash == Text::npos) return {"", name};
-    return {name.substr(0, slash + 1), name.substr(slash + 1)};
-}
-
 Text directoryPath(const Text& directory) { return directory.empty() ? Text{"."} : directory; }
 
 std::optional<std::vector<std::string>> directoryEntries(const std::string& directory) {

@@ -10,12 +10,6 @@
 
 namespace kx {
 
-struct NameParts {
-    Text directory;  // up to and including the last '/', or empty
-    Text base;       // the rest
-};
-
-NameParts splitName(const Text& name);
 // The directory to open for `directory` of NameParts: "." when empty.
 Text directoryPath(const Text& directory);
 // The entry names of a directory (host names), or nothing (errno set) when

@@ -1,7 +1,5 @@
 #include "kxtext/coded_segments.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "analysis/code_file.h"
@@ -9,6 +7,7 @@
 #include "analysis/code_tables.h"
 #include "analysis/text_reader.h"
 #include "console/name_case.h"
+#include "console/text_files.h"
 
 namespace kx {
 
@@ -17,14 +16,14 @@ namespace {
 // Where the modules keep a text's codings: beside it, else in the state folder.
 std::string codeFileOf(const std::string& text) {
     const std::string beside = text + ".cod";
-    if (::access(beside.c_str(), F_OK) == 0) return beside;
+    if (textFiles().leadsAnywhere(beside)) return beside;
     const std::string kept = stateCodeFilePath(text, false);
-    return !kept.empty() && ::access(kept.c_str(), F_OK) == 0 ? kept : "";
+    return !kept.empty() && textFiles().leadsAnywhere(kept) ? kept : "";
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
-    TextReader reader(TextSource::open(text));
+    TextReader reader(openText(text));
     TextPiece piece;
     bool goesOn = false;
     while (reader.next(piece)) {

@@ -1,7 +1,5 @@
 #include "kxtext/kxtext.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -11,7 +9,7 @@
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
 #include "console/run_error.h"
-#include "files/write_bytes.h"
+#include "console/text_files.h"
 #include "kxtext/coded_segments.h"
 #include "kxtext/command_line.h"
 
@@ -29,7 +27,7 @@ struct OutputFailure {
 };
 
 void writeOut(std::string_view bytes) {
-    if (const int error = writeBytes(STDOUT_FILENO, bytes)) throw OutputFailure{error};
+    if (const int error = textFiles().writeStandardOutput(bytes)) throw OutputFailure{error};
 }
 
 void writeTable(const ResultTable& table, bool textForm, TextForm form) {
@@ -87,9 +85,9 @@ int keywords(const CommandLine& line) {
 // The re-flowed text, in the input's encoding and line-end form.
 int format(const CommandLine& line) {
     const std::string path = line.files.empty() ? "-" : line.files[0];
-    std::unique_ptr<TextSource> source;
+    std::unique_ptr<TextInput> source;
     try {
-        source = TextSource::open(path);
+        source = openText(path);
     } catch (const ReadFailure& failure) {
         throw ReadFailure{path + ": " + failure.reason};
     }

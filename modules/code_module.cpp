@@ -5,8 +5,8 @@
 
 #include "analysis/code_store.h"
 #include "analysis/text_set.h"
-#include "analysis/text_source.h"
 #include "console/name_case.h"
+#include "console/text_files.h"
 #include "modules/code_screen.h"
 #include "modules/line_entry.h"
 #include "modules/module_entries.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "analysis/text_set.h"
-#include "analysis/text_source.h"
+#include "console/text_files.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"

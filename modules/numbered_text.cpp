@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "analysis/text_reader.h"
-#include "analysis/text_source.h"
+#include "console/text_files.h"
 #include "modules/line_entry.h"
 #include "modules/module_entries.h"
 #include "modules/screen_text.h"
@@ -24,7 +24,7 @@ constexpr std::uint64_t PROGRESS_EVERY = 4096;
 NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
     NumberedLines read;
     try {
-        TextReader reader(TextSource::open(text.path));
+        TextReader reader(openText(text.path));
         if (reader.binary()) notRead(ctx, text, "a binary file, not read");
         read.form = reader.form();
         const auto start = std::chrono::steady_clock::now();

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "analysis/engine_loader.h"
+#include "files/text_files.h"
 #include "kxtext/kxtext.h"
 
 int main(int argc, char** argv) {
     kx::useLinkedEngine(*kxa_api_table());
+    kx::DiskTextFiles texts;
+    kx::useTextFiles(texts);
     return kx::runKxtext(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -2,8 +2,6 @@
 # its module file, a link beside pthkx in the program folder. The ICU engine
 # is loaded by them at their first analysis, never linked.
 if(TARGET kx_modules)
-  # Text sets list folders and find names as the file layer does.
-  target_link_libraries(kx_analysis PUBLIC kx_files ${CMAKE_DL_LIBS})
   set(KX_MODULES frmkx:frmKx.tbc kwkkx:kwkkx.tbc cdekx:cdeKx.TBC alfkx:alfKx.tbc frqkx:FrqKx.tbc)
   foreach(entry ${KX_MODULES})
     string(REPLACE ":" ";" parts ${entry})

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/program_folder.h"
 #include "console/program_host.h"
 #include "files/file_size_signal.h"
 #include "files/file_table.h"
+#include "files/text_files.h"
 #include "process/lookup.h"
 #include "process/runner.h"
 #include "process/screen_handover.h"
@@ -85,6 +87,9 @@ int runProgram(int fd, const std::function<void(Console&)>& program, const std::
     };
     ProcessRunner processes(std::move(handover), programDir);
     FileTable files;
+    DiskTextFiles texts;
+    useTextFiles(texts);
+    useProgramFolder(programDir);
     Console console(keys, renderer, processes, files);
     running = &console;
     if (handed) {

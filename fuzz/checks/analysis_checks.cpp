@@ -109,7 +109,7 @@ void requireKeysFolded(const std::vector<std::string>& lines) {
 void checkWordTiers(std::string_view data) {
     // Any bytes, as they come, and the same bytes as a text is read.
     require(segments(data, false) == segments(data, true), "the tiers differ on the bytes");
-    TextReader reader(TextSource::ofBytes(std::string(data)));
+    TextReader reader(std::make_unique<MemorySource>(std::string(data)));
     TextPiece piece;
     std::vector<std::string> lines;
     while (reader.next(piece)) {
@@ -135,14 +135,14 @@ void checkReflowWords(std::string_view data) {
     const std::string text(data.substr(2));
 
     std::vector<std::string> in;
-    TextReader whole(TextSource::ofBytes(text), 1 << 20);
+    TextReader whole(std::make_unique<MemorySource>(text), 1 << 20);
     TextPiece piece;
     while (whole.next(piece))
         for (std::string& w : blankSeparated(piece.text)) in.push_back(std::move(w));
 
     std::vector<std::string> lines;
     Reflow reflow(width, [&lines](std::string_view line) { lines.emplace_back(line); });
-    TextReader pieces(TextSource::ofBytes(text), pieceLimit);
+    TextReader pieces(std::make_unique<MemorySource>(text), pieceLimit);
     while (pieces.next(piece)) reflow.add(piece.text, piece.lineGoesOn);
     reflow.finish();
 

@@ -4,6 +4,7 @@
 
 #include "console/items.h"
 #include "console/text_form.h"
+#include "console/text_input.h"
 #include "console/utf8.h"
 #include "console/utf8_lines.h"
 #include "editor/file_loading.h"

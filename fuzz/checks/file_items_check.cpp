@@ -7,6 +7,7 @@
 
 #include "console/items.h"
 #include "console/number_text.h"
+#include "console/text_input.h"
 #include "fuzz/checks/checks.h"
 #include "fuzz/checks/editor_round_trip.h"
 #include "fuzz/checks/fuzz_bytes.h"

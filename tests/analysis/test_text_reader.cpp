@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/text_reader.h"
+#include "console/text_files.h"
 
 namespace kx::test {
 namespace {
@@ -17,7 +18,7 @@ struct Read {
 };
 
 Read readAll(const std::string& bytes, std::size_t pieceLimit = TextReader::DEFAULT_PIECE) {
-    TextReader reader(TextSource::ofBytes(bytes), pieceLimit);
+    TextReader reader(std::make_unique<MemorySource>(bytes), pieceLimit);
     Read read;
     TextPiece piece;
     while (reader.next(piece)) {
@@ -94,7 +95,7 @@ TEST(LongLines, KeepAMultiByteCharacterWhole) {
 }
 
 TEST(BinaryFiles, AreSkippedWhole) {
-    TextReader reader(TextSource::ofBytes(std::string("text\0more\n", 10)));
+    TextReader reader(std::make_unique<MemorySource>(std::string("text\0more\n", 10)));
     EXPECT_TRUE(reader.binary());
     TextPiece piece;
     EXPECT_FALSE(reader.next(piece));
@@ -103,7 +104,7 @@ TEST(BinaryFiles, AreSkippedWhole) {
 TEST(Opening, NamesTheReason) {
     const auto reason = [](const std::string& path) {
         try {
-            TextSource::open(path);
+            openText(path);
         } catch (const ReadFailure& failure) {
             return failure.reason;
         }

@@ -52,7 +52,7 @@ Words wordsOf(const std::string& bytes, bool icuAlone) {
     const kxa_api& api = analysisEngine();
     kxa_segmenter* segmenter = api.segmenter_new();
     Words words;
-    TextReader reader(TextSource::ofBytes(bytes));
+    TextReader reader(std::make_unique<MemorySource>(bytes));
     TextPiece piece;
     while (reader.next(piece)) {
         Collect c{piece.text, &words};

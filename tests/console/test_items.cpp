@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/items.h"
+#include "console/text_input.h"
 
 namespace kx {
 namespace {

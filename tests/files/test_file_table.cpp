@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/items.h"
+#include "console/text_input.h"
 #include "files/names.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"

@@ -1,0 +1,73 @@
+#include "files/text_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "files/errors.h"
+#include "files/input.h"
+#include "files/names.h"
+#include "files/rescue.h"
+#include "files/write_bytes.h"
+#include "host/planted.h"
+
+namespace kx {
+
+namespace {
+
+[[noreturn]] void fail(std::string reason) { throw ReadFailure{std::move(reason)}; }
+
+// The planted rule of a file to edit: a link on the way or at the end that
+// another user may have planted is named and not followed.
+ResolvedFile resolveText(const std::string& path) {
+    ResolvedFile file = walkPath(path);
+    if (file.error != 0) fail(readFailureReason(file.error));
+    if (plantedLinkOnWay(file)) fail("reached through a link another user may have planted, not read");
+    if (file.existing && !S_ISREG(file.existing->st_mode)) fail("not a regular file");
+    return file;
+}
+
+}  // namespace
+
+std::unique_ptr<TextInput> DiskTextFiles::openText(const std::string& path) {
+    if (path == "-") return InputFile::standardInput();
+    return InputFile::openText(resolveText(path));
+}
+
+bool DiskTextFiles::hasEntry(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool DiskTextFiles::leadsAnywhere(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+bool DiskTextFiles::isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::uint64_t DiskTextFiles::sizeOf(const std::string& path) {
+    struct stat info {};
+    return path != "-" && ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+bool DiskTextFiles::takesNewFiles(const std::string& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+std::optional<std::vector<std::string>> DiskTextFiles::folderEntries(const std::string& folder) {
+    return directoryEntries(folder);
+}
+
+std::string DiskTextFiles::entryMeant(const Text& name) { return resolveFileName(name); }
+
+std::string DiskTextFiles::statePath(const std::string& path, const std::string& extension, bool create) {
+    const ResolvedFile folder = stateFolder(create);
+    if (folder.error != 0) return {};
+    std::error_code ignored;
+    const std::string name = stateName(std::filesystem::absolute(path, ignored).string()) + extension;
+    return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
+}
+
+int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeBytes(STDOUT_FILENO, bytes); }
+
+}  // namespace kx

@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the analyses on disk (console/text_files.h): each walked by
+// descriptors and judged by the planted rule, as a file to edit is.
+#include "console/text_files.h"
+
+namespace kx {
+
+class DiskTextFiles : public TextFiles {
+public:
+    std::unique_ptr<TextInput> openText(const std::string& path) override;
+    bool hasEntry(const std::string& path) override;
+    bool leadsAnywhere(const std::string& path) override;
+    bool isRegularFile(const std::string& path) override;
+    std::uint64_t sizeOf(const std::string& path) override;
+    bool takesNewFiles(const std::string& folder) override;
+    std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override;
+    std::string entryMeant(const Text& name) override;
+    std::string statePath(const std::string& path, const std::string& extension, bool create) override;
+    int writeStandardOutput(std::string_view bytes) override;
+};
+
+}  // namespace kx
