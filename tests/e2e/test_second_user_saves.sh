@@ -2,7 +2,8 @@
 # in a sticky world-writable folder are refused with error 75 and nothing is
 # written over them; a group member's save keeps the file its owner's; root's
 # save of a user's file stays in that user's folder while the user swaps the
-# folder for a link. Users are plain ids (no passwd entry) taken on with setpriv.
+# folder for a link; the analyses skip a text behind a planted link. Users
+# are plain ids (no passwd entry) taken on with setpriv.
 source "$(dirname "$0")/lib.sh"
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
   echo "SKIP: $(basename "$0") needs root and setpriv"
@@ -91,4 +92,31 @@ kx_wait_until "the swap" grep -q swapped swap.log
   kx_fail "the save did not go to the folder it checked"
 [ "$(stat -c %U shared/att.moved/notes.txt)" = "$other" ] || [ "$(stat -c %u shared/att.moved/notes.txt)" = "$other" ] ||
   kx_fail "the saved file changed owner"
+# The analyses read a text as the editor opens a file: one reached through a
+# link another user planted in a world-writable folder, sticky or not, is
+# named and skipped while the rest are read, and a corpus folder of another
+# user's is read. The kernel's own rule for the sticky folder is off for
+# this, so that the refusal seen is the suite's.
+was_protected=$(sysctl -n fs.protected_symlinks)
+if sysctl -q -w fs.protected_symlinks=0 2>/dev/null; then
+  trap 'sysctl -q -w fs.protected_symlinks="$was_protected"; kx_cleanup' EXIT
+  printf 'a secret word\n' > home/secret.txt && chown "$victim:$victim" home/secret.txt
+  mkdir -m 777 open
+  $(as_user $other -) ln -s "$KX_DIR/home/secret.txt" shared/secret.txt
+  $(as_user $other -) ln -s "$KX_DIR/home/secret.txt" open/secret.txt
+  mkdir -m 755 corpus && printf 'a shared word\n' > corpus/poem.txt && chown -R "$other:$other" corpus
+  status=0
+  $(as_user $victim - "$KX_BIN/kxtext" kwic word -- shared/secret.txt open/secret.txt corpus/poem.txt) \
+    > kwic.out 2> kwic.err || status=$?
+  [ "$status" = 2 ] || kx_fail "kxtext ended with $status for texts it could not read"
+  grep -q 'shared	word' kwic.out || kx_fail "the other user's corpus was not read: $(cat kwic.out)"
+  ! grep -q secret kwic.out || kx_fail "a text was read through a planted link"
+  for text in shared/secret.txt open/secret.txt; do
+    grep -q "^kxtext: $text: reached through a link another user may have planted, not read\$" kwic.err ||
+      kx_fail "$text was not named as planted: $(cat kwic.err)"
+  done
+  sysctl -q -w fs.protected_symlinks="$was_protected"
+else
+  echo "the analyses' planted links left untried: fs.protected_symlinks cannot be set here"
+fi
 kx_pass

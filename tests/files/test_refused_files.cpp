@@ -3,7 +3,7 @@
 // folder (the kernel's protected-symlinks and protected-regular rules,
 // applied by the program itself, for root too). A file that steers a program
 // is refused for any such entry on its whole path, and a rescue copy never
-// follows a planted link.
+// follows a planted link. The analyses' texts are read by the same rule.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "files/text_files.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
 
@@ -108,38 +109,53 @@ struct Case {
     int writeExpected;
     int trustedExpected;
     bool rescueAside = false;  // its rescue copy must go to the state folder
+    std::string textRefusal{};  // how a text of this name is refused, empty where it is read
 };
+
+// Why the analyses cannot read the text `name`; empty when they read it.
+std::string textRefusal(const std::string& name) {
+    DiskTextFiles texts;
+    try {
+        std::unique_ptr<TextInput> text = texts.openText(name);
+        Text bytes;
+        text->takeUntil(bytes, 100, {});
+        text->check();
+        return bytes == OLD ? "" : "read other bytes";
+    } catch (const ReadFailure& failure) {
+        return failure.reason;
+    }
+}
 
 TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
     const std::vector<Case> cases = {
-        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "not a regular file"},
         {"a FIFO through a link", [] {
              ASSERT_EQ(mkfifo("pipe", 0666), 0);
              std::filesystem::create_symlink("pipe", "to-pipe");
-         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED},
-        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED},
-        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED},
+         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "not a regular file"},
+        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "a folder"},
+        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "not a regular file"},
         {"a link another user planted", [] {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/notes.txt", OTHER_USER);
-         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true},
+         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
         {"a planted link at the second hop", [] {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/hop.txt", OTHER_USER);
              std::filesystem::create_symlink("shared/hop.txt", "mine.txt");
-         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true},
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
         {"a planted link to a folder on the way", [] {
              makeSharedFolder();
              std::filesystem::create_directory("real");
              writeFile("real/victim.txt", OLD);
              plantLink("../real", "shared/folder", OTHER_USER);
              std::filesystem::create_symlink("shared/folder/victim.txt", "mine.txt");
-         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true},
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
         {"a planted link to a file that does not exist yet", [] {
              makeSharedFolder();
              plantLink("../new.txt", "shared/notes.txt", OTHER_USER);
-         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true},
+         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
         {"a file another user planted, which may be read", [] {
              makeSharedFolder();
              writeFile("shared/notes.txt", OLD);
@@ -159,7 +175,7 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
              std::filesystem::create_directory("open");
              ASSERT_EQ(chmod("open", 0777), 0);
              plantLink("../victim.txt", "open/notes.txt", OTHER_USER);
-         }, "open/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true},
+         }, "open/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
         {"a file of another user's in that user's folder in a shared one", [] {
              makeSharedFolder();
              std::filesystem::create_directory("shared/theirs");
@@ -187,6 +203,7 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
         c.plant();
         EXPECT_EQ(readCode(c.name), c.readExpected) << c.what;
         EXPECT_EQ(trustedReadCode(c.name), c.trustedExpected) << c.what;
+        EXPECT_EQ(textRefusal(c.name), c.textRefusal) << c.what;
         EXPECT_EQ(writeCode(c.name), c.writeExpected) << c.what;
         for (const Text& words : refusalWords(c.name))
             EXPECT_TRUE(words.ends_with(": access refused") && !words.starts_with("error ")) << c.what << ": " << words;
