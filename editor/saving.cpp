@@ -1,18 +1,84 @@
-#include "editor/save_and_quit.h"
+// Saving: the stamp that tells another program's write, the buffer written
+// over its file or to a rescue copy, Escape's save and quit, and the notice of
+// a rescue copy newer than the file loaded.
+#include "editor/editor_steps.h"
 
 #include <optional>
 #include <vector>
 
 #include "console/key_polling.h"
 #include "console/number_text.h"
-#include "editor/disk_stamp.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_texts.h"
-#include "editor/redraw.h"
-#include "editor/save.h"
+#include "console/utf8.h"
 #include "settings/color_roles.h"
 
 namespace kx {
+
+// A name that reaches no file (empty, too long, through a missing folder)
+// has no stamp: the save reports what is wrong with it, and the buffer stays.
+FileStamp stampOnDisk(Console& console, const Text& name) {
+    if (name.empty()) return {};
+    try {
+        return console.fileStamp(name);
+    } catch (const RunError&) {
+        return {};
+    }
+}
+
+namespace {
+
+// True when a file stands under `name` and it is not the one stamped `earlier`.
+// A file removed meanwhile loses nothing when it is written again.
+bool changedOnDisk(Console& console, const Text& name, const FileStamp& earlier) {
+    const FileStamp now = stampOnDisk(console, name);
+    return now.exists && now != earlier;
+}
+
+constexpr int OUTPUT_FILE = 5;
+
+void closeOpenSlot(EditorState& s) {
+    if (!s.insertSlotOpen) return;
+    s.insertSlotOpen = false;
+    if (s.nameEntry.empty())
+        s.removeLine(s.currentLine + 1);
+    else
+        s.setTypedLine(s.currentLine + 1, storableText(s.nameEntry));
+}
+
+// Writes the buffer to the open output file and commits it.
+void writeLines(Console& console, const EditorState& s) {
+    if (s.textForm.byteOrderMark) console.writeText(OUTPUT_FILE, Text(UTF8_BYTE_ORDER_MARK));
+    for (int i = 1; i <= s.lineCount; ++i) {
+        if (s.line(i) != " ") console.writeText(OUTPUT_FILE, s.fileLine(i));
+        if (s.textForm.lineEnds == LineEnds::Lf)
+            console.writeText(OUTPUT_FILE, "\n");
+        else
+            console.writeLineEnd(OUTPUT_FILE);
+    }
+    console.closeAllFiles();
+}
+
+// Writes the buffer as writeBuffer does to a new private rescue copy for
+// `fileName` (see Console::openRescue) and returns the copy's name.
+Text writeRescue(Console& console, const EditorState& s) {
+    Text name = console.openRescue(s.fileName, OUTPUT_FILE);
+    writeLines(console, s);
+    return name;
+}
+
+}  // namespace
+
+void writeBuffer(Console& console, const EditorState& s, const Text& name) {
+    console.openOutput(name, OUTPUT_FILE);
+    writeLines(console, s);
+}
+
+void saveOnHangUp(EditorContext& ed) {
+    EditorState& s = ed.state;
+    if (s.longFile == 1) return;
+    closeOpenSlot(s);
+    writeRescue(ed.console, s);
+}
+
 namespace {
 
 // Rows 18..21 blanked in prompt colours and 22..24 in menu colours, then
@@ -84,6 +150,25 @@ void saveAndQuit(EditorContext& ed) {
     const bool done = s.longFile == 1 || saved(ed);
     c.clearScreen();
     if (done) c.endProgram();
+}
+
+namespace {
+
+constexpr int NOTICE_ROW = 7;
+constexpr int NOTICE_COLUMN = 10;
+
+}  // namespace
+
+void noticeNewerRescue(EditorContext& ed) {
+    if (ed.state.menuChoice == NEW_FILE) return;
+    Console& c = ed.console;
+    const auto copy = c.newerRescueCopy(ed.state.fileName);
+    if (!copy) return;
+    setPromptColors(c, ed.settings);
+    c.locate(NOTICE_ROW, NOTICE_COLUMN);
+    c.printText("Rescue copy " + *copy + " is newer than this file");
+    setMenuColors(c, ed.settings);
+    pollKey(c);
 }
 
 }  // namespace kx

@@ -4,8 +4,7 @@
 
 #include "console/utf8.h"
 #include "console/utf8_lines.h"
-#include "editor/file_loading.h"
-#include "editor/save.h"
+#include "editor/editor_steps.h"
 #include "files/items.h"
 #include "files/text_form.h"
 #include "fuzz/checks/fuzz_check.h"
