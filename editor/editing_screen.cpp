@@ -1,14 +1,178 @@
-#include "editor/editing_screen.h"
+// The editing screen: one flat loop of redraw, then one insertion pass or one
+// key. Bottom up: the movement keys, the redraw, the key loop that runs the
+// operation a key names, and the loop itself.
+#include "editor/editor_steps.h"
 
+#include <algorithm>
+#include <array>
+
+#include "console/key_polling.h"
 #include "console/key_source.h"
-#include "editor/insertion.h"
-#include "editor/key_dispatch.h"
-#include "editor/redraw.h"
-#include "editor/save.h"
 #include "settings/color_roles.h"
 
 namespace kx {
+
+bool moveDown(EditorState& s) {
+    bool hitEnd = false;
+    if (++s.currentLine > s.lineCount) {
+        hitEnd = true;
+        s.currentLine = s.lineCount;
+    }
+    if (s.currentLine > s.topLine + TEXT_ROWS - 1) ++s.topLine;
+    return hitEnd;
+}
+
+bool moveUp(EditorState& s) {
+    bool hitTop = false;
+    if (--s.currentLine < 1) {
+        hitTop = true;
+        s.currentLine = 1;
+    }
+    if (s.currentLine < s.topLine) --s.topLine;
+    return hitTop;
+}
+
+void moveToTop(EditorState& s) {
+    s.currentLine = 1;
+    s.topLine = 1;
+}
+
+void moveToEnd(EditorState& s) {
+    s.currentLine = s.lineCount;
+    s.topLine = std::max(1, s.lineCount - (TEXT_ROWS - 1));
+}
+
+void pageUp(EditorState& s) {
+    s.currentLine = std::max(1, s.currentLine - PAGE_STEP);
+    s.topLine = std::max(1, s.topLine - PAGE_STEP);
+}
+
+void pageDown(EditorState& s) {
+    s.currentLine = std::min(s.currentLine + PAGE_STEP, s.lineCount);
+    s.topLine = std::max(1, std::min(s.topLine + PAGE_STEP, s.lineCount - (TEXT_ROWS - 1)));
+}
+
 namespace {
+
+void drawLine(EditorContext& ed, int i) {
+    Console& c = ed.console;
+    Text& text = ed.state.line(i);
+    if (i == ed.state.currentLine)
+        setHighlightColors(c, ed.settings);
+    else
+        setMenuColors(c, ed.settings);
+    if (!text.empty())
+        c.printText(text);
+    else
+        text = " ";
+    setMenuColors(c, ed.settings);
+    // A line of 80 or more characters fills its rows; the next one follows it directly.
+    if (text.size() < SCREEN_COLUMNS) c.printLine(Text(SCREEN_COLUMNS - 1 - text.size(), ' '));
+}
+
+}  // namespace
+
+void redrawTextRows(EditorContext& ed) {
+    Console& c = ed.console;
+    const EditorState& s = ed.state;
+    c.locate(25, 1);
+    c.printText(Text(SCREEN_COLUMNS, ' '));
+    setMenuColors(c, ed.settings);
+    c.locate(2, 1);
+    const int last = s.topLine + TEXT_ROWS - 1;
+    for (int i = s.topLine; i <= last && i <= s.lineCount; ++i) drawLine(ed, i);
+}
+
+namespace {
+
+// Rows 18..21 of key help (or the LONG FILE banner), rows 22..24 blanked.
+void printHelpRows(EditorContext& ed) {
+    Console& c = ed.console;
+    c.locate(18, 1);
+    setPromptColors(c, ed.settings);
+    const std::array<Text, 13> pieces{
+        ed.state.longFile == 1 ? edtext::LONG_FILE : edtext::EDIT_FUNCTIONS,
+        charText(25),
+        edtext::DOWN_HELP,
+        charText(24),
+        edtext::UP_HELP,
+        Text(5, ' '),
+        charText(26),
+        edtext::SEARCH_DOWN_HELP,
+        Text(5, ' '),
+        charText(27),
+        edtext::SEARCH_UP_HELP,
+        edtext::PAGE_HELP,
+        edtext::QUIT_HELP,
+    };
+    for (const Text& piece : pieces) c.printText(piece);
+    setMenuColors(c, ed.settings);
+    c.printText(Text(3 * SCREEN_COLUMNS, ' '));
+}
+
+using Operation = void (*)(EditorContext&);
+
+struct ExtendedKeyAction {
+    char scanCode;
+    Operation operation;
+};
+
+void beepIf(EditorContext& ed, bool hitEdge) {
+    if (hitEdge) ed.console.beep();
+}
+
+// Backspace, Ins and Del: the keys that change the text.
+bool changesText(const Text& key) {
+    return edkey::codeOf(key) == edkey::BACKSPACE || key == edkey::INS || key == edkey::DEL;
+}
+
+const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
+    {'P', [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
+    {'H', [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
+    {'K', searchUp},
+    {'M', searchDown},
+    {'R', insertOneLine},
+    {'S', deleteLine},
+    {'G', [](EditorContext& ed) { moveToTop(ed.state); }},
+    {'O', [](EditorContext& ed) { moveToEnd(ed.state); }},
+    {'I', [](EditorContext& ed) { pageUp(ed.state); }},
+    {'Q', [](EditorContext& ed) { pageDown(ed.state); }},
+}};
+
+// Runs the operation `key` names; false when it names none.
+bool dispatch(EditorContext& ed, const Text& key) {
+    // A long file is never written: an edit of it would be shown and then lost.
+    if (ed.state.longFile == 1 && changesText(key)) {
+        ed.console.beep();
+        return true;
+    }
+    const int code = edkey::codeOf(key);
+    if (code == edkey::BACKSPACE) {
+        replaceLine(ed);
+        return true;
+    }
+    if (code == edkey::ESCAPE) {
+        saveAndQuit(ed);
+        return true;
+    }
+    if (!edkey::isExtended(key)) return false;
+    for (const auto& action : EXTENDED_KEY_ACTIONS) {
+        if (key[1] == action.scanCode) {
+            action.operation(ed);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Prints the help rows and waits for a key until one names an operation, then
+// runs it. Escape saves and ends the program (unless the save cannot go on);
+// any other key that names nothing only brings the help rows back. On a long
+// file, which is never written, Backspace, Ins and Del only beep.
+void runKeyLoop(EditorContext& ed) {
+    do printHelpRows(ed);
+    while (!dispatch(ed, pollKey(ed.console)));
+}
 
 [[noreturn]] void editLoop(EditorContext& ed) {
     EditorState& s = ed.state;

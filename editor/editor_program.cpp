@@ -1,12 +1,7 @@
 #include "editor/editor_program.h"
 
 #include "commandbar/command_bar.h"
-#include "editor/disk_stamp.h"
-#include "editor/edit_menu.h"
-#include "editor/editing_screen.h"
-#include "editor/file_loading.h"
-#include "editor/name_entry.h"
-#include "editor/rescue_notice.h"
+#include "editor/editor_steps.h"
 #include "settings/color_roles.h"
 
 namespace kx {

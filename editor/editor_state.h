@@ -1,11 +1,14 @@
 #pragma once
 // The whole state of one editor run: the line buffer and where the user is in it,
-// the file, the pending insertion, the last search, and the key-by-key entry.
+// the file, the pending insertion, the last search, and the key-by-key entry;
+// and the context every editor step works with.
 #include <vector>
 
+#include "console/console.h"
 #include "console/file_services.h"
 #include "console/text.h"
 #include "console/utf8_lines.h"
+#include "settings/settings.h"
 
 namespace kx {
 
@@ -64,6 +67,14 @@ struct EditorState {
     void openSlotAfter(int after);
     // Line `i` goes; the lines after it move up one slot.
     void removeLine(int i);
+};
+
+// What every editor step works with: the console, the settings read at start-up
+// and the editor state.
+struct EditorContext {
+    Console& console;
+    const Settings& settings;
+    EditorState& state;
 };
 
 }  // namespace kx

@@ -1,9 +1,7 @@
-#include "editor/search.h"
+// Search up (Left arrow) and down (Right arrow) for a typed term.
+#include "editor/editor_steps.h"
 
 #include <algorithm>
-
-#include "editor/dialog_entry.h"
-#include "editor/editor_texts.h"
 
 namespace kx {
 namespace {

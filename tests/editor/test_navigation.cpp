@@ -1,5 +1,5 @@
 // The movement keys: their arithmetic on the state, and what the screen shows.
-#include "editor/navigation.h"
+#include "editor/editor_steps.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace kx::test {

@@ -1,8 +1,6 @@
-#include "editor/insertion.h"
-
-#include "editor/dialog_entry.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_texts.h"
+// The operations on lines of the editing screen: Ins inserts typed lines after
+// the current one, Del deletes it and Backspace replaces it.
+#include "editor/editor_steps.h"
 
 namespace kx {
 namespace {
@@ -43,6 +41,28 @@ void insertOneLine(EditorContext& ed) {
     }
     if (++s.currentLine > s.topLine + TEXT_ROWS - 1) ++s.topLine;
     s.nameEntry.clear();
+}
+
+void deleteLine(EditorContext& ed) {
+    EditorState& s = ed.state;
+    if (s.lineCount == 0) {
+        ed.console.beep();
+        return;
+    }
+    s.removeLine(s.currentLine);
+    if (s.lineCount < s.currentLine) s.currentLine = s.lineCount;
+    ed.console.clearScreen();
+}
+
+void replaceLine(EditorContext& ed) {
+    Console& c = ed.console;
+    EditorState& s = ed.state;
+    c.locate(18, 1);
+    c.printLine(Text(4 * SCREEN_COLUMNS, ' '));
+    c.locate(18, 1);
+    c.printText(edtext::REPLACE_PROMPT);
+    c.printLine(s.line(s.currentLine));
+    s.setTypedLine(s.currentLine, c.inputStoredText("", true));
 }
 
 }  // namespace kx
