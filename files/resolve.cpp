@@ -12,13 +12,23 @@ namespace kx {
 namespace {
 
 ResolvedFile checked(ResolvedFile file, const std::string& path, Where where) {
-    if (file.error != 0) raiseFileError(file.error, path, where);
-    if (plantedLinkOnWay(file) || (file.existing && !S_ISREG(file.existing->st_mode)))
-        raiseFileError(EACCES, path, where);
+    switch (refusalOf(file)) {
+        case Refusal::None: return file;
+        case Refusal::WalkFailed: raiseFileError(file.error, path, where);
+        case Refusal::PlantedLink:
+        case Refusal::NotRegular: raiseFileError(EACCES, path, where);
+    }
     return file;
 }
 
 }  // namespace
+
+Refusal refusalOf(const ResolvedFile& file) {
+    if (file.error != 0) return Refusal::WalkFailed;
+    if (plantedLinkOnWay(file)) return Refusal::PlantedLink;
+    if (file.existing && !S_ISREG(file.existing->st_mode)) return Refusal::NotRegular;
+    return Refusal::None;
+}
 
 ResolvedFile resolveFile(const Text& name, Where where) {
     const std::string path = hostName(name);

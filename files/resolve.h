@@ -13,6 +13,13 @@ namespace kx {
 
 using ResolvedFile = WalkedPath;
 
+// Why a resolved file is not to be opened: the walk failed (its error), a
+// link on the way or at the end that another user may have planted
+// (host/planted.h), or something there that is not a regular file (a
+// folder, a FIFO, a device, a socket), which is never opened.
+enum class Refusal { None, WalkFailed, PlantedLink, NotRegular };
+Refusal refusalOf(const ResolvedFile& file);
+
 // Raises 75 for a link on the way that another user may have planted
 // (host/planted.h), and 75 at once for anything there that is not a regular
 // file (a folder, a FIFO, a device, a socket), which is never opened; the

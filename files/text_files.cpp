@@ -10,7 +10,6 @@
 #include "files/names.h"
 #include "files/rescue.h"
 #include "files/write_bytes.h"
-#include "host/planted.h"
 
 namespace kx {
 
@@ -18,13 +17,15 @@ namespace {
 
 [[noreturn]] void fail(std::string reason) { throw ReadFailure{std::move(reason)}; }
 
-// The planted rule of a file to edit: a link on the way or at the end that
-// another user may have planted is named and not followed.
+// Walked as a file to edit is and refused by the same rule, in words.
 ResolvedFile resolveText(const std::string& path) {
     ResolvedFile file = walkPath(path);
-    if (file.error != 0) fail(readFailureReason(file.error));
-    if (plantedLinkOnWay(file)) fail("reached through a link another user may have planted, not read");
-    if (file.existing && !S_ISREG(file.existing->st_mode)) fail("not a regular file");
+    switch (refusalOf(file)) {
+        case Refusal::None: return file;
+        case Refusal::WalkFailed: fail(readFailureReason(file.error));
+        case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
+        case Refusal::NotRegular: fail("not a regular file");
+    }
     return file;
 }
 
