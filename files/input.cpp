@@ -12,7 +12,7 @@ namespace kx {
 
 namespace {
 
-constexpr std::size_t READ_BLOCK = 256 * 1024;
+constexpr std::size_t READ_BLOCK = 64 * 1024;
 
 }  // namespace
 

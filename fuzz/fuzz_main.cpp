@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "console/program_folder.h"
 #include "fuzz/checks/checks.h"
+#include "process/lookup.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ void enterScratchDirectory() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kx::useProgramFolder(kx::programDirectory());  // the analyses' checks load the engine from there
     enterScratchDirectory();
     return 0;
 }
