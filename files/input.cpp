@@ -27,20 +27,23 @@ int InputFile::openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat&
     return sameFile(info, *file.existing) ? 0 : EISDIR;
 }
 
+std::unique_ptr<InputFile> InputFile::ofFile(UniqueFd fd, const std::string& path, const struct stat& info) {
+    const int at = fd.get();
+    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, path, static_cast<std::uint64_t>(info.st_size)));
+}
+
 std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
     UniqueFd fd;
     struct stat info {};
     if (const int error = openResolved(file, fd, info)) raiseFileError(error, file.path, where);
-    const int at = fd.get();
-    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, file.path, static_cast<std::uint64_t>(info.st_size)));
+    return ofFile(std::move(fd), file.path, info);
 }
 
 std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
     UniqueFd fd;
     struct stat info {};
     if (const int error = openResolved(file, fd, info)) throw ReadFailure{readFailureReason(error)};
-    const int at = fd.get();
-    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, file.path, static_cast<std::uint64_t>(info.st_size)));
+    return ofFile(std::move(fd), file.path, info);
 }
 
 std::unique_ptr<InputFile> InputFile::standardInput() {

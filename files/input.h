@@ -42,6 +42,7 @@ private:
     InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size);
     // An errno, or 0 with `fd` the file resolved.
     static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
+    static std::unique_ptr<InputFile> ofFile(UniqueFd fd, const std::string& path, const struct stat& info);
     bool fill(std::size_t wanted);
     std::size_t held() const { return buffer_.size() - position_; }
 
