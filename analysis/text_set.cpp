@@ -40,7 +40,6 @@ std::vector<Folder> foldersFor(const NameParts& name, const Settings& settings) 
 
 bool hasWildcards(const Text& name) { return name.find_first_of("*?") != Text::npos; }
 
-
 std::string hostBase(const std::string& host) {
     const auto slash = host.rfind('/');
     return slash == std::string::npos ? host : host.substr(slash + 1);

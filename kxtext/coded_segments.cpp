@@ -1,7 +1,5 @@
 #include "kxtext/coded_segments.h"
 
-#include <filesystem>
-
 #include "analysis/code_file.h"
 #include "analysis/code_store.h"
 #include "analysis/code_tables.h"
