@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
+#include "analysis/result_stream.h"
 #include "analysis/word_counting.h"
 #include "console/run_error.h"
 
@@ -39,45 +41,6 @@ WordList finished(Listed& listed, ResultTable table) {
     return list;
 }
 
-// A result written as it is made: the heading or the header row first, then
-// each row of the text form or each record of the TSV form.
-class ResultStream {
-public:
-    ResultStream(bool textForm, bool codePage, LineEnds ends, const ByteSink& sink)
-        : textForm_(textForm), codePage_(codePage), ends_(ends), sink_(sink) {}
-    ~ResultStream() {
-        if (!out_.empty()) sink_(out_);
-    }
-    ResultStream(const ResultStream&) = delete;
-    ResultStream& operator=(const ResultStream&) = delete;
-
-    void start(const std::string& heading, const std::vector<std::string>& columns) {
-        if (textForm_)
-            appendTextLine(heading, codePage_, ends_, out_);
-        else
-            appendTsvRecord(columns, out_);
-    }
-    void row(const std::string& text) {
-        if (textForm_) appendTextLine(text, codePage_, ends_, out_);
-        flush();
-    }
-    void record(const std::vector<std::string>& fields) {
-        if (!textForm_) appendTsvRecord(fields, out_);
-        flush();
-    }
-
-private:
-    void flush() {
-        if (out_.size() < 64 * 1024) return;
-        sink_(out_);
-        out_.clear();
-    }
-    bool textForm_, codePage_;
-    LineEnds ends_;
-    const ByteSink& sink_;
-    std::string out_;
-};
-
 const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
@@ -89,23 +52,10 @@ void forEachRanked(const Listed& listed, bool rows, Each&& each) {
     for (std::uint32_t i = 0; i < ranked.size(); ++i) ranked[i] = i;
     std::stable_sort(ranked.begin(), ranked.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
-    std::uint64_t rank = 0, cumulative = 0;
-    const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
-    std::vector<std::string> fields(RANK_COLUMNS.size());
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        const KeptType& type = types[ranked[i]];
-        if (i == 0 || type.count != types[ranked[i - 1]].count) rank = i + 1;
-        cumulative += type.count;
-        fields[0] = std::to_string(rank);
-        fields[1] = std::to_string(type.count);
-        fields[2] = twoDecimals(100.0 * static_cast<double>(type.count) / total);
-        fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
-        fields[4] = std::string(type.shownForm());
-        if (rows)
-            each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
-                             rightAligned(fields[3], 8) + "  " + fields[4]);
-        else
-            each(fields, std::string());
+    RankedRows rank(listed.tokens);
+    for (std::uint32_t i : ranked) {
+        const std::vector<std::string> fields = rank.next(types[i].shownForm(), types[i].count);
+        each(fields, rows ? RankedRows::rowOf(fields) : std::string());
     }
 }
 
@@ -140,6 +90,7 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
         ResultStream out(textForm, codePage, form.lineEnds, sink);
         out.start(head, columns);
         each(api, listed, out);
+        out.finish();
     }
     return finished(listed, {});
 }

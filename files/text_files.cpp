@@ -9,6 +9,7 @@
 #include "files/input.h"
 #include "files/names.h"
 #include "files/rescue.h"
+#include "files/scratch_file.h"
 #include "files/write_bytes.h"
 
 namespace kx {
@@ -70,5 +71,7 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
 }
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeBytes(STDOUT_FILENO, bytes); }
+
+std::unique_ptr<ScratchFile> DiskTextFiles::newScratchFile() { return newDiskScratchFile(); }
 
 }  // namespace kx

@@ -10,6 +10,7 @@ const char* const USAGE =
     "       kxtext kwic [OPTION]... TERM... [-- FILE...]\n"
     "       kxtext format [-w WIDTH] [FILE]\n"
     "       kxtext codes [CODE] -- FILE...\n"
+    "       kxtext ngrams [-n N] [--min-count N] [OPTION]... [FILE]...\n"
     "Word lists, keyword in context, re-flow and coded segments of texts, as TSV.\n"
     "\n"
     "  --stop FILE    leave out the words of FILE\n"
@@ -18,6 +19,8 @@ const char* const USAGE =
     "  --numbers      numbers are words\n"
     "  --sort 1|2|3   kwic order: text, keyword and right, keyword and left\n"
     "  -w WIDTH       format width, 20 to 79 (default 60)\n"
+    "  -n N           ngrams: words in a sequence, 2 to 6 (default 2)\n"
+    "  --min-count N  ngrams: the least count shown (default 2)\n"
     "  -j N           count with at most N threads\n"
     "  --text         the text form, as the modules show it, instead of TSV\n"
     "  --help, --version\n"
@@ -43,11 +46,14 @@ Analysis analysisNamed(const std::string& name) {
     if (name == "kwic") return Analysis::Kwic;
     if (name == "format") return Analysis::Format;
     if (name == "codes") return Analysis::Codes;
+    if (name == "ngrams") return Analysis::Ngrams;
     usage("unknown analysis '" + name + "'");
 }
 
 // Which options each analysis takes.
-bool takesWordOptions(Analysis a) { return a == Analysis::Rank || a == Analysis::Index || a == Analysis::Kwic; }
+bool takesWordOptions(Analysis a) {
+    return a == Analysis::Rank || a == Analysis::Index || a == Analysis::Kwic || a == Analysis::Ngrams;
+}
 
 }  // namespace
 
@@ -82,6 +88,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.threads = static_cast<unsigned>(numberOf(a, value(a), 1, 1024));
         } else if (a == "-w" && line.analysis == Analysis::Format) {
             line.width = numberOf(a, value(a), 20, 79);
+        } else if (a == "-n" && line.analysis == Analysis::Ngrams) {
+            line.n = numberOf(a, value(a), 2, 6);
+        } else if (a == "--min-count" && line.analysis == Analysis::Ngrams) {
+            line.minCount = numberOf(a, value(a), 1, SIZE_MAX);
         } else if (a == "--sort" && line.analysis == Analysis::Kwic) {
             line.order = static_cast<KwicOrder>(numberOf(a, value(a), 1, 3));
         } else if (takesWordOptions(line.analysis) && a == "--stop") {

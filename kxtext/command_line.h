@@ -1,5 +1,6 @@
 #pragma once
 // kxtext's command line: the analysis, its options, its terms and its files.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 
 namespace kx {
 
-enum class Analysis { Rank, Index, Kwic, Format, Codes };
+enum class Analysis { Rank, Index, Kwic, Format, Codes, Ngrams };
 
 struct CommandLine {
     Analysis analysis = Analysis::Rank;
@@ -19,6 +20,8 @@ struct CommandLine {
     unsigned threads = 0;  // 0: every usable CPU
     KwicOrder order = KwicOrder::Text;
     std::size_t width = 60;
+    std::size_t n = 2;               // ngrams' words in a sequence
+    std::uint64_t minCount = 0;      // 0: the analysis' own default
     std::vector<std::string> terms;  // kwic's terms, codes' code
     std::vector<std::string> files;  // none: standard input
     bool help = false, version = false;

@@ -8,6 +8,7 @@
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "console/run_error.h"
 #include "console/text_files.h"
 #include "kxtext/coded_segments.h"
@@ -74,6 +75,14 @@ int wordList(const CommandLine& line) {
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 
+int sequences(const CommandLine& line) {
+    SequenceOptions options;
+    options.n = line.n;
+    if (line.minCount > 0) options.minCount = line.minCount;
+    const WordList list = writeSequences(runOf(line), options, line.textForm, writeOut);
+    return reportProblems(list.report) ? TROUBLE : RESULT;
+}
+
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     const KwicResult result = searchTexts(run, line.terms);
@@ -121,6 +130,7 @@ int run(const CommandLine& line) {
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
         case Analysis::Codes: return codes(line);
+        case Analysis::Ngrams: return sequences(line);
     }
     return TROUBLE;
 }

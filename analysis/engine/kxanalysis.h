@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 1
+#define KXA_VERSION 2
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -26,6 +26,11 @@ enum {
     KXA_CASE = 1,    /* case counts: words are compared after NFC only */
     KXA_NUMBERS = 2, /* numbers are words */
 };
+
+/* A position where no word sequence goes on: a sentence ends there (., !,
+ * ? or a character with the Sentence_Terminal property), or a number stands
+ * there while numbers are not words. */
+#define KXA_BREAK UINT32_MAX
 
 /* What a segment is, from its word-break rule status. */
 enum {
@@ -129,6 +134,14 @@ typedef struct kxa_api {
      * types, say alphabetical): reading them in that order reads a spilled
      * temporary file in few passes. Returns 0, or -1 when out of memory. */
     int (*counts_order)(kxa_counts*, const uint32_t* order, size_t count);
+
+    /* Counts a piece as counts_add does, its words looked up at once, and
+     * gives its positions in order: the type index of each word counted,
+     * and KXA_BREAK between two words that no word sequence spans (also
+     * first or last, for a break at the piece's edge). `*positions` is the
+     * table's own array, valid until the next call. Returns 0, or -1. */
+    int (*counts_positions)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line,
+                            const uint32_t** positions, size_t* count);
 } kxa_api;
 
 /* The table; in the library as the symbol KXA_ENTRY names. */
