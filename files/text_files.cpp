@@ -71,4 +71,6 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeBytes(STDOUT_FILENO, bytes); }
 
+bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace kx
