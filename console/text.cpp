@@ -33,15 +33,6 @@ Text repeatChar(int n, const Text& s, Where where) {
     return Text(static_cast<std::size_t>(n), s.front());
 }
 
-int findText(const Text& s, const Text& t) {
-    if (s.empty()) return 0;
-    const auto position = s.find(t);
-    return position == Text::npos ? 0 : static_cast<int>(position) + 1;
-}
-
-// char_traits<char> compares as unsigned char, so codes above 127 sort high.
-int compareText(const Text& a, const Text& b) { return a.compare(b); }
-
 Text joinText(const Text& a, const Text& b, Where where) {
     if (a.size() + b.size() > MAX_TEXT) raiseError(STRING_TOO_LONG, where);
     return a + b;

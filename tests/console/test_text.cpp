@@ -33,31 +33,6 @@ TEST(TextFunctions, Results) {
     EXPECT_EQ(joinText(Text(32767, 'a'), "").size(), 32767u);
 }
 
-TEST(TextFunctions, FindTextComparesCodesExactly) {
-    const struct {
-        Text s, t;
-        int expected;
-    } cases[] = {
-        {"HELLO", "hello", 0}, {"say hello", "hello", 5}, {"abcabc", "c", 3}, {"abc", "", 1},
-        {"", "", 0},           {"", "a", 0},              {"ab", "abc", 0},   {"a\xe9z", "\xe9", 2},
-    };
-    for (const auto& c : cases) EXPECT_EQ(findText(c.s, c.t), c.expected) << c.s << " / " << c.t;
-}
-
-TEST(TextFunctions, CompareTextByCodesWithoutCaseFolding) {
-    const struct {
-        Text a, b;
-        int sign;
-    } cases[] = {
-        {"abc", "abc", 0}, {"abc", "abd", -1}, {"ab", "abc", -1}, {"", "a", -1},
-        {"a", "B", 1},     {"\xe9", "z", 1},   {"Z", "a", -1},
-    };
-    for (const auto& c : cases) {
-        const int result = compareText(c.a, c.b);
-        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " / " << c.b;
-    }
-}
-
 TEST(TextFunctions, ErrorCodes) {
     const struct {
         const char* name;
