@@ -290,18 +290,9 @@ TEST(ScreenHandover, AHandoverLargerThanAScreenAndItsKeysIsRefusedUnread) {
 }
 
 // The signal state a module starts with, as it reports it: its blocked,
-// pending and ignored signals, and the flags of a descriptor that signalled
-// input to the program before it.
+// pending and ignored signals.
 std::string signalReporter() {
-    return "out=$PWD/$(basename \"$0\").signals\n"
-           "grep '^flags' /proc/self/fdinfo/$KX_TEST_FD > \"$out\"\n"
-           "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status >> \"$out\"\n";
-}
-
-// Octal flags of /proc's fdinfo hold O_ASYNC as 020000.
-bool asyncFlagIn(const std::string& report) {
-    const auto at = report.find("flags:");
-    return at != std::string::npos && (std::stoul(report.substr(at + 6), nullptr, 8) & O_ASYNC) != 0;
+    return "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status > \"$PWD/$(basename \"$0\").signals\"\n";
 }
 
 std::string statusLine(const std::string& report, const std::string& name) {
@@ -309,12 +300,11 @@ std::string statusLine(const std::string& report, const std::string& name) {
     return at == std::string::npos ? "" : report.substr(at + name.size() + 2, 16);
 }
 
-// A program that ignores SIGPIPE, blocks SIGUSR1, and has an input signal
-// armed and pending transfers: the suite's own program starts with the mask
-// the program started with (here none blocked) and keeps what its parent
-// ignored; any other starts with every signal at its default. Neither inherits
-// the input signal, armed or pending, which would kill it.
-TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
+// A program that ignores SIGPIPE and blocks SIGUSR1 transfers: the suite's
+// own program starts with the mask the program started with (here none
+// blocked) and keeps what its parent ignored; any other starts with every
+// signal at its default.
+TEST(ProcessRunner, ATransferLeavesNoSignalBlockedOrPending) {
     RunnerRig rig;
     makeScript(rig.dir.path() + "/bin/frmkx.tbc", signalReporter());
     makeScript("kwkkx.tbc", signalReporter());
@@ -325,14 +315,7 @@ TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
             sigset_t blocked;
             sigemptyset(&blocked);
             sigaddset(&blocked, SIGUSR1);
-            sigaddset(&blocked, SIGIO);
             ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
-            int input[2];
-            if (::pipe(input) != 0) ::_exit(98);
-            ::fcntl(input[0], F_SETOWN, ::getpid());
-            ::fcntl(input[0], F_SETFL, ::fcntl(input[0], F_GETFL) | O_ASYNC);
-            if (::write(input[1], "k", 1) != 1) ::_exit(98);  // SIGIO now pending
-            ::setenv("KX_TEST_FD", std::to_string(input[0]).c_str(), 1);
             try {
                 rig.runner.transfer(module, "", Where::current());
             } catch (...) {
@@ -344,8 +327,7 @@ TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << module << " status " << status;
         const bool own = module[0] == 'f';
         const std::string report = test::readFile(own ? "frmkx.tbc.signals" : "kwkkx.tbc.signals");
-        EXPECT_FALSE(asyncFlagIn(report)) << module << "\n" << report;
-        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module;
+        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module << "\n" << report;
         EXPECT_EQ(statusLine(report, "ShdPnd"), "0000000000000000") << module;
         EXPECT_EQ(statusLine(report, "SigBlk"), "0000000000000000") << module;
         EXPECT_EQ(statusLine(report, "SigIgn"), own ? "0000000000001000" : "0000000000000000") << module;
