@@ -1,6 +1,7 @@
 #include "process/runner.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,6 +270,23 @@ TEST(ScreenHandover, TheReceiverTakesASealedMemoryFileNamedForItOnce) {
     EXPECT_NE(::fcntl(*fd, F_GETFD), -1);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
+}
+
+// A sealed handover larger than any screen and keys can need is refused
+// unread (a fresh screen follows), however large it claims to be.
+TEST(ScreenHandover, AHandoverLargerThanAScreenAndItsKeysIsRefusedUnread) {
+    ScopedEnv stale(CARRIED_SCREEN_VARIABLE, nullptr);
+    const Text head = handedScreenBytes({Text("kx1:"), Text()});
+    for (const off_t size : {off_t(HANDED_SCREEN_LIMIT) + 1, off_t(64) << 30}) {
+        const int fd = ::memfd_create("kx-screen", MFD_ALLOW_SEALING);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::fcntl(fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE), 0);
+        ::setenv(CARRIED_SCREEN_VARIABLE, handoverValue(::getpid(), fd).c_str(), 1);
+        EXPECT_FALSE(takeHandedScreen()) << size;
+        EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << size << ": closed all the same";
+    }
 }
 
 // The signal state a module starts with, as it reports it: its blocked,
