@@ -4,7 +4,6 @@
 
 #include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
-#include "analysis/result_stream.h"
 #include "analysis/word_counting.h"
 #include "console/run_error.h"
 
@@ -41,7 +40,11 @@ WordList finished(Listed& listed, ResultTable table) {
     return list;
 }
 
-const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
+const std::vector<Column> RANK_COLUMNS{{"rank", CellKind::Number},
+                                       {"count", CellKind::Number},
+                                       {"percent", CellKind::Number},
+                                       {"cumulative", CellKind::Number},
+                                       {"word", CellKind::Text}};
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
@@ -79,23 +82,21 @@ WordList rankWords(const AnalysisRun& run) {
 // A word list written as it is made. `fits(listed)` says whether code page
 // 437 holds every row; `each(listed, out)` writes the rows and records.
 template <typename Fits, typename Each>
-WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<std::string>& columns,
-                   bool textForm, const ByteSink& sink, Fits&& fits, Each&& each) {
+WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<Column>& columns,
+                   TableForm form, const ByteSink& sink, Fits&& fits, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
     const std::string head = heading(name, listed);
-    const TextForm form = listed.counted.report.firstForm;
-    const bool codePage = textForm && !form.utf8 && fitsCodePage(head) && fits(api, listed);
-    {
-        ResultStream out(textForm, codePage, form.lineEnds, sink);
-        out.start(head, columns);
-        each(api, listed, out);
-        out.finish();
-    }
+    TextForm text = standardOutputForm(listed.counted.report.firstForm);
+    if (form == TableForm::Text && !text.utf8) text.utf8 = !fitsCodePage(head) || !fits(api, listed);
+    TableWriter out(form, text, columns, sink);
+    out.start(head);
+    each(api, listed, out);
+    out.finish();
     return finished(listed, {});
 }
 
-WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     const auto fits = [](const kxa_api&, const Listed& listed) {
         bool all = true;
         forEachRanked(listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
@@ -103,18 +104,19 @@ WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) 
         });
         return all;
     };
-    const auto each = [textForm](const kxa_api&, const Listed& listed, ResultStream& out) {
-        forEachRanked(listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
+    const auto each = [form](const kxa_api&, const Listed& listed, TableWriter& out) {
+        forEachRanked(listed, form == TableForm::Text, [&out](const std::vector<std::string>& fields, const std::string& row) {
             out.row(row);
             out.record(fields);
         });
     };
-    return writeList(run, false, "RANK", RANK_COLUMNS, textForm, sink, fits, each);
+    return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, fits, each);
 }
 
 namespace {
 
-const std::vector<std::string> INDEX_COLUMNS{"word", "count", "file", "lines"};
+const std::vector<Column> INDEX_COLUMNS{
+    {"word", CellKind::Text}, {"count", CellKind::Number}, {"file", CellKind::Text}, {"lines", CellKind::Number}};
 
 // Each word of the index with its records (one per text) and its row.
 template <typename Each>
@@ -175,7 +177,7 @@ WordList indexWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     // A row holds its word, digits and the texts' names: those decide the code page.
     const auto fits = [&run](const kxa_api&, const Listed& listed) {
         for (const NamedText& t : run.texts)
@@ -184,13 +186,13 @@ WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink)
             if (!fitsCodePage(t.shownForm())) return false;
         return true;
     };
-    const auto each = [&run](const kxa_api& api, Listed& listed, ResultStream& out) {
+    const auto each = [&run](const kxa_api& api, Listed& listed, TableWriter& out) {
         forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
             out.row(row);
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, textForm, sink, fits, each);
+    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, form, sink, fits, each);
 }
 
 }  // namespace kx

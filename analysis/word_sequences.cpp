@@ -7,7 +7,6 @@
 #include "analysis/ngram_counts.h"
 #include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
-#include "analysis/result_stream.h"
 #include "analysis/text_positions.h"
 #include "analysis/word_counting.h"
 
@@ -15,7 +14,9 @@ namespace kx {
 
 namespace {
 
-const std::vector<std::string> SEQUENCE_COLUMNS{"rank", "count", "percent", "cumulative", "ngram", "texts"};
+const std::vector<Column> SEQUENCE_COLUMNS{{"rank", CellKind::Number},    {"count", CellKind::Number},
+                                           {"percent", CellKind::Number}, {"cumulative", CellKind::Number},
+                                           {"ngram", CellKind::Text},     {"texts", CellKind::Number}};
 
 // The last n positions of the text since the last break, fed to the counts.
 class Sequences : public PositionVisitor {
@@ -142,16 +143,17 @@ WordList sequenceList(const AnalysisRun& run, const SequenceOptions& options) {
     return listOf(c, std::move(table));
 }
 
-WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, bool textForm, const ByteSink& sink) {
+WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, TableForm form, const ByteSink& sink) {
     const kxa_api& api = analysisEngine();
     Counted c = countSequences(api, run, options);
     const std::string head = heading(c, options);
-    const TextForm form = c.pass.report.firstForm;
-    const bool codePage = textForm && !form.utf8 && fitsCodePage(head) &&
-                          std::all_of(c.shown.begin(), c.shown.end(), [](const std::string& s) { return fitsCodePage(s); });
-    ResultStream out(textForm, codePage, form.lineEnds, sink);
-    out.start(head, SEQUENCE_COLUMNS);
-    forEachSequence(c, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
+    TextForm text = standardOutputForm(c.pass.report.firstForm);
+    if (form == TableForm::Text && !text.utf8)
+        text.utf8 = !fitsCodePage(head) ||
+                    !std::all_of(c.shown.begin(), c.shown.end(), [](const std::string& s) { return fitsCodePage(s); });
+    TableWriter out(form, text, SEQUENCE_COLUMNS, sink);
+    out.start(head);
+    forEachSequence(c, form == TableForm::Text, [&out](const std::vector<std::string>& fields, const std::string& row) {
         out.row(row);
         out.record(fields);
     });

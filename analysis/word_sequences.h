@@ -24,6 +24,6 @@ inline constexpr std::size_t SHORTEST_SEQUENCE = 2, LONGEST_SEQUENCE = 6;
 WordList sequenceList(const AnalysisRun& run, const SequenceOptions& options);
 
 // The same list written as it is made, as writeRank writes its list.
-WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, bool textForm, const ByteSink& sink);
+WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, TableForm form, const ByteSink& sink);
 
 }  // namespace kx

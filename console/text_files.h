@@ -50,6 +50,8 @@ public:
     virtual int writeStandardOutput(std::string_view bytes) = 0;
     // A new private temporary, in $TMPDIR (else /tmp). Throws RunError.
     virtual std::unique_ptr<ScratchFile> newScratchFile() = 0;
+    // Whether standard output is a terminal.
+    virtual bool standardOutputIsTerminal() = 0;
 };
 
 // Hands over the texts' file layer; it must outlive every analysis.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/kwic.h"
+#include "analysis/result_table.h"
 #include "analysis/word_options.h"
 
 namespace kx {
@@ -16,7 +17,7 @@ struct CommandLine {
     Analysis analysis = Analysis::Rank;
     WordOptions words;
     std::optional<std::string> stopList;
-    bool textForm = false;
+    TableForm form = TableForm::Tsv;
     unsigned threads = 0;  // 0: every usable CPU
     KwicOrder order = KwicOrder::Text;
     std::size_t width = 60;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -41,9 +42,11 @@ bool isSealedHandover(int fd) {
     return n > 0 && std::string_view(target, static_cast<std::size_t>(n)).starts_with(std::string("/memfd:") + MEMORY_FILE_NAME);
 }
 
+// Nothing for a file larger than any handover, which is never read.
 std::optional<Text> readAll(int fd) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return std::nullopt;
+    if (::fstat(fd, &info) != 0 || info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > HANDED_SCREEN_LIMIT)
+        return std::nullopt;
     Text bytes(static_cast<std::size_t>(info.st_size), '\0');
     for (std::size_t done = 0; done < bytes.size();) {
         ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
