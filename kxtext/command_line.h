@@ -11,7 +11,7 @@
 
 namespace kx {
 
-enum class Analysis { Rank, Index, Kwic, Format, Codes, Ngrams };
+enum class Analysis { Rank, Index, Kwic, Format, Codes, Ngrams, Keyness, Collocates, Dispersion };
 
 struct CommandLine {
     Analysis analysis = Analysis::Rank;
@@ -23,7 +23,10 @@ struct CommandLine {
     std::size_t width = 60;
     std::size_t n = 2;               // ngrams' words in a sequence
     std::uint64_t minCount = 0;      // 0: the analysis' own default
-    std::vector<std::string> terms;  // kwic's terms, codes' code
+    std::size_t left = 5, right = 5; // collocates' window
+    unsigned sort = 1;               // the sort key of keyness, collocates, dispersion
+    std::vector<std::string> references;  // keyness' reference texts
+    std::vector<std::string> terms;  // kwic's, collocates' and dispersion's terms, codes' code
     std::vector<std::string> files;  // none: standard input
     bool help = false, version = false;
 };

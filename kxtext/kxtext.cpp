@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "analysis/keyness.h"
 #include "analysis/kwic.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
@@ -107,6 +108,15 @@ int sequences(const CommandLine& line) {
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 
+int keyWords(const CommandLine& line) {
+    const AnalysisRun target = runOf(line);
+    CommandLine referenceLine = line;
+    referenceLine.files = line.references;
+    const KeynessResult result = keyness(target, runOf(referenceLine));
+    writeResult(keynessTable(result, static_cast<KeynessOrder>(line.sort)), line.form, result.report.firstForm);
+    return reportProblems(result.report) ? TROUBLE : RESULT;
+}
+
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     const KwicResult result = searchTexts(run, line.terms);
@@ -155,6 +165,9 @@ int run(const CommandLine& line) {
         case Analysis::Format: return format(line);
         case Analysis::Codes: return codes(line);
         case Analysis::Ngrams: return sequences(line);
+        case Analysis::Keyness: return keyWords(line);
+        case Analysis::Collocates:
+        case Analysis::Dispersion: break;
     }
     return TROUBLE;
 }
