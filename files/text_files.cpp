@@ -72,4 +72,6 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 
+bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 }  // namespace kx
