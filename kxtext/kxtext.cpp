@@ -67,6 +67,7 @@ AnalysisRun runOf(const CommandLine& line) {
     if (line.stopList) {
         try {
             run.words.stopWords = readStopList(*line.stopList);
+            run.words.stopList = *line.stopList;
         } catch (const ReadFailure& failure) {
             throw ReadFailure{*line.stopList + ": " + failure.reason};
         }
