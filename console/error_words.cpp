@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 namespace kx {
@@ -43,6 +44,28 @@ Text errorReason(int code) {
 Text plainErrorWords(const RunError& error) {
     if (!error.words.empty()) return error.words;
     return "error " + std::to_string(error.code) + ": " + errorReason(error.code);
+}
+
+int systemErrorCode(int osError) {
+    switch (osError) {
+        case ENOENT: return FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ELOOP: return PATH_NOT_FOUND;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DISK_FULL;
+        case EROFS: return DISK_WRITE_PROTECTED;
+        case EMFILE:
+        case ENFILE: return TOO_MANY_FILES;
+        case ENOMEM: return OUT_OF_MEMORY;
+        case EIO: return DISK_MEDIA_ERROR;
+        case ENXIO:
+        case ENODEV: return DRIVE_NOT_READY;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return BAD_FILE_NAME;
+        default: return ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EBUSY and the rest
+    }
 }
 
 Text fileErrorWords(const Text& path, int code) { return path + ": " + errorReason(code); }

@@ -8,7 +8,7 @@
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
-#include "console/run_error.h"
+#include "console/error_words.h"
 #include "console/text_files.h"
 #include "kxtext/coded_segments.h"
 #include "kxtext/command_line.h"
@@ -147,7 +147,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
     } catch (const OutputFailure& failure) {
         complain(std::string("standard output: ") + std::strerror(failure.error));
     } catch (const RunError& error) {
-        complain(error.note.empty() ? "error " + std::to_string(error.code) : error.note);
+        complain(error.note.empty() ? plainErrorWords(error) : error.note);
     }
     return TROUBLE;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analysis/text_set.h"
+#include "console/error_words.h"
 #include "console/text_files.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
@@ -129,6 +130,10 @@ AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     auto progress = std::make_shared<Progress>(Progress{ctx});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;
+}
+
+void showAnalysisFailure(ModuleContext& ctx, const RunError& error) {
+    showMessage(ctx, MENU_ENTRY, cellsOfUtf8(plainErrorWords(error)));
 }
 
 void checkBrokenOff(const RunReport& report) {

@@ -2,6 +2,7 @@
 // bytes as the modules' files for the same input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -65,6 +66,22 @@ TEST_P(ExitStatus, AsGrepHasThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitStatus, ::testing::ValuesIn(STATUS_CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
+
+// A failure of the engine is said in words, not as a bare error number.
+TEST(ExitStatus, ALocaleWithoutACollationIsSaidInWords) {
+    TempDir dir;
+    writeFile("t.txt", TEXT);
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
+    const Ran ran = runKxtext("rank t.txt");
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.err, "kxtext: no collation for the locale that LC_ALL, LC_COLLATE or LANG names\n");
+}
 
 // The module writes a result through writeTsv and writeTextForm of its
 // table; kxtext writes the frequency list as it is made, the other results
