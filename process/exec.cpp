@@ -1,15 +1,12 @@
 #include "process/exec.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "console/run_error.h"
 
@@ -80,45 +77,6 @@ private:
     std::array<struct sigaction, NSIG> actions_{};
 };
 
-// Descriptors that send this process SIGIO on input stop doing so, and start
-// again after a failed exec: a SIGIO raised while the exec runs would reach the
-// new program after the exec has reset the handler, and kill it.
-class InputSignalsQuiet {
-public:
-    InputSignalsQuiet() {
-        DIR* dir = ::opendir("/proc/self/fd");
-        if (!dir) return;
-        while (const dirent* entry = ::readdir(dir)) {
-            const int fd = std::atoi(entry->d_name);
-            if (fd == ::dirfd(dir) || (fd == 0 && entry->d_name[0] != '0')) continue;
-            const int flags = ::fcntl(fd, F_GETFL);
-            if (flags < 0 || !(flags & O_ASYNC) || ::fcntl(fd, F_GETOWN) != ::getpid()) continue;
-            ::fcntl(fd, F_SETFL, flags & ~O_ASYNC);
-            ::fcntl(fd, F_SETOWN, 0);
-            quieted_.push_back(fd);
-        }
-        ::closedir(dir);
-    }
-    void rearm() const {
-        for (int fd : quieted_) {
-            ::fcntl(fd, F_SETOWN, ::getpid());
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_ASYNC);
-        }
-    }
-
-private:
-    std::vector<int> quieted_;
-};
-
-void discardPending(int signal) {
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    const timespec now{};
-    while (::sigtimedwait(&only, nullptr, &now) == signal) {
-    }
-}
-
 }  // namespace
 
 std::vector<char*> nullEndedPointers(const std::vector<std::string>& strings, std::size_t from) {
@@ -146,8 +104,6 @@ AllSignalsBlocked::~AllSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_,
 
 int replaceProcess(const ExecArguments& exec, bool ownProgram) {
     AllSignalsBlocked blocked;
-    InputSignalsQuiet quiet;
-    discardPending(SIGIO);
     SavedActions actions;
     if (!ownProgram) setAllToDefault();
     const sigset_t mask = ownProgram ? g_startMask : noSignals();
@@ -157,7 +113,6 @@ int replaceProcess(const ExecArguments& exec, bool ownProgram) {
     sigfillset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
     actions.restore();
-    quiet.rearm();
     return error;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The one way this process runs another program. An exec keeps the signal
 // mask, the pending signals and the ignored ones, so each exec puts back the
-// mask the program started with, leaves no input signal armed or pending, and
-// for a program that is not the suite's own, sets every signal to its default
-// action with none blocked.
+// mask the program started with, and for a program that is not the suite's
+// own, sets every signal to its default action with none blocked.
 #include <csignal>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "process/runner.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,19 +272,27 @@ TEST(ScreenHandover, TheReceiverTakesASealedMemoryFileNamedForItOnce) {
     ::close(pipeFds[1]);
 }
 
-// The signal state a module starts with, as it reports it: its blocked,
-// pending and ignored signals, and the flags of a descriptor that signalled
-// input to the program before it.
-std::string signalReporter() {
-    return "out=$PWD/$(basename \"$0\").signals\n"
-           "grep '^flags' /proc/self/fdinfo/$KX_TEST_FD > \"$out\"\n"
-           "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status >> \"$out\"\n";
+// A sealed handover larger than any screen and keys can need is refused
+// unread (a fresh screen follows), however large it claims to be.
+TEST(ScreenHandover, AHandoverLargerThanAScreenAndItsKeysIsRefusedUnread) {
+    ScopedEnv stale(CARRIED_SCREEN_VARIABLE, nullptr);
+    const Text head = handedScreenBytes({Text("kx1:"), Text()});
+    for (const off_t size : {off_t(HANDED_SCREEN_LIMIT) + 1, off_t(64) << 30}) {
+        const int fd = ::memfd_create("kx-screen", MFD_ALLOW_SEALING);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::fcntl(fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE), 0);
+        ::setenv(CARRIED_SCREEN_VARIABLE, handoverValue(::getpid(), fd).c_str(), 1);
+        EXPECT_FALSE(takeHandedScreen()) << size;
+        EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << size << ": closed all the same";
+    }
 }
 
-// Octal flags of /proc's fdinfo hold O_ASYNC as 020000.
-bool asyncFlagIn(const std::string& report) {
-    const auto at = report.find("flags:");
-    return at != std::string::npos && (std::stoul(report.substr(at + 6), nullptr, 8) & O_ASYNC) != 0;
+// The signal state a module starts with, as it reports it: its blocked,
+// pending and ignored signals.
+std::string signalReporter() {
+    return "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status > \"$PWD/$(basename \"$0\").signals\"\n";
 }
 
 std::string statusLine(const std::string& report, const std::string& name) {
@@ -291,12 +300,11 @@ std::string statusLine(const std::string& report, const std::string& name) {
     return at == std::string::npos ? "" : report.substr(at + name.size() + 2, 16);
 }
 
-// A program that ignores SIGPIPE, blocks SIGUSR1, and has an input signal
-// armed and pending transfers: the suite's own program starts with the mask
-// the program started with (here none blocked) and keeps what its parent
-// ignored; any other starts with every signal at its default. Neither inherits
-// the input signal, armed or pending, which would kill it.
-TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
+// A program that ignores SIGPIPE and blocks SIGUSR1 transfers: the suite's
+// own program starts with the mask the program started with (here none
+// blocked) and keeps what its parent ignored; any other starts with every
+// signal at its default.
+TEST(ProcessRunner, ATransferLeavesNoSignalBlockedOrPending) {
     RunnerRig rig;
     makeScript(rig.dir.path() + "/bin/frmkx.tbc", signalReporter());
     makeScript("kwkkx.tbc", signalReporter());
@@ -307,14 +315,7 @@ TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
             sigset_t blocked;
             sigemptyset(&blocked);
             sigaddset(&blocked, SIGUSR1);
-            sigaddset(&blocked, SIGIO);
             ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
-            int input[2];
-            if (::pipe(input) != 0) ::_exit(98);
-            ::fcntl(input[0], F_SETOWN, ::getpid());
-            ::fcntl(input[0], F_SETFL, ::fcntl(input[0], F_GETFL) | O_ASYNC);
-            if (::write(input[1], "k", 1) != 1) ::_exit(98);  // SIGIO now pending
-            ::setenv("KX_TEST_FD", std::to_string(input[0]).c_str(), 1);
             try {
                 rig.runner.transfer(module, "", Where::current());
             } catch (...) {
@@ -326,8 +327,7 @@ TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << module << " status " << status;
         const bool own = module[0] == 'f';
         const std::string report = test::readFile(own ? "frmkx.tbc.signals" : "kwkkx.tbc.signals");
-        EXPECT_FALSE(asyncFlagIn(report)) << module << "\n" << report;
-        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module;
+        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module << "\n" << report;
         EXPECT_EQ(statusLine(report, "ShdPnd"), "0000000000000000") << module;
         EXPECT_EQ(statusLine(report, "SigBlk"), "0000000000000000") << module;
         EXPECT_EQ(statusLine(report, "SigIgn"), own ? "0000000000001000" : "0000000000000000") << module;
