@@ -154,7 +154,9 @@ bool mergeInOrder(const kxa_api& api, std::vector<Share>& shares) {
 
 }  // namespace
 
-int engineOptions(const WordOptions& words) { return (words.caseCounts ? KXA_CASE : 0) | (words.numbers ? KXA_NUMBERS : 0); }
+int engineOptions(const WordOptions& words) {
+    return (words.caseCounts ? KXA_CASE : 0) | (words.numbers ? KXA_NUMBERS : 0) | (words.fullFolding ? KXA_FULL_FOLD : 0);
+}
 
 CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool references) {
     const unsigned threads = std::max(1u, std::min<unsigned>(run.threads, static_cast<unsigned>(run.texts.size())));

@@ -12,6 +12,7 @@ namespace kx {
 struct WordOptions {
     bool caseCounts = false;
     bool numbers = false;
+    bool fullFolding = false;            // Unicode's full case folding, not simple
     std::size_t minLength = 1;           // in characters
     std::vector<std::string> stopWords;  // UTF-8, as read from the stop list
 };

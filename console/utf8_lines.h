@@ -43,8 +43,8 @@ bool appendCodePage437(std::string_view utf8, std::string& out);
 // What a line is written as: its kept bytes, else the UTF-8 of its codes.
 std::string utf8LineBytes(const Text& codes, const KeptLine& kept);
 
-// findText over the shown characters of a line: no match takes in a
-// placeholder cell. 1-based, 0 if none.
+// Where `term` first stands among the shown characters of a line, by codes:
+// no match takes in a placeholder cell. 1-based, 0 if none.
 int findShownText(const Text& codes, const std::vector<bool>& placeholders, const Text& term);
 
 }  // namespace kx

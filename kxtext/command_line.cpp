@@ -16,6 +16,8 @@ const char* const USAGE =
     "  --min N        only words of at least N characters\n"
     "  --case         case counts: \"The\" and \"the\" are two words\n"
     "  --numbers      numbers are words\n"
+    "  --fold simple|full  case folding: simple (default; \"daß\" and \"dass\" are\n"
+    "                 two words) or Unicode's full folding (one word)\n"
     "  --sort 1|2|3   kwic order: text, keyword and right, keyword and left\n"
     "  -w WIDTH       format width, 20 to 79 (default 60)\n"
     "  -j N           count with at most N threads\n"
@@ -44,6 +46,12 @@ Analysis analysisNamed(const std::string& name) {
     if (name == "format") return Analysis::Format;
     if (name == "codes") return Analysis::Codes;
     usage("unknown analysis '" + name + "'");
+}
+
+// --fold's value: whether folding is full.
+bool foldingNamed(const std::string& name) {
+    if (name != "simple" && name != "full") usage("bad value for --fold: '" + name + "' (simple or full)");
+    return name == "full";
 }
 
 // Which options each analysis takes.
@@ -92,6 +100,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.words.caseCounts = true;
         } else if (takesWordOptions(line.analysis) && a == "--numbers") {
             line.words.numbers = true;
+        } else if (takesWordOptions(line.analysis) && a == "--fold") {
+            line.words.fullFolding = foldingNamed(value(a));
         } else {
             usage("unknown option '" + a + "'");
         }

@@ -120,12 +120,15 @@ void chooseMinimumLength(ModuleContext& ctx) {
 
 void toggleNumbers(ModuleContext& ctx) { ctx.inForce.numbers = !ctx.inForce.numbers; }
 
+void toggleLetterCase(ModuleContext& ctx) { ctx.inForce.caseCounts = !ctx.inForce.caseCounts; }
+
 AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     AnalysisRun run;
     run.texts = std::move(texts);
     run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
     run.words.stopWords = ctx.inForce.stopWords;
     run.words.numbers = ctx.inForce.numbers;
+    run.words.caseCounts = ctx.inForce.caseCounts;
     auto progress = std::make_shared<Progress>(Progress{ctx});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;

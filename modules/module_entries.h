@@ -23,6 +23,8 @@ void chooseStopList(ModuleContext& ctx);
 void chooseMinimumLength(ModuleContext& ctx);
 // <Numbers>: whether numbers count as words; each choice turns it over.
 void toggleNumbers(ModuleContext& ctx);
+// <Letter case>: ignored or counts; each choice turns it over.
+void toggleLetterCase(ModuleContext& ctx);
 
 // Row 1 during a long run: `text` and how to break it off. Printing is where
 // a Ctrl+Break is taken (ProgramEnd).

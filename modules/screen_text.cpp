@@ -33,10 +33,4 @@ Text fitToWidth(const Text& cells, int width) {
     return cells.substr(0, w - 1) + CUT_MARK;
 }
 
-Text fitFromLeft(const Text& cells, int width) {
-    const auto w = static_cast<std::size_t>(width);
-    if (cells.size() <= w) return cells;
-    return LEFT_CUT_MARK + cells.substr(cells.size() - (w - 1));
-}
-
 }  // namespace kx

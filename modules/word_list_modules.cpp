@@ -25,7 +25,9 @@ ModuleDefinition wordListModule(const char* title, const char* listChoice, MakeL
              {listChoice, [make, extension](ModuleContext& ctx) { showWordList(ctx, make, extension); }},
              {"<3> Stop list", chooseStopList},
              {"<4> Minimum length", chooseMinimumLength},
-             {"<5> Numbers as words on/off", toggleNumbers}},
+             {"<5> Numbers as words on/off", toggleNumbers},
+             {"<6> Letter case: ignored / counts", toggleLetterCase}},
+            true,
             true};
 }
 

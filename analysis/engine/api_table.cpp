@@ -54,7 +54,7 @@ size_t transformed(Append&& append, char* out, size_t capacity) {
 }
 
 size_t foldWord(const char* word, size_t length, int options, char* out, size_t capacity) {
-    return transformed([&](std::string& r) { return kxa::appendFolded({word, length}, (options & KXA_CASE) != 0, r); }, out, capacity);
+    return transformed([&](std::string& r) { return kxa::appendFolded({word, length}, options, r); }, out, capacity);
 }
 
 size_t lowerWord(const char* word, size_t length, char* out, size_t capacity) {

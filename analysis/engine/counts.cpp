@@ -119,7 +119,7 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
     bool ok = true;
     if (!ascii) {
         scratch.clear();
-        ok = kxa::appendFolded({piece + start, n}, caseCounts, scratch);
+        ok = kxa::appendFolded({piece + start, n}, options, scratch);
         length = scratch.size();
         key = keyRoom(kxa::wordsOf(length));
         if (length > 0) {

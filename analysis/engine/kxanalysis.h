@@ -25,6 +25,7 @@ extern "C" {
 enum {
     KXA_CASE = 1,    /* case counts: words are compared after NFC only */
     KXA_NUMBERS = 2, /* numbers are words */
+    KXA_FULL_FOLD = 4, /* full case folding ("daß" and "dass" one word), not simple */
 };
 
 /* What a segment is, from its word-break rule status. */
@@ -71,7 +72,8 @@ typedef struct kxa_api {
     /* The same through ICU alone: the yardstick of the fast tier. */
     int (*segment_icu)(kxa_segmenter*, const char* text, size_t length, kxa_word_fn fn, void* context);
 
-    /* The compared form of a word: case folding and NFC, or NFC alone with KXA_CASE. */
+    /* The compared form of a word: simple case folding (full with
+     * KXA_FULL_FOLD) and NFC, or NFC alone with KXA_CASE. */
     size_t (*fold)(const char* word, size_t length, int options, char* out, size_t capacity);
     /* The shown form of a word: lower-cased (root locale). */
     size_t (*lower)(const char* word, size_t length, char* out, size_t capacity);

@@ -26,15 +26,44 @@ TEST_F(ModuleMenu, ShowsTitleChoicesAndWhatIsInForce) {
     EXPECT_EQ(cellColor(s, 1, 20), "E1");
     EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
     EXPECT_EQ(rowColors(s, 4).substr(18, 42), repeat("03", 21));
-    const char* choices[] = {"<1> Texts",          "<2> Frequency list",          "<3> Stop list",
-                             "<4> Minimum length", "<5> Numbers as words on/off", "<ESC> Back to KOVEX"};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(rowText(s, 7 + 2 * i).substr(9, std::string(choices[i]).size()), choices[i]);
-        EXPECT_EQ(cellColor(s, 7 + 2 * i, 10), "F1");
-    }
     EXPECT_EQ(rowText(s, 3).substr(52, 8), "IN FORCE");
     EXPECT_EQ(rowText(s, 6).substr(52, 11), "none chosen");
+    EXPECT_EQ(rowText(s, 14).substr(52, 20), "Letter case: ignored");
     EXPECT_EQ(rowText(s, 23).substr(5, 6), "FORMAT");
+}
+
+// Six lines or fewer (the Escape line among them) take every second row from
+// row 7; more take the rows one after another.
+TEST_F(ModuleMenu, ChoicesStandOnEverySecondRowUnlessTheyAreMany) {
+    const struct {
+        ModuleDefinition (*module)();
+        int step;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {searchModule, 2, {"<1> Texts", "<2> Search", "<5> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+        {rankModule, 1, {"<1> Texts", "<2> Frequency list", "<3> Stop list", "<4> Minimum length",
+                         "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+    };
+    for (const auto& c : cases) {
+        Rig run;
+        ASSERT_EQ(runModuleHeadless(run, c.module).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = run.console.screen();
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const int row = 7 + c.step * static_cast<int>(i);
+            EXPECT_EQ(rowText(s, row).substr(9, c.lines[i].size()), c.lines[i]) << row;
+            EXPECT_EQ(cellColor(s, row, 10), "F1");
+        }
+    }
+}
+
+// A choice's key is its number, wherever it stands: SEARCH's <5> turns letter case over.
+TEST_F(ModuleMenu, LetterCaseIsTurnedOverAndShownInForce) {
+    rig.keys.add("5");
+    rig.keys.add("5");
+    rig.keys.add("5");
+    ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rig.display.beeps, 0);
+    EXPECT_EQ(rowText(rig.console.screen(), 8).substr(52, 19), "Letter case: counts");
 }
 
 TEST_F(ModuleMenu, OtherKeysBeepAndEscapeGoesBackToTheSuite) {
