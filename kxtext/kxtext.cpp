@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -173,7 +172,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
         complain(failure.reason);
     } catch (const OutputFailure& failure) {
         if (failure.error == EPIPE) return READER_GONE;
-        complain(std::string("standard output: ") + std::strerror(failure.error));
+        complain("standard output: " + systemErrorWords(failure.error));
     } catch (const RunError& error) {
         complain(error.note.empty() ? plainErrorWords(error) : error.note);
     }
