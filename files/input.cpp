@@ -109,18 +109,34 @@ void InputFile::checkRead(Where where) const {
     if (readError_ != 0) raiseFileError(readError_, path_, where);
 }
 
-Text InputFile::fileStart(std::size_t most, Where where) const {
-    Text bytes(most, '\0');
+std::size_t InputFile::readAt(std::uint64_t offset, char* out, std::size_t most, Where where) const {
     std::size_t got = 0;
     while (got < most) {
-        const ssize_t read = ::pread(fd_, bytes.data() + got, most - got, static_cast<off_t>(got));
+        const ssize_t read = ::pread(fd_, out + got, most - got, static_cast<off_t>(offset + got));
         if (read < 0 && errno == EINTR) continue;
         if (read < 0) raiseFileError(errno, path_, where);
         if (read == 0) break;
         got += static_cast<std::size_t>(read);
     }
-    bytes.resize(got);
+    return got;
+}
+
+Text InputFile::fileStart(std::size_t most, Where where) const {
+    Text bytes(most, '\0');
+    bytes.resize(readAt(0, bytes.data(), most, where));
     return bytes;
+}
+
+int InputFile::firstLineEndFrom(std::uint64_t offset, Where where) const {
+    std::string block(READ_BLOCK, '\0');
+    for (;;) {
+        const std::size_t got = readAt(offset, block.data(), block.size(), where);
+        const std::string_view bytes(block.data(), got);
+        const std::size_t at = bytesBeforeStops(bytes, std::string_view("\r\n\x1a", 3));
+        if (at < got) return bytes[at] == '\x1a' ? NO_BYTE : bytes[at];
+        if (got < block.size()) return NO_BYTE;
+        offset += got;
+    }
 }
 
 std::uint64_t InputFile::unreadBytes() const { return size_ > consumed_ ? size_ - consumed_ : 0; }

@@ -34,6 +34,10 @@ public:
     // The first `most` bytes of the file (fewer in a shorter file), read
     // without moving the read position.
     Text fileStart(std::size_t most, Where where) const;
+    // The first CR or LF of the file from `offset` on, found without moving
+    // the read position or holding what comes before it; NO_BYTE when the
+    // data ends (a Ctrl+Z or the file's end) first.
+    int firstLineEndFrom(std::uint64_t offset, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     const std::string& path() const { return path_; }
@@ -44,6 +48,8 @@ private:
     static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
     static std::unique_ptr<InputFile> ofFile(UniqueFd fd, const std::string& path, const struct stat& info);
     bool fill(std::size_t wanted);
+    // Up to `most` bytes from `offset` into `out`: how many, fewer only at the file's end.
+    std::size_t readAt(std::uint64_t offset, char* out, std::size_t most, Where where) const;
     std::size_t held() const { return buffer_.size() - position_; }
 
     UniqueFd owned_;
