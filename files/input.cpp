@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "files/errors.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -109,28 +110,19 @@ void InputFile::checkRead(Where where) const {
     if (readError_ != 0) raiseFileError(readError_, path_, where);
 }
 
-std::size_t InputFile::readAt(std::uint64_t offset, char* out, std::size_t most, Where where) const {
-    std::size_t got = 0;
-    while (got < most) {
-        const ssize_t read = ::pread(fd_, out + got, most - got, static_cast<off_t>(offset + got));
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) raiseFileError(errno, path_, where);
-        if (read == 0) break;
-        got += static_cast<std::size_t>(read);
-    }
-    return got;
-}
-
 Text InputFile::fileStart(std::size_t most, Where where) const {
     Text bytes(most, '\0');
-    bytes.resize(readAt(0, bytes.data(), most, where));
+    std::size_t got = 0;
+    if (int error = preadAll(fd_, bytes.data(), most, 0, got)) raiseFileError(error, path_, where);
+    bytes.resize(got);
     return bytes;
 }
 
 int InputFile::firstLineEndFrom(std::uint64_t offset, Where where) const {
     std::string block(READ_BLOCK, '\0');
     for (;;) {
-        const std::size_t got = readAt(offset, block.data(), block.size(), where);
+        std::size_t got = 0;
+        if (int error = preadAll(fd_, block.data(), block.size(), offset, got)) raiseFileError(error, path_, where);
         const std::string_view bytes(block.data(), got);
         const std::size_t at = bytesBeforeStops(bytes, std::string_view("\r\n\x1a", 3));
         if (at < got) return bytes[at] == '\x1a' ? NO_BYTE : bytes[at];

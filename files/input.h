@@ -48,8 +48,6 @@ private:
     static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
     static std::unique_ptr<InputFile> ofFile(UniqueFd fd, const std::string& path, const struct stat& info);
     bool fill(std::size_t wanted);
-    // Up to `most` bytes from `offset` into `out`: how many, fewer only at the file's end.
-    std::size_t readAt(std::uint64_t offset, char* out, std::size_t most, Where where) const;
     std::size_t held() const { return buffer_.size() - position_; }
 
     UniqueFd owned_;
