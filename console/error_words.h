@@ -15,4 +15,9 @@ Text plainErrorWords(const RunError& error);
 // The words for a failure on a named file: "notes.txt: file not found".
 Text fileErrorWords(const Text& path, int code);
 
+// What a system error number says, for a text that could not be opened,
+// read or written: "not found" for ENOENT, the system's own words for one
+// without words of ours.
+Text systemErrorWords(int osError);
+
 }  // namespace kx

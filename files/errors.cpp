@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "console/error_words.h"
 #include "files/names.h"
@@ -49,18 +48,6 @@ int fileErrorCode(int osError, const Text& path) {
 void raiseFileError(int osError, const Text& path, Where where, Text note) {
     const int code = fileErrorCode(osError, path);
     throw RunError{code, static_cast<int>(where.line()), std::move(note), fileErrorWords(path, code)};
-}
-
-std::string readFailureReason(int osError) {
-    switch (osError) {
-        case ENOENT: return "not found";
-        case EACCES:
-        case EPERM: return "refused";
-        case EISDIR: return "a folder";
-        case ENOTDIR: return "not found";
-        case ELOOP: return "too many links";
-        default: return std::strerror(osError);
-    }
 }
 
 }  // namespace kx

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "host/whole_io.h"
 
@@ -43,7 +44,7 @@ std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where
 std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
     UniqueFd fd;
     struct stat info {};
-    if (const int error = openResolved(file, fd, info)) throw ReadFailure{readFailureReason(error)};
+    if (const int error = openResolved(file, fd, info)) throw ReadFailure{systemErrorWords(error)};
     return ofFile(std::move(fd), file.path, info);
 }
 
@@ -103,7 +104,7 @@ std::string_view InputFile::head(std::size_t most, bool& cut) {
 }
 
 void InputFile::check() const {
-    if (readError_ != 0) throw ReadFailure{readFailureReason(readError_)};
+    if (readError_ != 0) throw ReadFailure{systemErrorWords(readError_)};
 }
 
 void InputFile::checkRead(Where where) const {
