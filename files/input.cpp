@@ -119,6 +119,19 @@ Text InputFile::fileStart(std::size_t most, Where where) const {
     return bytes;
 }
 
+int InputFile::firstLineEndFrom(std::uint64_t offset, Where where) const {
+    std::string block(READ_BLOCK, '\0');
+    for (;;) {
+        std::size_t got = 0;
+        if (int error = preadAll(fd_, block.data(), block.size(), offset, got)) raiseFileError(error, path_, where);
+        const std::string_view bytes(block.data(), got);
+        const std::size_t at = bytesBeforeStops(bytes, std::string_view("\r\n\x1a", 3));
+        if (at < got) return bytes[at] == '\x1a' ? NO_BYTE : bytes[at];
+        if (got < block.size()) return NO_BYTE;
+        offset += got;
+    }
+}
+
 std::uint64_t InputFile::unreadBytes() const { return size_ > consumed_ ? size_ - consumed_ : 0; }
 
 }  // namespace kx
