@@ -193,7 +193,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         endText();
         each(records, std::move(row));
     }
-    if (api.counts_failed(counts)) raiseError(DISK_MEDIA_ERROR);
+    checkCounts(api, *counts);
 }
 
 }  // namespace

@@ -84,17 +84,35 @@ kxa_counts* newCounts(int options, int references) {
         static_cast<kxa_counts*>(nullptr));
 }
 
+// As guarded, marking the table out of memory when an exception ended `body`.
+template <typename Body, typename Result>
+Result guardedCounts(kxa_counts* c, Body&& body, Result failed) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        c->failure.mark(KXA_OUT_OF_MEMORY);
+        return failed;
+    }
+}
+
 int addToCounts(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
-    return guarded([&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
+    return guardedCounts(c, [&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
 }
 
 int mergeCounts(kxa_counts* into, kxa_counts* from) {
-    return guarded(
+    return guardedCounts(
+        into,
         [&] {
             into->merge(*from);
             return 0;
         },
         -1);
+}
+
+int countsFailed(const kxa_counts* c, int* errorNumber) {
+    const kxa::Failure& failure = settled(c)->firstFailure();
+    if (errorNumber != nullptr) *errorNumber = failure.error;
+    return failure.kind;
 }
 
 void typeOf(const kxa_counts* table, size_t index, kxa_type* out) {
@@ -105,7 +123,8 @@ void typeOf(const kxa_counts* table, size_t index, kxa_type* out) {
 }
 
 int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
-    return guarded(
+    return guardedCounts(
+        c,
         [&] {
             c->flush();
             std::vector<uint64_t> references(c->types.size());
@@ -119,7 +138,8 @@ int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
 }
 
 size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* out, size_t capacity) {
-    return guarded(
+    return guardedCounts(
+        c,
         [&] {
             c->flush();
             if (!c->ordered) {
@@ -156,7 +176,7 @@ const kxa_api TABLE = {
     [](const kxa_counts* c) { return settled(c)->tokens; },
     typeOf,
     referencesOf,
-    [](const kxa_counts* c) { return settled(c)->failed || c->references.failed() ? 1 : 0; },
+    countsFailed,
     [](const char* const* terms, const size_t* lengths, size_t count, int options) {
         return guarded([&] { return kxa::newPattern(terms, lengths, count, options); }, static_cast<kxa_pattern*>(nullptr));
     },
@@ -166,6 +186,7 @@ const kxa_api TABLE = {
         return guarded([&] { return kxa::patternMatch(p, word, length); }, 0);
     },
     orderCounts,
+    kxa::temporaryFolder,
 };
 
 }  // namespace

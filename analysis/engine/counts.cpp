@@ -64,7 +64,7 @@ void kxa_counts::lookUpPending() {
         const std::uint64_t record = findWords(keys.data() + p.key, p.keyLength, p.hash, [&] {
             if (p.wordLength == 0) return std::string_view();
             shownScratch.clear();
-            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failed = true;
+            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failure.mark(KXA_ICU_FAILED);
             return std::string_view(shownScratch);
         });
         count(record, p.text, p.line);
@@ -79,7 +79,7 @@ void kxa_counts::flush() noexcept {
     try {
         lookUpPending();
     } catch (...) {
-        failed = true;
+        failure.mark(KXA_OUT_OF_MEMORY);
         pending.clear();
         keysUsed = 0;
         shownWords.clear();
@@ -146,7 +146,8 @@ bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t le
         if (!addWord(padded, start, n, text, line)) ok = false;
         if (pending.size() == BATCH) lookUpPending();
     });
-    return segmented && ok && !failed;
+    if (!segmented || !ok) failure.mark(KXA_ICU_FAILED);
+    return !firstFailure().failed();
 }
 
 void kxa_counts::merge(kxa_counts& from) {
@@ -183,7 +184,7 @@ void kxa_counts::merge(kxa_counts& from) {
     }
     tokens += from.tokens;
     if (keepReferences) references.addAll(from.references, mapped);
-    failed = failed || from.failed;
+    failure.keep(from.failure);
     from.types.clear();
     from.arena.clear();
     from.shownArena.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/engine/failure.h"
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/reference_store.h"
 #include "analysis/engine/word_keys.h"
@@ -23,7 +24,7 @@ struct kxa_counts {
 
     int options = 0;
     bool keepReferences = false;
-    bool failed = false;
+    kxa::Failure failure;
     std::uint64_t tokens = 0;
     std::vector<std::uint64_t> arena;
     std::vector<Cold> types;
@@ -88,6 +89,8 @@ struct kxa_counts {
     // Looks up the words still waiting: before the table is read. A failure
     // marks the table failed.
     void flush() noexcept;
+    // The first failure of the counting or of its references.
+    const kxa::Failure& firstFailure() const { return failure.failed() ? failure : references.failure(); }
 
 private:
     void lookUpPending();

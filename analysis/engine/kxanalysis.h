@@ -28,6 +28,16 @@ enum {
     KXA_FULL_FOLD = 4, /* full case folding ("daß" and "dass" one word), not simple */
 };
 
+/* Why counting failed: what counts_failed says. */
+enum {
+    KXA_FINE = 0,
+    KXA_OUT_OF_MEMORY = 1,
+    KXA_NO_TEMPORARY = 2, /* the temporary file could not be made */
+    KXA_DISK_FULL = 3,    /* writing the temporary file */
+    KXA_IO_ERROR = 4,     /* writing or reading the temporary file */
+    KXA_ICU_FAILED = 5,
+};
+
 /* What a segment is, from its word-break rule status. */
 enum {
     KXA_OTHER = 0,   /* blanks, punctuation */
@@ -99,7 +109,7 @@ typedef struct kxa_api {
     kxa_counts* (*counts_new)(int options, int references);
     void (*counts_free)(kxa_counts*);
     /* Segments, folds and counts one piece of text of `line` of `text`.
-     * Returns 0, or -1 when out of memory or ICU failed. The last words are
+     * Returns 0, or -1 when the table has failed (counts_failed says why). The last words are
      * looked up in a batch when the table is next read or added to: a table
      * is read by one thread at a time until its first read. */
     int (*counts_add)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line);
@@ -114,8 +124,10 @@ typedef struct kxa_api {
      * `capacity` from `first` on and returns how many it filled. Any order
      * works; the order given to counts_order is fast. */
     size_t (*counts_references)(kxa_counts*, size_t index, uint64_t first, kxa_reference* out, size_t capacity);
-    /* Reading references failed (the temporary file): nonzero. */
-    int (*counts_failed)(const kxa_counts*);
+    /* Why counting or reading references failed: KXA_FINE (0) or the
+     * first failure's kind. `error_number`, when not NULL, gets the
+     * system's error number of that failure (0 when there is none). */
+    int (*counts_failed)(const kxa_counts*, int* error_number);
 
     /* Search terms: words, or patterns with '*' and '?', compared as words
      * are. NULL for a term with nothing to find. */
@@ -133,6 +145,9 @@ typedef struct kxa_api {
      * types, say alphabetical): reading them in that order reads a spilled
      * temporary file in few passes. Returns 0, or -1 when out of memory. */
     int (*counts_order)(kxa_counts*, const uint32_t* order, size_t count);
+
+    /* The folder where the temporary files are made: TMPDIR, else /tmp. */
+    const char* (*temporary_folder)(void);
 } kxa_api;
 
 /* The table; in the library as the symbol KXA_ENTRY names. */

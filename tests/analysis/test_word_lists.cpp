@@ -141,8 +141,10 @@ TEST(Index, ListsEveryReferenceByText) {
     EXPECT_EQ(list.table.rows[1].text, "anger                      4  poem.txt:1,4 pangrams.txt:2");
 }
 
-// Past 32 MB of references the store spills to a private temporary file and
-// reads them back a window of words at a time: more than two windows' worth.
+// Past 32 MB of references the store spills to a private temporary file,
+// cuts it once into parts of consecutive words and reads each part back:
+// several parts, and one word alone more than a part ("zzzz", 2.2 million
+// lines of its own text). A temporary that cannot be made says why.
 TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
     TempDir dir;
     Collation c("C.UTF-8");
@@ -167,7 +169,23 @@ TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
         text += "\n";
     }
     writeFile("big.txt", text);
-    const WordList list = indexWords(runOver({"big.txt"}));
+    text.clear();
+    for (std::uint64_t line = 1; line <= 2200000; ++line) {
+        text += "zzzz\n";
+        expected["zzzz"].push_back(line);
+    }
+    writeFile("lines.txt", text);
+    const WordList list = indexWords(runOver({"big.txt", "lines.txt"}));
+    // With no folder for the temporary file, the cause in words.
+    const std::string missing = dir.path() + "/none";
+    setenv("TMPDIR", missing.c_str(), 1);
+    try {
+        indexWords(runOver({"big.txt"}));
+        ADD_FAILURE() << "no temporary file, yet no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.code, PATH_NOT_FOUND);
+        EXPECT_EQ(error.words, "cannot make a temporary file in " + missing + ": no such folder");
+    }
     if (oldTmp != nullptr)
         setenv("TMPDIR", savedTmp.c_str(), 1);
     else
@@ -179,6 +197,7 @@ TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
         std::string joined;
         for (const std::uint64_t l : lines) joined += (joined.empty() ? "" : ",") + std::to_string(l);
         ASSERT_EQ(list.table.records[i][0], word);
+        ASSERT_EQ(list.table.records[i][2], word == "zzzz" ? "lines.txt" : "big.txt");
         ASSERT_EQ(list.table.records[i][3], joined) << word;
         ++i;
     }

@@ -2,6 +2,7 @@
 // bytes as the modules' files for the same input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -50,10 +51,10 @@ const StatusCase STATUS_CASES[] = {
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
     // A failed output, said alike by every analysis; a reader gone ends quietly.
-    {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: No space left on device\n"},
-    {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: No space left on device\n"},
+    {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
+    {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
     {"kwic_onto_a_full_disk", "kxtext kwic anger -- t.txt >/dev/full", "", 2, "",
-     "kxtext: standard output: No space left on device\n"},
+     "kxtext: standard output: the disk is full\n"},
     {"rank_onto_a_closed_output", "kxtext rank t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
     {"format_onto_a_closed_output", "kxtext format t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
     {"rank_to_a_reader_gone", "(trap '' PIPE; kxtext rank big.txt; echo \"status $?\" >&2) | head -c 4", "", 0, "rank",
@@ -98,6 +99,22 @@ TEST_P(ExitStatus, AsGrepHasThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitStatus, ::testing::ValuesIn(STATUS_CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
+
+// A failure of the engine is said in words, not as a bare error number.
+TEST(ExitStatus, ALocaleWithoutACollationIsSaidInWords) {
+    TempDir dir;
+    writeFile("t.txt", TEXT);
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
+    const Ran ran = runKxtext("rank t.txt");
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.err, "kxtext: no collation for the locale that LC_ALL, LC_COLLATE or LANG names\n");
+}
 
 std::string written(const ResultTable& table, TableForm form, TextForm text = {LineEnds::Lf, true}) {
     std::string out;
