@@ -2,7 +2,6 @@
 
 #include "analysis/text_reader.h"
 #include "analysis/word_counting.h"
-#include "console/run_error.h"
 #include "console/text_files.h"
 
 namespace kx {
@@ -31,7 +30,7 @@ bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, cons
             const std::uint32_t* types = nullptr;
             std::size_t count = 0;
             if (api.counts_positions(&counts, &words, piece.text.data(), piece.text.size(), text, piece.line, &types, &count) != 0)
-                raiseError(OUT_OF_MEMORY);
+                checkCounts(api, counts);
             visitor.positions(types, count);
         }
         lineStarts = !piece.lineGoesOn;
@@ -57,7 +56,7 @@ PositionPass walkPositions(const kxa_api& api, const AnalysisRun& run, PositionV
             pass.report.problems.push_back({run.texts[i].label, failure.reason});
         }
     }
-    if (api.counts_failed(pass.counts.get())) raiseError(OUT_OF_MEMORY);
+    checkCounts(api, *pass.counts);
     return pass;
 }
 

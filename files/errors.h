@@ -10,7 +10,4 @@ int fileErrorCode(int osError, const Text& path);
 // `note` goes with the error report (RunError::note).
 [[noreturn]] void raiseFileError(int osError, const Text& path, Where where, Text note = {});
 
-// The reason in words for an errno of opening or reading a text.
-std::string readFailureReason(int osError);
-
 }  // namespace kx

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "files/errors.h"
-#include "files/write_bytes.h"
+#include "files/system_calls.h"
 #include "host/unique_fd.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -20,23 +21,20 @@ public:
     DiskScratchFile(UniqueFd fd, std::string folder) : fd_(std::move(fd)), folder_(std::move(folder)) {}
 
     void append(std::string_view bytes) override {
-        if (const int error = writeBytes(fd_.get(), bytes)) raiseFileError(error, folder_, Where::current());
+        if (const int error = writeAll(fd_.get(), bytes, fileSystemCalls().write)) raiseFileError(error, folder_, Where::current());
     }
 
     std::size_t read(char* out, std::size_t most) override {
-        if (!reading_ && ::lseek(fd_.get(), 0, SEEK_SET) < 0) raiseFileError(errno, folder_, Where::current());
-        reading_ = true;
-        for (;;) {
-            const ssize_t n = ::read(fd_.get(), out, most);
-            if (n >= 0) return static_cast<std::size_t>(n);
-            if (errno != EINTR) raiseFileError(errno, folder_, Where::current());
-        }
+        std::size_t got = 0;
+        if (const int error = preadAll(fd_.get(), out, most, read_, got)) raiseFileError(error, folder_, Where::current());
+        read_ += got;
+        return got;
     }
 
 private:
     UniqueFd fd_;
     std::string folder_;  // named in errors
-    bool reading_ = false;
+    std::uint64_t read_ = 0;  // bytes read back so far
 };
 
 std::string scratchFolder() {

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/input.h"
 #include "files/names.h"
 #include "files/rescue.h"
 #include "files/scratch_file.h"
-#include "files/write_bytes.h"
+#include "files/system_calls.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -23,7 +25,7 @@ ResolvedFile resolveText(const std::string& path) {
     ResolvedFile file = walkPath(path);
     switch (refusalOf(file)) {
         case Refusal::None: return file;
-        case Refusal::WalkFailed: fail(readFailureReason(file.error));
+        case Refusal::WalkFailed: fail(systemErrorWords(file.error));
         case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
         case Refusal::NotRegular: fail("not a regular file");
     }
@@ -70,7 +72,7 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
     return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
 }
 
-int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeBytes(STDOUT_FILENO, bytes); }
+int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 
 std::unique_ptr<ScratchFile> DiskTextFiles::newScratchFile() { return newDiskScratchFile(); }
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
 #include "analysis/word_sequences.h"
+#include "console/error_words.h"
 #include "console/run_error.h"
 #include "console/terminal_safe.h"
 #include "console/text_files.h"
@@ -69,6 +69,7 @@ AnalysisRun runOf(const CommandLine& line) {
     if (line.stopList) {
         try {
             run.words.stopWords = readStopList(*line.stopList);
+            run.words.stopList = *line.stopList;
         } catch (const ReadFailure& failure) {
             throw ReadFailure{*line.stopList + ": " + failure.reason};
         }
@@ -196,9 +197,9 @@ int runKxtext(const std::vector<std::string>& arguments) {
         complain(failure.reason);
     } catch (const OutputFailure& failure) {
         if (failure.error == EPIPE) return READER_GONE;
-        complain(std::string("standard output: ") + std::strerror(failure.error));
+        complain("standard output: " + systemErrorWords(failure.error));
     } catch (const RunError& error) {
-        complain(error.note.empty() ? "error " + std::to_string(error.code) : error.note);
+        complain(error.note.empty() ? plainErrorWords(error) : error.note);
     }
     return TROUBLE;
 }

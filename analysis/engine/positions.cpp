@@ -66,5 +66,6 @@ bool kxa_counts::addPositions(kxa_segmenter& segmenter, const char* piece, std::
     std::size_t next = 0;
     for (std::uint32_t& p : out)
         if (p != KXA_BREAK) p = next < found.size() ? found[next++] : KXA_BREAK;
-    return segmented && ok && !failed && next == found.size();
+    if (!segmented || !ok) failure.mark(KXA_ICU_FAILED);
+    return !firstFailure().failed() && next == found.size();
 }
