@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 namespace kx {
@@ -33,6 +34,23 @@ constexpr std::array REASONS{
     Reason{PATH_NOT_FOUND, "folder not found"},
 };
 
+struct SystemReason {
+    int osError;
+    std::string_view words;
+};
+
+constexpr std::array SYSTEM_REASONS{
+    SystemReason{EISDIR, "is a folder"},
+    SystemReason{EACCES, "permission denied"},
+    SystemReason{EPERM, "permission denied"},
+    SystemReason{ENOSPC, "the disk is full"},
+    SystemReason{EDQUOT, "the disk is full"},
+    SystemReason{EFBIG, "the file-size limit"},
+    SystemReason{EROFS, "the disk is read-only"},
+    SystemReason{ELOOP, "too many links"},
+    SystemReason{ENOTDIR, "a part of the path is not a folder"},
+};
+
 }  // namespace
 
 Text errorReason(int code) {
@@ -40,11 +58,21 @@ Text errorReason(int code) {
     return it == REASONS.end() ? Text("error") : Text(it->words);
 }
 
+Text systemErrorReason(int osError, int code) {
+    auto it = std::find_if(SYSTEM_REASONS.begin(), SYSTEM_REASONS.end(),
+                           [osError](const SystemReason& r) { return r.osError == osError; });
+    return it == SYSTEM_REASONS.end() ? errorReason(code) : Text(it->words);
+}
+
+Text plantedReason(unsigned owner) { return "owned by uid " + std::to_string(owner) + " in a folder others may write"; }
+
 Text plainErrorWords(const RunError& error) {
     if (!error.words.empty()) return error.words;
     return "error " + std::to_string(error.code) + ": " + errorReason(error.code);
 }
 
-Text fileErrorWords(const Text& path, int code) { return path + ": " + errorReason(code); }
+Text fileErrorWords(const Text& path, int code) { return fileErrorWords(path, errorReason(code)); }
+
+Text fileErrorWords(const Text& path, const Text& reason) { return path + ": " + reason; }
 
 }  // namespace kx

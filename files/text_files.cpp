@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/input.h"
 #include "files/names.h"
@@ -24,7 +25,7 @@ ResolvedFile resolveText(const std::string& path) {
         case Refusal::None: return file;
         case Refusal::WalkFailed: fail(readFailureReason(file.error));
         case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
-        case Refusal::NotRegular: fail("not a regular file");
+        case Refusal::NotRegular: fail(NOT_A_REGULAR_FILE);
     }
     return file;
 }
