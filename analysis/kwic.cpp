@@ -279,7 +279,11 @@ ResultTable kwicTable(const KwicResult& result, KwicOrder order) {
                         ? "No match for " + terms + " in " + textCount(result.report.textsRead)
                         : "SEARCH  " + groupedNumber(result.hits.size()) + (result.hits.size() == 1 ? " hit in " : " hits in ") +
                               textCount(texts);
-    table.columns = {"file", "line", "left", "keyword", "right"};
+    table.columns = {{"file", CellKind::Text},
+                     {"line", CellKind::Number},
+                     {"left", CellKind::Text},
+                     {"keyword", CellKind::Text},
+                     {"right", CellKind::Text}};
     for (std::size_t r : rows) {
         const KwicHit& hit = result.hits[r];
         const std::string& label = result.labels[hit.text];

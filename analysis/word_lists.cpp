@@ -39,46 +39,11 @@ WordList finished(Listed& listed, ResultTable table) {
     return list;
 }
 
-// A result written as it is made: the heading or the header row first, then
-// each row of the text form or each record of the TSV form.
-class ResultStream {
-public:
-    ResultStream(bool textForm, bool codePage, LineEnds ends, const ByteSink& sink)
-        : textForm_(textForm), codePage_(codePage), ends_(ends), sink_(sink) {}
-    ~ResultStream() {
-        if (!out_.empty()) sink_(out_);
-    }
-    ResultStream(const ResultStream&) = delete;
-    ResultStream& operator=(const ResultStream&) = delete;
-
-    void start(const std::string& heading, const std::vector<std::string>& columns) {
-        if (textForm_)
-            appendTextLine(heading, codePage_, ends_, out_);
-        else
-            appendTsvRecord(columns, out_);
-    }
-    void row(const std::string& text) {
-        if (textForm_) appendTextLine(text, codePage_, ends_, out_);
-        flush();
-    }
-    void record(const std::vector<std::string>& fields) {
-        if (!textForm_) appendTsvRecord(fields, out_);
-        flush();
-    }
-
-private:
-    void flush() {
-        if (out_.size() < 64 * 1024) return;
-        sink_(out_);
-        out_.clear();
-    }
-    bool textForm_, codePage_;
-    LineEnds ends_;
-    const ByteSink& sink_;
-    std::string out_;
-};
-
-const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
+const std::vector<Column> RANK_COLUMNS{{"rank", CellKind::Number},
+                                       {"count", CellKind::Number},
+                                       {"percent", CellKind::Number},
+                                       {"cumulative", CellKind::Number},
+                                       {"word", CellKind::Text}};
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
@@ -129,22 +94,21 @@ WordList rankWords(const AnalysisRun& run) {
 // A word list written as it is made. `fits(listed)` says whether code page
 // 437 holds every row; `each(listed, out)` writes the rows and records.
 template <typename Fits, typename Each>
-WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<std::string>& columns,
-                   bool textForm, const ByteSink& sink, Fits&& fits, Each&& each) {
+WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<Column>& columns,
+                   TableForm form, const ByteSink& sink, Fits&& fits, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
     const std::string head = heading(name, listed);
-    const TextForm form = listed.counted.report.firstForm;
-    const bool codePage = textForm && !form.utf8 && fitsCodePage(head) && fits(api, listed);
-    {
-        ResultStream out(textForm, codePage, form.lineEnds, sink);
-        out.start(head, columns);
-        each(api, listed, out);
-    }
+    TextForm text = standardOutputForm(listed.counted.report.firstForm);
+    if (form == TableForm::Text && !text.utf8) text.utf8 = !fitsCodePage(head) || !fits(api, listed);
+    TableWriter out(form, text, columns, sink);
+    out.start(head);
+    each(api, listed, out);
+    out.finish();
     return finished(listed, {});
 }
 
-WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     const auto fits = [](const kxa_api&, const Listed& listed) {
         bool all = true;
         forEachRanked(listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
@@ -152,18 +116,19 @@ WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) 
         });
         return all;
     };
-    const auto each = [textForm](const kxa_api&, const Listed& listed, ResultStream& out) {
-        forEachRanked(listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
+    const auto each = [form](const kxa_api&, const Listed& listed, TableWriter& out) {
+        forEachRanked(listed, form == TableForm::Text, [&out](const std::vector<std::string>& fields, const std::string& row) {
             out.row(row);
             out.record(fields);
         });
     };
-    return writeList(run, false, "RANK", RANK_COLUMNS, textForm, sink, fits, each);
+    return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, fits, each);
 }
 
 namespace {
 
-const std::vector<std::string> INDEX_COLUMNS{"word", "count", "file", "lines"};
+const std::vector<Column> INDEX_COLUMNS{
+    {"word", CellKind::Text}, {"count", CellKind::Number}, {"file", CellKind::Text}, {"lines", CellKind::Number}};
 
 // Each word of the index with its records (one per text) and its row.
 template <typename Each>
@@ -224,7 +189,7 @@ WordList indexWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     // A row holds its word, digits and the texts' names: those decide the code page.
     const auto fits = [&run](const kxa_api&, const Listed& listed) {
         for (const NamedText& t : run.texts)
@@ -233,13 +198,13 @@ WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink)
             if (!fitsCodePage(t.shownForm())) return false;
         return true;
     };
-    const auto each = [&run](const kxa_api& api, Listed& listed, ResultStream& out) {
+    const auto each = [&run](const kxa_api& api, Listed& listed, TableWriter& out) {
         forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
             out.row(row);
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, textForm, sink, fits, each);
+    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, form, sink, fits, each);
 }
 
 }  // namespace kx

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "files/errors.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -112,13 +113,7 @@ void InputFile::checkRead(Where where) const {
 Text InputFile::fileStart(std::size_t most, Where where) const {
     Text bytes(most, '\0');
     std::size_t got = 0;
-    while (got < most) {
-        const ssize_t read = ::pread(fd_, bytes.data() + got, most - got, static_cast<off_t>(got));
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) raiseFileError(errno, path_, where);
-        if (read == 0) break;
-        got += static_cast<std::size_t>(read);
-    }
+    if (int error = preadAll(fd_, bytes.data(), most, 0, got)) raiseFileError(error, path_, where);
     bytes.resize(got);
     return bytes;
 }

@@ -14,8 +14,8 @@
 #include "files/stamp.h"
 #include "files/system_calls.h"
 #include "files/temporary.h"
-#include "files/write_bytes.h"
 #include "host/planted.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -120,7 +120,7 @@ void OutputFile::write(const Text& bytes, Where where) {
 }
 
 void OutputFile::flushBuffer(Where where) {
-    if (int osError = writeBytes(fd(), buffer_)) fail(osError, where);
+    if (int osError = writeAll(fd(), buffer_, fileSystemCalls().write)) fail(osError, where);
     buffer_.clear();
 }
 

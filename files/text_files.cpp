@@ -10,7 +10,8 @@
 #include "files/input.h"
 #include "files/names.h"
 #include "files/rescue.h"
-#include "files/write_bytes.h"
+#include "files/system_calls.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -70,6 +71,8 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
     return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
 }
 
-int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeBytes(STDOUT_FILENO, bytes); }
+int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
+
+bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace kx

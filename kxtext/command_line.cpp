@@ -21,6 +21,7 @@ const char* const USAGE =
     "  --sort 1|2|3   kwic order: text, keyword and right, keyword and left\n"
     "  -w WIDTH       format width, 20 to 79 (default 60)\n"
     "  -j N           count with at most N threads\n"
+    "  --csv          comma-separated values for spreadsheets, instead of TSV\n"
     "  --text         the text form, as the modules show it, instead of TSV\n"
     "  --help, --version\n"
     "With no FILE, or FILE -, standard input is read.\n"
@@ -84,8 +85,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (a == "--") {
             afterDashes = true;
-        } else if (a == "--text") {
-            line.textForm = true;
+        } else if (a == "--text" || a == "--csv") {
+            const TableForm form = a == "--text" ? TableForm::Text : TableForm::Csv;
+            if (line.form != TableForm::Tsv && line.form != form) usage("--text and --csv ask for two forms");
+            line.form = form;
         } else if (a == "-j") {
             line.threads = static_cast<unsigned>(numberOf(a, value(a), 1, 1024));
         } else if (a == "-w" && line.analysis == Analysis::Format) {

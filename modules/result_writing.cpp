@@ -55,10 +55,7 @@ Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defa
     if (!confirmReplace(ctx, VIEWER_ENTRY, name)) return "Not written: " + name + " kept";
     std::string bytes;
     const ByteSink sink = [&bytes](std::string_view part) { bytes.append(part); };
-    if (namesTsv(name))
-        writeTsv(table, sink);
-    else
-        writeTextForm(table, form, sink);
+    writeTable(table, tableFormOfName(name), form, sink);
     const WriteOutcome outcome = writeOrRescue(ctx, name, bytes);
     if (!outcome.written) showMessage(ctx, VIEWER_ENTRY, outcome.status);
     return outcome.written ? outcome.status : "NOT written: " + name;

@@ -102,11 +102,11 @@ TEST_F(Viewer, CutsWideRowsAndShowsEveryCharacterInOneCell) {
     EXPECT_EQ(rowColors(s, 4).substr(20, 6), repeat("17", 3));
 }
 
-TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
+TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvCsvOrTheTextForm) {
     ResultTable table;
     table.heading = "RANK  1 text";
     table.rows = {{"      1         2  caf\u00e9"}};
-    table.columns = {"rank", "count", "word"};
+    table.columns = {{"rank", CellKind::Number}, {"count", CellKind::Number}, {"word", CellKind::Text}};
     table.records = {{"1", "2", "caf\u00e9\tbar"}};
     ViewerSetup setup{WRITE_HELP, "poem.rnk", {LineEnds::CrLf, false}};
     writeFile("old.tsv", "keep me\n");
@@ -119,16 +119,20 @@ TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
     rig.keys.add("W");
     type(rig, "new.TSV");
     rig.keys.add(key::enter);
+    rig.keys.add("W");
+    type(rig, "sheet.csv");
+    rig.keys.add(key::enter);
     view(table, setup);
     EXPECT_EQ(readFile("poem.rnk"), "RANK  1 text\r\n      1         2  caf\x82\r\n");
     EXPECT_EQ(readFile("old.tsv"), "keep me\n");
     EXPECT_EQ(readFile("new.TSV"), "rank\tcount\tword\n1\t2\tcaf\u00e9 bar\n");
-    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 39), "ESC:back to the menu   Written: new.TSV");
+    EXPECT_EQ(readFile("sheet.csv"), "rank,count,word\r\n1,2,caf\u00e9 bar\r\n");
+    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 41), "ESC:back to the menu   Written: sheet.csv");
 }
 
 TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     ResultTable table;
-    table.columns = {"word"};
+    table.columns = {{"word", CellKind::Text}};
     table.records = {{"rose"}};
     ::mkdir("out.tsv", 0700);
     rig.keys.add("W");
