@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/whole_file.h"
+#include "console/error_words.h"
 #include "console/text_files.h"
 #include "host/host_names.h"
 
@@ -45,7 +46,7 @@ void CodeStore::readFile() {
     try {
         diskStamp_ = console_.fileStamp(location_);
     } catch (const RunError& error) {
-        throw CodeFileFault{location_ + ": " + reasonOfError(error.code)};
+        throw CodeFileFault{location_ + ": " + errorReason(error.code)};
     }
     hadFile_ = diskStamp_.exists;
     file_ = CodeFile{textStamp_, {}};

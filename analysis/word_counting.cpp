@@ -45,7 +45,7 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
         share.problems[index - share.first] = "binary";
         return;
     }
-    if (!share.anyRead) share.firstForm = reader.form();
+    const bool firstRead = !share.anyRead;
     share.anyRead = true;
     share.read[index - share.first] = true;
     TextPiece piece;
@@ -58,6 +58,8 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
             return;
         }
     }
+    // Its line-end form is known once its first line is read.
+    if (firstRead) share.firstForm = reader.form();
 }
 
 // `before(i)` is asked before text i; false stops the share.

@@ -27,4 +27,9 @@ Text plainErrorWords(const RunError& error);
 Text fileErrorWords(const Text& path, int code);
 Text fileErrorWords(const Text& path, const Text& reason);
 
+// What a system error number says, for a text that could not be opened,
+// read or written: "not found" for ENOENT, the system's own words for one
+// without words of ours.
+Text systemErrorWords(int osError);
+
 }  // namespace kx

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "console/error_words.h"
 #include "files/names.h"
@@ -57,18 +56,6 @@ void raiseFileError(int osError, const Text& path, Where where, Text note) {
 
 void raiseRefusedFile(const Text& path, const Text& reason, Where where) {
     throw RunError{ACCESS_DENIED, static_cast<int>(where.line()), {}, fileErrorWords(path, reason)};
-}
-
-std::string readFailureReason(int osError) {
-    switch (osError) {
-        case ENOENT: return "not found";
-        case EACCES:
-        case EPERM: return "refused";
-        case EISDIR: return "a folder";
-        case ENOTDIR: return "not found";
-        case ELOOP: return "too many links";
-        default: return std::strerror(osError);
-    }
 }
 
 }  // namespace kx

@@ -15,7 +15,4 @@ RunError fileError(int osError, const Text& path, Where where, Text note = {});
 // 75 for a file that is there but never opened, for `reason`.
 [[noreturn]] void raiseRefusedFile(const Text& path, const Text& reason, Where where);
 
-// The reason in words for an errno of opening or reading a text.
-std::string readFailureReason(int osError);
-
 }  // namespace kx

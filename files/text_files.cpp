@@ -24,7 +24,7 @@ ResolvedFile resolveText(const std::string& path) {
     ResolvedFile file = walkPath(path);
     switch (refusalOf(file)) {
         case Refusal::None: return file;
-        case Refusal::WalkFailed: fail(readFailureReason(file.error));
+        case Refusal::WalkFailed: fail(systemErrorWords(file.error));
         case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
         case Refusal::NotRegular: fail(NOT_A_REGULAR_FILE);
     }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
+#include "console/error_words.h"
 #include "console/run_error.h"
 #include "console/terminal_safe.h"
 #include "console/text_files.h"
@@ -173,7 +173,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
         complain(failure.reason);
     } catch (const OutputFailure& failure) {
         if (failure.error == EPIPE) return READER_GONE;
-        complain(std::string("standard output: ") + std::strerror(failure.error));
+        complain("standard output: " + systemErrorWords(failure.error));
     } catch (const RunError& error) {
         complain(error.note.empty() ? "error " + std::to_string(error.code) : error.note);
     }

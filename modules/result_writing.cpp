@@ -1,5 +1,6 @@
 #include "modules/result_writing.h"
 
+#include "console/error_words.h"
 #include "console/key_polling.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
@@ -32,7 +33,7 @@ WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::stri
         return {true, "Written: " + name};
     } catch (const RunError& error) {
         c.abandonFiles();
-        const Text reason = name + " NOT written (" + reasonOfError(error.code) + ")";
+        const Text reason = name + " NOT written (" + errorReason(error.code) + ")";
         try {
             const Text rescue = c.openRescue(name, OUTPUT_FILE);
             writeBytes(c, bytes);

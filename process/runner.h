@@ -7,6 +7,7 @@
 
 #include "console/process_services.h"
 #include "process/lookup.h"
+#include "process/program_file.h"
 
 namespace kx {
 
@@ -42,7 +43,7 @@ private:
     };
     [[noreturn]] void raiseMissingModule(const Text& moduleName, Where where) const;
     bool runInterpreter(const Text& command, bool dosShell, Where where);
-    ChildEnd forkExecWait(const std::string& program, const std::vector<std::string>& arguments,
+    ChildEnd forkExecWait(const ProgramFile& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment);
 
     TerminalHandover handover_;

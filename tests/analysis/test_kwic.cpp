@@ -116,6 +116,24 @@ TEST(KwicRow, AlignsOnTheKeyword) {
     EXPECT_EQ(alone.text, "\u00ABe-name.txt:12" + std::string(31, ' ') + "anger");
 }
 
+// The written contexts end at word boundaries and hold what the row shows.
+TEST(KwicTable, WrittenContextsAreWholeWordsAndHoldTheRowsContexts) {
+    TempDir dir;
+    const std::string before = "whosoever therefore shall humble himself as this little child, the same is",
+                      after = " greatest in the kingdom of heaven, established for evermore and ever";
+    writeFile("t.txt", before + " anger" + after + "\n");
+    const ResultTable table = kwicTable(searchTexts(runOver({"t.txt"}), {"anger"}), KwicOrder::Text);
+    ASSERT_EQ(table.records.size(), 1u);
+    const std::string& left = table.records[0][2];
+    const std::string& right = table.records[0][4];
+    EXPECT_EQ(left, "himself as this little child, the same is");
+    EXPECT_EQ(right, "greatest in the kingdom of heaven, established");
+    const std::string& row = table.rows[0].text;
+    const std::string shownLeft = row.substr(15, 29), shownRight = row.substr(51);
+    EXPECT_EQ(left.substr(left.size() - shownLeft.size()), shownLeft);
+    EXPECT_EQ(right.substr(0, shownRight.size()), shownRight);
+}
+
 TEST(KwicTable, SortsByKeywordThenContextKeepingTextOrderForTies) {
     TempDir dir;
     setenv("LC_ALL", "C.UTF-8", 1);

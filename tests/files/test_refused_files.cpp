@@ -138,7 +138,7 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
              ASSERT_EQ(mkfifo("pipe", 0666), 0);
              std::filesystem::create_symlink("pipe", "to-pipe");
          }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, false, "not a regular file"},
-        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, "is a folder", false, "a folder"},
+        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, "is a folder", false, "is a folder"},
         {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, false, "not a regular file"},
         {"a link another user planted", [] {
              makeSharedFolder();

@@ -50,10 +50,10 @@ const StatusCase STATUS_CASES[] = {
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
     // A failed output, said alike by every analysis; a reader gone ends quietly.
-    {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: No space left on device\n"},
-    {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: No space left on device\n"},
+    {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
+    {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
     {"kwic_onto_a_full_disk", "kxtext kwic anger -- t.txt >/dev/full", "", 2, "",
-     "kxtext: standard output: No space left on device\n"},
+     "kxtext: standard output: the disk is full\n"},
     {"rank_onto_a_closed_output", "kxtext rank t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
     {"format_onto_a_closed_output", "kxtext format t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
     {"rank_to_a_reader_gone", "(trap '' PIPE; kxtext rank big.txt; echo \"status $?\" >&2) | head -c 4", "", 0, "rank",

@@ -140,7 +140,7 @@ TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     rig.keys.add(key::enter);
     view(table);
     EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 68),
-              "out.tsv NOT written (refused). Rescue copy: out.tsv.save" + std::string(12, ' '));
+              "out.tsv NOT written (access refused). Rescue copy: out.tsv.save" + std::string(5, ' '));
     EXPECT_EQ(readFile("out.tsv.save"), "word\nrose\n");
     // Again, and past the message: the results stay, saying so.
     rig.keys.add("W");

@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "console/handed_screen.h"
 #include "process/lookup.h"
+#include "process/program_file.h"
 #include "process/screen_handover.h"
 #include "tests/support/headless.h"
 
@@ -24,8 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScopedEnv;
 
+// A script runs as /dev/fd/N, so its $0 does not name it: `me` and `here`
+// hold its name and its folder.
 void makeScript(const std::string& path, const std::string& body) {
-    test::writeFile(path, "#!/bin/sh\n" + body);
+    const fs::path file = fs::absolute(path);
+    test::writeFile(path, "#!/bin/sh\nme='" + file.filename().string() + "'\nhere='" + file.parent_path().string() +
+                              "'\n" + body);
     ::chmod(path.c_str(), 0755);
 }
 
@@ -113,7 +119,7 @@ TEST(ProcessRunner, ShellThenBinShStandInWithoutComspec) {
     EXPECT_EQ(test::readFile("which.out"), "/bin/sh\n") << "neither set";
 }
 
-TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
+TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalStays) {
     RunnerRig rig;
     ScopedEnv comspec("COMSPEC", rig.dir.path() + "/nosuchshell");
     try {
@@ -122,7 +128,7 @@ TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
     } catch (const RunError& error) {
         EXPECT_EQ(error.code, 53);
     }
-    EXPECT_EQ(rig.log, "leave cleared;back;");
+    EXPECT_EQ(rig.log, "") << "found missing before the terminal was left";
     test::writeFile("plain", "not a program");
     ScopedEnv plain("COMSPEC", rig.dir.path() + "/plain");
     try {
@@ -150,7 +156,7 @@ TEST(ProcessRunner, MissingModuleIsError53WithTheTerminalKept) {
 // and a module found nowhere is error 53 as usual.
 TEST(ProcessRunner, TransfersAfterTheCurrentFolderWasRemoved) {
     RunnerRig rig;
-    makeScript(rig.dir.path() + "/bin/pthkx", "echo options > \"$(dirname \"$0\")/ran.out\"\n");
+    makeScript(rig.dir.path() + "/bin/pthkx", "echo options > \"$here/ran.out\"\n");
     const std::string gone = rig.dir.path() + "/gone";
     fs::create_directory(gone);
     ASSERT_EQ(::chdir(gone.c_str()), 0);
@@ -199,7 +205,7 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
     for (const auto& c : cases) {
         RunnerRig rig;
         const std::string module = rig.dir.path() + "/" + c.file;
-        makeScript(module, "echo ran > \"$(dirname \"$0\")/ran.out\"\n");
+        makeScript(module, "echo ran > \"$here/ran.out\"\n");
         ASSERT_EQ(::chown(module.c_str(), 4321, 4321), 0);
         if (*c.theirs) {
             ASSERT_EQ(::chown((rig.dir.path() + "/" + c.theirs).c_str(), 4321, 4321), 0);
@@ -223,7 +229,7 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
 TEST(ProcessRunner, TransferHandsTheScreenToTheSuitesOwnProgramsAlone) {
     RunnerRig rig;
     const std::string report =
-        "out=$PWD/$(basename \"$0\")\n"
+        "out=$PWD/$me\n"
         "fd=${KX_SCREEN#*:}\n"
         "[ \"${KX_SCREEN%%:*}\" = $$ ] && readlink /proc/self/fd/$fd > \"$out.link\" && cat /proc/self/fd/$fd > \"$out.handed\"\n"
         "ls -l /proc/self/fd | grep -c memfd > \"$out.memfds\"\n"
@@ -294,7 +300,7 @@ TEST(ScreenHandover, AHandoverLargerThanAScreenAndItsKeysIsRefusedUnread) {
 // The signal state a module starts with, as it reports it: its blocked,
 // pending and ignored signals.
 std::string signalReporter() {
-    return "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status > \"$PWD/$(basename \"$0\").signals\"\n";
+    return "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status > \"$PWD/$me.signals\"\n";
 }
 
 std::string statusLine(const std::string& report, const std::string& name) {
@@ -383,6 +389,71 @@ TEST(ProcessRunner, ModulesThatCannotBeRunAreRefusedAndScriptsWithoutAnInterpret
         } catch (const RunError& error) {
             EXPECT_EQ(error.code, c.status) << c.name << ": as the interpreter";
             EXPECT_EQ(error.words, module + ": access refused") << c.name;
+        }
+    }
+}
+
+// Exchanges the judged program with another file once, as a racing user in
+// a shared folder does, just before the call it replaces goes on.
+struct Exchange {
+    static void now() {
+        if (std::exchange(pending, false))
+            ::renameat2(AT_FDCWD, judged.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    }
+    static int openat(int folder, const char* name, int flags) {
+        now();
+        return ::openat(folder, name, flags);
+    }
+    static int execveat(int fd, const char* name, char* const argv[], char* const envp[], int flags) {
+        now();
+        return ::execveat(fd, name, argv, envp, flags);
+    }
+    static inline bool pending = false;
+    static inline std::string judged, other;
+};
+
+// What runs is the file that was judged, never one put in its place after
+// the judgement: swapped before the descriptor is opened, the program is
+// refused; swapped before the exec, the judged one runs. For a module and
+// for the command interpreter alike; a script's $0 names its descriptor.
+TEST(ProcessRunner, WhatRunsIsTheFileThatWasJudged) {
+    const struct {
+        const char* what;
+        void (*hook)(ProgramCalls&);
+        int status;  // of the module's transfer
+    } cases[] = {
+        {"swapped before the descriptor is opened", [](ProgramCalls& c) { c.openat = Exchange::openat; }, 75},
+        {"swapped before the exec", [](ProgramCalls& c) { c.execveat = Exchange::execveat; }, 0},
+    };
+    for (const auto& c : cases) {
+        for (bool interpreter : {false, true}) {
+            RunnerRig rig;
+            Exchange::judged = rig.dir.path() + "/frmkx.tbc";
+            Exchange::other = rig.dir.path() + "/theirs";
+            makeScript(Exchange::judged, "echo \"$0\" > judged.out\n");
+            makeScript(Exchange::other, "echo \"$0\" > theirs.out\n");
+            ScopedEnv comspec("COMSPEC", Exchange::judged);
+            const ProgramCalls saved = programCalls();
+            Exchange::pending = true;
+            c.hook(programCalls());
+            int status = 0;
+            if (interpreter) {
+                try {
+                    rig.runner.runChild("", Where::current());
+                } catch (const RunError& error) {
+                    status = error.code;
+                }
+            } else {
+                status = transferInChild(rig, "frmKx.tbc");
+            }
+            programCalls() = saved;
+            const std::string what = std::string(c.what) + (interpreter ? ", the interpreter" : ", a module");
+            EXPECT_NE(test::readFile(Exchange::other).find("judged.out"), std::string::npos) << what << ": no swap";
+            EXPECT_EQ(status, c.status) << what;
+            EXPECT_FALSE(fs::exists("theirs.out")) << what << ": the other file ran";
+            if (c.status == 0) {
+                EXPECT_EQ(test::readFile("judged.out").rfind("/dev/fd/", 0), 0u) << what;
+            }
         }
     }
 }
