@@ -23,6 +23,10 @@ Text plantedReason(unsigned owner);
 // The error's own words, else its code and reason: "error 5: illegal function call".
 Text plainErrorWords(const RunError& error);
 
+// The error code of a failed system call's error number; a missing entry
+// is "file not found" (the file layer tells a missing folder from it).
+int systemErrorCode(int osError);
+
 // The words for a failure on a named file: "notes.txt: file not found".
 Text fileErrorWords(const Text& path, int code);
 Text fileErrorWords(const Text& path, const Text& reason);

@@ -24,25 +24,7 @@ int missingEntryCode(const Text& path) {
 }  // namespace
 
 int fileErrorCode(int osError, const Text& path) {
-    switch (osError) {
-        case ENOENT: return missingEntryCode(path);
-        case ENOTDIR:
-        case ELOOP: return PATH_NOT_FOUND;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return DISK_FULL;
-        case EROFS: return DISK_WRITE_PROTECTED;
-        case EMFILE:
-        case ENFILE: return TOO_MANY_FILES;
-        case ENOMEM: return OUT_OF_MEMORY;
-        case EIO: return DISK_MEDIA_ERROR;
-        case ENXIO:
-        case ENODEV: return DRIVE_NOT_READY;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ: return BAD_FILE_NAME;
-        default: return ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EBUSY and the rest
-    }
+    return osError == ENOENT ? missingEntryCode(path) : systemErrorCode(osError);
 }
 
 RunError fileError(int osError, const Text& path, Where where, Text note) {

@@ -10,7 +10,6 @@
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
 #include "console/error_words.h"
-#include "console/run_error.h"
 #include "console/terminal_safe.h"
 #include "console/text_files.h"
 #include "host/locale.h"
@@ -67,6 +66,7 @@ AnalysisRun runOf(const CommandLine& line) {
     if (line.stopList) {
         try {
             run.words.stopWords = readStopList(*line.stopList);
+            run.words.stopList = *line.stopList;
         } catch (const ReadFailure& failure) {
             throw ReadFailure{*line.stopList + ": " + failure.reason};
         }
@@ -175,7 +175,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
         if (failure.error == EPIPE) return READER_GONE;
         complain("standard output: " + systemErrorWords(failure.error));
     } catch (const RunError& error) {
-        complain(error.note.empty() ? "error " + std::to_string(error.code) : error.note);
+        complain(error.note.empty() ? plainErrorWords(error) : error.note);
     }
     return TROUBLE;
 }

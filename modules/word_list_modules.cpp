@@ -13,7 +13,7 @@ using MakeList = WordList (*)(const AnalysisRun&);
 void showWordList(ModuleContext& ctx, MakeList make, const char* extension) {
     std::vector<NamedText> texts = textsInForce(ctx);
     const Text defaultName = resultName(texts.front().label, extension);
-    WordList list = make(analysisRun(ctx, std::move(texts)));
+    WordList list = analysed(ctx, [&] { return make(analysisRun(ctx, std::move(texts))); });
     checkBrokenOff(list.report);
     ViewerSetup setup{WRITE_HELP, defaultName, list.report.firstForm};
     viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));
