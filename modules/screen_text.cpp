@@ -27,10 +27,4 @@ Text cellsOfUtf8(std::string_view utf8) {
     return cells;
 }
 
-Text fitToWidth(const Text& cells, int width) {
-    const auto w = static_cast<std::size_t>(width);
-    if (cells.size() <= w) return cells;
-    return cells.substr(0, w - 1) + CUT_MARK;
-}
-
 }  // namespace kx

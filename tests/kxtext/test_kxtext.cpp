@@ -39,7 +39,7 @@ const StatusCase STATUS_CASES[] = {
     {"csv", "kxtext kwic --csv rage -- t.txt", "", 0,
      "file,line,left,keyword,right\r\nt.txt,2,Anger is a short madness.,Rage,\", anger.\"\r\n", ""},
     {"unreadable_file_among_good", "kxtext rank t.txt missing.txt", "", 2, "rank\tcount", "kxtext: missing.txt: not found\n"},
-    {"folder", "kxtext index .", "", 2, "word\tcount", "kxtext: .: a folder\n"},
+    {"folder", "kxtext index .", "", 2, "word\tcount", "kxtext: .: is a folder\n"},
     {"binary_file_is_skipped", "kxtext rank bin.dat t.txt", "", 0, "rank\tcount", "kxtext: bin.dat: binary file skipped\n"},
     {"unknown_option", "kxtext rank --bogus t.txt", "", 2, "", "kxtext: unknown option '--bogus'\n" + TRY},
     {"unknown_analysis", "kxtext count t.txt", "", 2, "", "kxtext: unknown analysis 'count'\n" + TRY},
