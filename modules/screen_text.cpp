@@ -10,7 +10,8 @@ char cellOf(char32_t cp) {
     if (cp == '\t') return ' ';
     if (cp < 32 || cp == 127) return NO_GLYPH;
     if (cp < 128) return static_cast<char>(cp);
-    const auto code = codeOfCodePoint(cp);
+    auto code = codeOfCodePoint(cp);
+    if (!code) code = lookAlikeOf(cp);
     return code ? static_cast<char>(*code) : NO_GLYPH;
 }
 

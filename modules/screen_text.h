@@ -11,8 +11,9 @@ namespace kx {
 
 inline constexpr char NO_GLYPH = static_cast<char>(254);      // ■
 
-// One cell per code point: ASCII as itself, a tab as a blank, another control
-// character or one code page 437 lacks as NO_GLYPH. The caller normalises first.
+// One cell per code point: ASCII as itself, a tab as a blank, a typographic
+// character as its look-alike (lookAlikeOf), another control character or
+// one code page 437 lacks as NO_GLYPH. The caller normalises first.
 Text cellsOfUtf8(std::string_view utf8);
 
 }  // namespace kx
