@@ -1,6 +1,8 @@
 # Each analysis module's main path in a real terminal, one row of the table
 # each: from the title screen to its menu, the texts, the result, W to a
-# .tsv file read back, Escape to the menu, Escape to the title screen.
+# .tsv file read back, Escape to the menu, Escape to the title screen. At
+# the end each module's --help answers on the shell's lines, the terminal
+# left alone.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 cp "$KX_ROOT/demo/samples/poem.txt" .
@@ -89,4 +91,13 @@ kx_wait_until "the editor's kovex to end" kovex_count_is 1
 kx_wait_for "Press Control Key and Highlighted Letter"
 kx_keys C-q
 kx_wait_for '\[exit 0\]'
+
+for module in frmkx kwkkx cdekx alfkx frqkx; do
+  kx_run "$module --help"
+  kx_wait_for '^\[exit [0-9]+\]'
+  kx_screen | grep -qx '\[exit 0\]' || kx_fail "$module --help did not exit 0"
+  kx_row 2 | grep -q "^Usage: $module \[--help | --version\]" || kx_fail "$module --help: no usage below its command"
+  kx_screen | grep -qF "See kovex-analysis(7)." || kx_fail "$module --help names no manual page"
+  ! kx_screen | grep -q "═" || kx_fail "$module --help drew its screen"
+done
 kx_pass
