@@ -34,17 +34,6 @@ int checkLimits(int fd, std::size_t size) {
 
 void removeRescue(const RescueFile& rescue) { unlinkat(rescue.folder.get(), rescue.name.c_str(), 0); }
 
-// The copy, written and synced whole, or its error.
-RescueFile writeRescue(const RescuePlace& place, const std::string& bytes, Where where) {
-    RescueFile rescue = createRescueFile(place, where);
-    int osError = writeAll(rescue.fd, bytes, fileSystemCalls().write);
-    if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
-    ::close(rescue.fd);
-    if (osError == 0) return rescue;
-    removeRescue(rescue);
-    raiseFileError(osError, rescue.path, where);
-}
-
 // Room for the new length without growing the file yet: a failure here
 // leaves the old text as it was. A file system that cannot reserve is no failure.
 int reserve(int fd, std::size_t size) {
@@ -81,7 +70,7 @@ void takeStamp(int fd, std::optional<FileStamp>& written) {
 void rewriteInPlace(int fd, const std::string& path, const std::string& bytes, const RescuePlace& place,
                     std::optional<FileStamp>& written, Where where) {
     if (int osError = checkLimits(fd, bytes.size())) raiseFileError(osError, path, where);
-    RescueFile rescue = writeRescue(place, bytes, where);
+    RescueFile rescue = writeRescueFile(place, bytes, where);
     int osError = reserve(fd, bytes.size());
     bool touched = false;
     if (osError == 0) osError = overwrite(fd, bytes, touched);
