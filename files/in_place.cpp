@@ -1,13 +1,13 @@
 #include "files/in_place.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "files/errors.h"
+#include "files/file_size_signal.h"
 #include "files/stamp.h"
 #include "files/system_calls.h"
 #include "host/host_names.h"
@@ -22,8 +22,7 @@ constexpr off_t BLOCK = 512;  // the unit of st_blocks
 // The new length within the file-size limit and the room left on its disk,
 // counting what the file holds already: else the error, before any byte.
 int checkLimits(int fd, std::size_t size) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) return EFBIG;
+    if (pastFileSizeLimit(size)) return EFBIG;
     struct stat info {};
     struct statvfs room {};
     if (fstat(fd, &info) != 0 || fstatvfs(fd, &room) != 0) return 0;

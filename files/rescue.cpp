@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "files/errors.h"
+#include "files/file_size_signal.h"
 #include "files/names.h"
 #include "files/system_calls.h"
 #include "host/planted.h"
@@ -131,10 +132,12 @@ std::string stateName(const std::string& fullPath) {
 
 namespace {
 
-// Where a copy beside its file is written again in the state folder: no
-// room there, or a disk that failed it.
-bool retriesInStateFolder(int osError) {
-    return osError == ENOSPC || osError == EDQUOT || osError == EFBIG || osError == EIO;
+// Where a copy of `size` bytes beside its file is written again in the state
+// folder: no room there, or a disk that failed it; not past the process's
+// own file-size limit, which no other disk lifts.
+bool retriesInStateFolder(int osError, std::size_t size) {
+    if (osError == EFBIG) return !pastFileSizeLimit(size);
+    return osError == ENOSPC || osError == EDQUOT || osError == EIO;
 }
 
 std::optional<RescueFile> createInStateFolder(const RescuePlace& place) {
@@ -163,7 +166,7 @@ RescueFile writeRescueFile(const RescuePlace& place, const std::string& bytes, W
         if (auto beside = createNumbered(place.beside->folder.get(), place.beside->name, place.beside->path)) {
             besideError = fill(*beside, bytes);
             if (besideError == 0) return std::move(*beside);
-            if (!retriesInStateFolder(besideError)) raiseFileError(besideError, beside->path, where);
+            if (!retriesInStateFolder(besideError, bytes.size())) raiseFileError(besideError, beside->path, where);
             besidePath = beside->path;
         } else {
             besideError = errno;
