@@ -185,7 +185,8 @@ std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, co
         api.counts_type(&counts, i, &type);
         if (words.minLength > 1 && characterCount(shownOf(type)) < words.minLength) continue;
         if (!stop.empty() && stop.count(std::string(type.key, type.key_length))) continue;
-        kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count});
+        kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count,
+                        type.texts});
     }
     return kept;
 }

@@ -24,14 +24,23 @@ Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     return listed;
 }
 
+// What was left out of the counts: "stop list: stop_en.txt, 2 letters or more".
+std::string leftOut(const WordOptions& words) {
+    std::string out;
+    if (!words.stopList.empty()) out = "stop list: " + words.stopList;
+    if (words.minLength > 1) out += (out.empty() ? "" : ", ") + std::to_string(words.minLength) + " letters or more";
+    return out;
+}
+
 // The texts counted are those read: a skipped one adds nothing to the totals.
-std::string heading(std::string_view name, const Listed& listed) {
+std::string heading(std::string_view name, const Listed& listed, const WordOptions& words) {
     std::string h = std::string(name) + "  " + textCount(listed.counted.report.textsRead) + "  " + groupedNumber(listed.tokens) +
                     (listed.tokens == 1 ? " token  " : " tokens  ") + groupedNumber(listed.types.size()) +
                     (listed.types.size() == 1 ? " type" : " types");
     if (listed.tokens > 0)
         h += "  type/token " + twoDecimals(static_cast<double>(listed.types.size()) / static_cast<double>(listed.tokens));
-    return h;
+    const std::string omitted = leftOut(words);
+    return omitted.empty() ? h : h + "  " + omitted;
 }
 
 WordList finished(Listed& listed, ResultTable table) {
@@ -43,7 +52,8 @@ const std::vector<Column> RANK_COLUMNS{{"rank", CellKind::Number},
                                        {"count", CellKind::Number},
                                        {"percent", CellKind::Number},
                                        {"cumulative", CellKind::Number},
-                                       {"word", CellKind::Text}};
+                                       {"word", CellKind::Text},
+                                       {"texts", CellKind::Number}};
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
@@ -66,6 +76,7 @@ void forEachRanked(const Listed& listed, bool rows, Each&& each) {
         fields[2] = twoDecimals(100.0 * static_cast<double>(type.count) / total);
         fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
         fields[4] = std::string(type.shownForm());
+        fields[5] = std::to_string(type.texts);
         if (rows)
             each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
                              rightAligned(fields[3], 8) + "  " + fields[4]);
@@ -80,7 +91,7 @@ WordList rankWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, false);
     ResultTable table;
-    table.heading = heading("RANK", listed);
+    table.heading = heading("RANK", listed, run.words);
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
@@ -98,7 +109,7 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
                    TableForm form, const ByteSink& sink, Fits&& fits, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
-    const std::string head = heading(name, listed);
+    const std::string head = heading(name, listed, run.words);
     TextForm text = standardOutputForm(listed.counted.report.firstForm);
     if (form == TableForm::Text && !text.utf8) text.utf8 = !fitsCodePage(head) || !fits(api, listed);
     TableWriter out(form, text, columns, sink);
@@ -127,8 +138,11 @@ WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink)
 
 namespace {
 
-const std::vector<Column> INDEX_COLUMNS{
-    {"word", CellKind::Text}, {"count", CellKind::Number}, {"file", CellKind::Text}, {"lines", CellKind::Number}};
+const std::vector<Column> INDEX_COLUMNS{{"word", CellKind::Text},
+                                        {"count", CellKind::Number},
+                                        {"file", CellKind::Text},
+                                        {"lines", CellKind::Number},
+                                        {"file_count", CellKind::Number}};
 
 // Each word of the index with its records (one per text) and its row.
 template <typename Each>
@@ -146,13 +160,15 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
         std::string lines;
         std::uint32_t text = UINT32_MAX;
+        std::uint64_t line = 0, inText = 0;
         records.clear();
         const auto endText = [&] {
             if (text == UINT32_MAX) return;
-            records.push_back({word, count, run.texts[text].label, lines});
+            records.push_back({word, count, run.texts[text].label, lines, std::to_string(inText)});
             if (row.back() != ' ') row.push_back(' ');
             row += run.texts[text].label + ":" + lines;
         };
+        // A reference for each occurrence: a line holding the word twice is cited once.
         for (std::uint64_t first = 0;;) {
             const std::size_t n = api.counts_references(counts, t, first, refs.data(), refs.size());
             for (std::size_t i = 0; i < n; ++i) {
@@ -160,10 +176,16 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
                     endText();
                     text = refs[i].text;
                     lines.clear();
+                    inText = 0;
+                } else if (refs[i].line == line) {
+                    ++inText;
+                    continue;
                 } else {
                     lines.push_back(',');
                 }
-                lines += std::to_string(refs[i].line);
+                ++inText;
+                line = refs[i].line;
+                lines += std::to_string(line);
             }
             if (n < refs.size()) break;
             first += n;
@@ -180,7 +202,7 @@ WordList indexWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, true);
     ResultTable table;
-    table.heading = heading("ALPHABETIZE", listed);
+    table.heading = heading("ALPHABETIZE", listed, run.words);
     table.columns = INDEX_COLUMNS;
     forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
         for (auto& r : records) table.records.push_back(std::move(r));

@@ -39,12 +39,14 @@ constexpr std::array REASONS{
 constexpr std::array SYSTEM_REASONS{
     Reason{ENOENT, "not found"},
     Reason{ENOTDIR, "not found"},
-    Reason{EACCES, "refused"},
-    Reason{EPERM, "refused"},
-    Reason{EISDIR, "a folder"},
+    Reason{EACCES, "permission denied"},
+    Reason{EPERM, "permission denied"},
+    Reason{EISDIR, "is a folder"},
     Reason{ELOOP, "too many links"},
     Reason{ENOSPC, "the disk is full"},
     Reason{EDQUOT, "the disk is full"},
+    Reason{EFBIG, "the file-size limit"},
+    Reason{EROFS, "the disk is read-only"},
 };
 
 template <std::size_t N>
@@ -59,6 +61,15 @@ Text errorReason(int code) {
     const Reason* reason = find(REASONS, code);
     return reason ? Text(reason->words) : Text("error");
 }
+
+Text systemErrorReason(int osError, int code) {
+    // A missing entry: the code tells the file from a folder on the way.
+    if (code == FILE_NOT_FOUND || code == PATH_NOT_FOUND) return errorReason(code);
+    const Reason* reason = find(SYSTEM_REASONS, osError);
+    return reason ? Text(reason->words) : errorReason(code);
+}
+
+Text plantedReason(unsigned owner) { return "owned by uid " + std::to_string(owner) + " in a folder others may write"; }
 
 Text plainErrorWords(const RunError& error) {
     if (!error.words.empty()) return error.words;
@@ -87,7 +98,9 @@ int systemErrorCode(int osError) {
     }
 }
 
-Text fileErrorWords(const Text& path, int code) { return path + ": " + errorReason(code); }
+Text fileErrorWords(const Text& path, int code) { return fileErrorWords(path, errorReason(code)); }
+
+Text fileErrorWords(const Text& path, const Text& reason) { return path + ": " + reason; }
 
 Text systemErrorWords(int osError) {
     const Reason* reason = find(SYSTEM_REASONS, osError);

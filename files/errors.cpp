@@ -27,9 +27,17 @@ int fileErrorCode(int osError, const Text& path) {
     return osError == ENOENT ? missingEntryCode(path) : systemErrorCode(osError);
 }
 
-void raiseFileError(int osError, const Text& path, Where where, Text note) {
+RunError fileError(int osError, const Text& path, Where where, Text note) {
     const int code = fileErrorCode(osError, path);
-    throw RunError{code, static_cast<int>(where.line()), std::move(note), fileErrorWords(path, code)};
+    return {code, static_cast<int>(where.line()), std::move(note), fileErrorWords(path, systemErrorReason(osError, code))};
+}
+
+void raiseFileError(int osError, const Text& path, Where where, Text note) {
+    throw fileError(osError, path, where, std::move(note));
+}
+
+void raiseRefusedFile(const Text& path, const Text& reason, Where where) {
+    throw RunError{ACCESS_DENIED, static_cast<int>(where.line()), {}, fileErrorWords(path, reason)};
 }
 
 }  // namespace kx

@@ -65,7 +65,7 @@ int overwrite(int fd, const std::string& bytes, bool& touched) {
 }
 
 [[noreturn]] void raiseIncomplete(int osError, const std::string& path, const RescueFile& rescue, Where where) {
-    RunError error{fileErrorCode(osError, path), static_cast<int>(where.line())};
+    RunError error = fileError(osError, path, where);
     error.rescued = shownName(rescue.path);
     error.note = "The file on disk may be incomplete. Its text is in " + error.rescued;
     throw error;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/identity.h"
 #include "files/in_place.h"
@@ -38,7 +39,8 @@ constexpr std::uint64_t FIXED = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
 // bit set, writable by the user, not append-only or immutable; and not one
 // another user may have planted (the protected-regular rule).
 void checkReplaceable(const ResolvedFile& file, Where where) {
-    if ((file.existing->st_mode & S_IWUSR) == 0 || plantedEntry(file) ||
+    if (auto owner = plantedEntry(file)) raiseRefusedFile(file.path, plantedReason(*owner), where);
+    if ((file.existing->st_mode & S_IWUSR) == 0 ||
         (flagsOf(file.folder.get(), file.name.c_str(), AT_SYMLINK_NOFOLLOW) & FIXED) != 0)
         raiseFileError(EACCES, file.path, where);
     if (faccessat(file.folder.get(), file.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)

@@ -26,7 +26,7 @@ ResolvedFile resolveText(const std::string& path) {
         case Refusal::None: return file;
         case Refusal::WalkFailed: fail(systemErrorWords(file.error));
         case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
-        case Refusal::NotRegular: fail("not a regular file");
+        case Refusal::NotRegular: fail(NOT_A_REGULAR_FILE);
     }
     return file;
 }

@@ -6,6 +6,7 @@
 #include "analysis/text_set.h"
 #include "console/error_words.h"
 #include "console/text_files.h"
+#include "console/utf8_lines.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
@@ -128,6 +129,7 @@ AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     run.texts = std::move(texts);
     run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
     run.words.stopWords = ctx.inForce.stopWords;
+    run.words.stopList = encodeUtf8Line(ctx.inForce.stopList);
     run.words.numbers = ctx.inForce.numbers;
     run.words.caseCounts = ctx.inForce.caseCounts;
     auto progress = std::make_shared<Progress>(Progress{ctx});

@@ -119,7 +119,7 @@ void typeOf(const kxa_counts* table, size_t index, kxa_type* out) {
     const kxa_counts* c = settled(table);
     const auto i = static_cast<uint32_t>(index);
     const std::string_view key = c->keyOf(i), shown = c->shownOf(i);
-    *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i)};
+    *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i), c->textsOf(i)};
 }
 
 int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {

@@ -61,10 +61,12 @@ typedef struct kxa_type {
     const char* shown;
     size_t shown_length;
     uint64_t count;
-    uint64_t references; /* distinct (text, line) references, when kept */
+    uint64_t references; /* references, when kept: one per occurrence */
+    uint64_t texts;      /* the texts that hold it */
 } kxa_type;
 
-/* One reference of a word type: a text (its number in the run) and a line. */
+/* One reference of a word type: a text (its number in the run) and a line,
+ * once for every occurrence, so that a line with the word twice is there twice. */
 typedef struct kxa_reference {
     uint32_t text;
     uint64_t line;
@@ -101,9 +103,9 @@ typedef struct kxa_api {
     /* The locale name the collator was made for ("root" for the root collation). */
     const char* (*collator_locale)(const kxa_collator*);
 
-    /* Counting. `options` are the word options; `references` keeps every
-     * distinct (text, line) of every type, spilled to a private temporary
-     * file past 32 MB. */
+    /* Counting. `options` are the word options; `references` keeps the
+     * (text, line) of every occurrence of every type, spilled to a private
+     * temporary file past 32 MB. */
     kxa_counts* (*counts_new)(int options, int references);
     void (*counts_free)(kxa_counts*);
     /* Segments, folds and counts one piece of text of `line` of `text`.

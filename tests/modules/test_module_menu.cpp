@@ -112,7 +112,7 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
         const char* name;
         std::string said;
     } cases[] = {
-        {"1", "folder.txt", "folder.txt: a folder"},
+        {"1", "folder.txt", "folder.txt: is a folder"},
         {"3", "words.bin", "words.bin: a binary file, not read"},
     };
     for (const auto& c : cases) {
