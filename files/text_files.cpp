@@ -75,4 +75,6 @@ int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll
 
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool DiskTextFiles::standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
 }  // namespace kx
