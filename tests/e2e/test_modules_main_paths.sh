@@ -6,6 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 kx_setup
 cp "$KX_ROOT/demo/samples/poem.txt" .
+cp "$KX_ROOT/demo/samples/proverbs.txt" proverbs.ref
 kx_start_shell
 
 # command key | title | steps | TSV file | its header | a record it holds
@@ -18,6 +19,8 @@ rows=(
   "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW"
   "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines${TAB}file_count|woods${TAB}3${TAB}poem.txt${TAB}1,4,8${TAB}3"
   "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word${TAB}texts|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i${TAB}1"
+  "C-r|RANK|1 @Texts =poem.txt 7 @Reference.texts =proverbs.ref @RANK..keyness|k.tsv|word${TAB}target${TAB}target_pm${TAB}reference${TAB}reference_pm${TAB}g2${TAB}log_ratio${TAB}bic|woods${TAB}3${TAB}54545.4545${TAB}0${TAB}0.0000${TAB}14.6208${TAB}5.9685${TAB}8.1767"
+  "C-r|RANK|1 @Texts =poem.txt 8 @Words.in.a.sequence =3 @Minimum.count =1 @RANK..3-word.sequences|n.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}ngram${TAB}texts|1${TAB}1${TAB}2.04${TAB}2.04${TAB}a farmhouse near${TAB}1"
 )
 
 # How many kovex processes run in the pane, the shell's children and theirs
