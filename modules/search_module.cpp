@@ -47,12 +47,7 @@ void search(ModuleContext& ctx) {
     auto result = std::make_shared<KwicResult>(searchTexts(asked.run, asked.terms));
     checkBrokenOff(result->report);
     ViewerSetup setup{SORT_HELP, nameOfTerm(asked.typed.front(), "search", "kwc"), result->report.firstForm};
-    setup.onKey = [result](ViewerState& state, const Text& key) {
-        if (key != "1" && key != "2" && key != "3") return false;
-        state.table = kwicTable(*result, static_cast<KwicOrder>(key[0] - '0'));
-        state.current = state.top = 0;
-        return true;
-    };
+    sortWithKeys(setup, 3, [result](int key) { return kwicTable(*result, static_cast<KwicOrder>(key)); });
     viewResults(ctx, kwicTable(*result, KwicOrder::Text), setup, skippedTexts(result->report));
 }
 
@@ -73,12 +68,7 @@ void collocates(ModuleContext& ctx) {
     auto result = std::make_shared<CollocatesResult>(collocatesOf(asked.run, asked.terms, options));
     checkBrokenOff(result->report);
     ViewerSetup setup{COLLOCATE_HELP, nameOfTerm(asked.typed.front(), "search", "col"), result->report.firstForm};
-    setup.onKey = [result](ViewerState& state, const Text& key) {
-        if (key.size() != 1 || key[0] < '1' || key[0] > '5') return false;
-        state.table = collocatesTable(*result, static_cast<CollocateOrder>(key[0] - '0'));
-        state.current = state.top = 0;
-        return true;
-    };
+    sortWithKeys(setup, 5, [result](int key) { return collocatesTable(*result, static_cast<CollocateOrder>(key)); });
     viewResults(ctx, collocatesTable(*result, CollocateOrder::G2), setup, skippedTexts(result->report));
 }
 
@@ -89,12 +79,7 @@ void dispersion(ModuleContext& ctx) {
     auto result = std::make_shared<DispersionResult>(dispersionOf(asked.run, asked.terms));
     checkBrokenOff(result->report);
     ViewerSetup setup{DISPERSION_HELP, nameOfTerm(asked.typed.front(), "search", "dsp"), result->report.firstForm};
-    setup.onKey = [result](ViewerState& state, const Text& key) {
-        if (key != "1" && key != "2" && key != "3") return false;
-        state.table = dispersionTable(*result, static_cast<DispersionOrder>(key[0] - '0'));
-        state.current = state.top = 0;
-        return true;
-    };
+    sortWithKeys(setup, 3, [result](int key) { return dispersionTable(*result, static_cast<DispersionOrder>(key)); });
     viewResults(ctx, dispersionTable(*result, DispersionOrder::Text), setup, skippedTexts(result->report));
 }
 
