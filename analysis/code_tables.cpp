@@ -53,7 +53,7 @@ ResultTable codedTable(const NamedText& text, const std::vector<std::string>& li
     ResultTable table;
     table.heading = "CODE  " + text.label + "  " + counted(lines.size(), "line") + "  " +
                     counted(codings.size(), "coding");
-    table.columns = {"line", "text", "codes"};
+    table.columns = {{"line", CellKind::Number}, {"text", CellKind::Text}, {"codes", CellKind::Text}};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string row = numberedRow(i + 1, lines[i]);
         if (!tags[i].empty()) {
@@ -75,7 +75,9 @@ ResultTable codedTable(const NamedText& text, const std::vector<std::string>& li
 ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& coded,
                            const std::vector<std::vector<std::string>>& lines) {
     ResultTable table;
-    table.columns = {"file", "first", "last", "code", "text", "state", "memo"};
+    table.columns = {{"file", CellKind::Text},   {"first", CellKind::Number}, {"last", CellKind::Number},
+                     {"code", CellKind::Text},   {"text", CellKind::Text},    {"state", CellKind::Text},
+                     {"memo", CellKind::Text}};
     std::size_t segments = 0, texts = 0;
     for (std::size_t t = 0; t < coded.size(); ++t) {
         std::vector<Coding> codings = coded[t].codings;
@@ -127,7 +129,11 @@ ResultTable codebookTable(const std::vector<CodedText>& coded) {
         }
     ResultTable table;
     table.heading = "CODEBOOK  " + counted(book.size(), "code") + " in " + counted(coded.size(), "text");
-    table.columns = {"code", "segments", "lines", "texts", "memo"};
+    table.columns = {{"code", CellKind::Text},
+                     {"segments", CellKind::Number},
+                     {"lines", CellKind::Number},
+                     {"texts", CellKind::Number},
+                     {"memo", CellKind::Text}};
     for (const auto& [code, e] : book) {
         const std::string segments = std::to_string(e.segments), lineCount = std::to_string(e.lines),
                           texts = std::to_string(e.texts.size());

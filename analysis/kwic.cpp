@@ -48,6 +48,20 @@ std::string firstCharacters(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, i));
 }
 
+// A context kept for the results: at least `n` characters, the word the cut
+// would split kept whole, so that it starts (or ends) at a word boundary.
+std::string lastWholeWords(std::string_view text, std::size_t n) {
+    std::size_t i = text.size() - lastCharacters(text, n).size();
+    while (i > 0 && text[i - 1] != ' ' && text[i] != ' ') --i;
+    return std::string(text.substr(i));
+}
+
+std::string firstWholeWords(std::string_view text, std::size_t n) {
+    std::size_t i = firstCharacters(text, n).size();
+    while (i > 0 && i < text.size() && text[i - 1] != ' ' && text[i] != ' ') ++i;
+    return std::string(text.substr(0, i));
+}
+
 std::string trimmedEnd(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -115,7 +129,7 @@ private:
             if (!left.empty() && left.back() != ' ') left.push_back(' ');
         }
         appendSpaced(text.substr(at > CONTEXT_BYTES ? at - CONTEXT_BYTES : 0, std::min(at, CONTEXT_BYTES)), left);
-        return lastCharacters(left, CONTEXT);
+        return lastWholeWords(left, CONTEXT);
     }
 
     void findHits(const TextPiece& piece, std::uint64_t offset) {
@@ -239,7 +253,7 @@ KwicResult searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
         // The right context keeps its leading blank, if any: "Raven," is
         // shown so, not "Raven ,".
         const bool spaced = !hit.right.empty() && hit.right[0] == ' ';
-        hit.right = trimmedEnd(firstCharacters(hit.right, CONTEXT + (spaced ? 1 : 0)));
+        hit.right = trimmedEnd(firstWholeWords(hit.right, CONTEXT + (spaced ? 1 : 0)));
     }
     return result;
 }
@@ -279,7 +293,11 @@ ResultTable kwicTable(const KwicResult& result, KwicOrder order) {
                         ? "No match for " + terms + " in " + textCount(result.report.textsRead)
                         : "SEARCH  " + groupedNumber(result.hits.size()) + (result.hits.size() == 1 ? " hit in " : " hits in ") +
                               textCount(texts);
-    table.columns = {"file", "line", "left", "keyword", "right"};
+    table.columns = {{"file", CellKind::Text},
+                     {"line", CellKind::Number},
+                     {"left", CellKind::Text},
+                     {"keyword", CellKind::Text},
+                     {"right", CellKind::Text}};
     for (std::size_t r : rows) {
         const KwicHit& hit = result.hits[r];
         const std::string& label = result.labels[hit.text];

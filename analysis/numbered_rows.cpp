@@ -11,7 +11,7 @@ std::string numberedRow(std::uint64_t line, const std::string& text) {
 ResultTable numberedTable(std::string heading, const std::vector<std::string>& lines) {
     ResultTable table;
     table.heading = std::move(heading);
-    table.columns = {"line", "text"};
+    table.columns = {{"line", CellKind::Number}, {"text", CellKind::Text}};
     table.rows.reserve(lines.size());
     table.records.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -3,14 +3,65 @@
 #include <algorithm>
 
 #include "console/utf8_lines.h"
+#include "host/locale.h"
 
 namespace kx {
 
 namespace {
 
-// A tab, CR or LF inside a field would end it: each becomes a blank.
-void appendField(std::string_view field, std::string& out) {
-    for (char c : field) out.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+bool endsIn(std::string_view name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    return std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
+}
+
+bool isLineBreak(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+
+// The field with a tab, CR or LF (each would end it) as a blank, in double
+// quotes with its quotes doubled when `quoted`.
+void appendCleaned(std::string_view field, bool quoted, std::string& out) {
+    if (quoted) out.push_back('"');
+    for (char c : field) {
+        if (quoted && c == '"') out.push_back('"');
+        out.push_back(isLineBreak(c) ? ' ' : c);
+    }
+    if (quoted) out.push_back('"');
+}
+
+// What a spreadsheet would take for the start of a formula.
+bool startsFormula(std::string_view field) {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos;
+}
+
+void appendCsvField(std::string_view field, CellKind kind, std::string& out) {
+    std::string guarded;
+    if (kind == CellKind::Text && startsFormula(field)) {
+        guarded = "'" + std::string(field);
+        field = guarded;
+    }
+    appendCleaned(field, field.find_first_of(",\"") != std::string_view::npos, out);
+}
+
+// One record; `kindOf(i)` is the kind of field i.
+template <typename KindOf>
+void appendRecord(TableForm form, const std::vector<std::string>& fields, KindOf&& kindOf, std::string& out) {
+    const bool csv = form == TableForm::Csv;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out.push_back(csv ? ',' : '\t');
+        if (csv)
+            appendCsvField(fields[i], kindOf(i), out);
+        else
+            appendCleaned(fields[i], fields[i].find('"') != std::string::npos, out);
+    }
+    out.append(csv ? "\r\n" : "\n");
+}
+
+void appendTextLine(std::string_view text, TextForm form, std::string& out) {
+    if (form.utf8)
+        out.append(text);
+    else
+        appendCodePage437(text, out);
+    out.append(form.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
 }
 
 bool tableFitsCodePage(const ResultTable& table) {
@@ -22,59 +73,66 @@ constexpr std::size_t FLUSH_AT = 64 * 1024;
 
 }  // namespace
 
+TableForm tableFormOfName(std::string_view name) {
+    if (endsIn(name, ".tsv")) return TableForm::Tsv;
+    if (endsIn(name, ".csv")) return TableForm::Csv;
+    return TableForm::Text;
+}
+
+TextForm standardOutputForm(TextForm first) { return {LineEnds::Lf, first.utf8 || localeIsUtf8()}; }
+
 bool fitsCodePage(std::string_view text) {
     std::string scratch;
     return appendCodePage437(text, scratch);
 }
 
-void appendTsvRecord(const std::vector<std::string>& fields, std::string& out) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out.push_back('\t');
-        appendField(fields[i], out);
+TableWriter::TableWriter(TableForm form, TextForm text, std::vector<Column> columns, ByteSink sink)
+    : form_(form), text_(text), columns_(std::move(columns)), sink_(std::move(sink)) {}
+
+void TableWriter::start(std::string_view heading) {
+    if (form_ == TableForm::Text) {
+        if (!heading.empty()) appendTextLine(heading, text_, out_);
+        return;
     }
-    out.push_back('\n');
+    std::vector<std::string> names;
+    for (const Column& c : columns_) names.push_back(c.name);
+    // The names are the suite's own: nothing to guard.
+    appendRecord(form_, names, [](std::size_t) { return CellKind::Number; }, out_);
 }
 
-void appendTextLine(std::string_view text, bool codePage, LineEnds ends, std::string& out) {
-    if (codePage)
-        appendCodePage437(text, out);
+void TableWriter::row(std::string_view text) {
+    if (form_ != TableForm::Text) return;
+    appendTextLine(text, text_, out_);
+    flush();
+}
+
+void TableWriter::record(const std::vector<std::string>& fields) {
+    if (form_ == TableForm::Text) return;
+    appendRecord(
+        form_, fields, [this](std::size_t i) { return i < columns_.size() ? columns_[i].kind : CellKind::Text; }, out_);
+    flush();
+}
+
+void TableWriter::flush() {
+    if (out_.size() < FLUSH_AT) return;
+    sink_(out_);
+    out_.clear();
+}
+
+void TableWriter::finish() {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
+}
+
+void writeTable(const ResultTable& table, TableForm form, TextForm text, const ByteSink& sink) {
+    if (form == TableForm::Text && !text.utf8 && !tableFitsCodePage(table)) text.utf8 = true;
+    TableWriter out(form, text, table.columns, sink);
+    out.start(table.heading);
+    if (form == TableForm::Text)
+        for (const ResultRow& row : table.rows) out.row(row.text);
     else
-        out.append(text);
-    out.append(ends == LineEnds::CrLf ? "\r\n" : "\n");
-}
-
-void writeTsv(const ResultTable& table, const ByteSink& sink) {
-    std::string out;
-    appendTsvRecord(table.columns, out);
-    for (const auto& fields : table.records) {
-        appendTsvRecord(fields, out);
-        if (out.size() >= FLUSH_AT) {
-            sink(out);
-            out.clear();
-        }
-    }
-    if (!out.empty()) sink(out);
-}
-
-void writeTextForm(const ResultTable& table, TextForm form, const ByteSink& sink) {
-    const bool codePage = !form.utf8 && tableFitsCodePage(table);
-    std::string out;
-    if (!table.heading.empty()) appendTextLine(table.heading, codePage, form.lineEnds, out);
-    for (const ResultRow& row : table.rows) {
-        appendTextLine(row.text, codePage, form.lineEnds, out);
-        if (out.size() >= FLUSH_AT) {
-            sink(out);
-            out.clear();
-        }
-    }
-    if (!out.empty()) sink(out);
-}
-
-bool namesTsv(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string tail(name.substr(name.size() - 4));
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return tail == ".tsv";
+        for (const auto& fields : table.records) out.record(fields);
+    out.finish();
 }
 
 }  // namespace kx

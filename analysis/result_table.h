@@ -1,8 +1,8 @@
 #pragma once
 // One result of an analysis, as the viewer shows it and as it is written:
 // the heading (row 1), the rows of the text form, and the records of the
-// tab-separated form. The viewer, the modules' W and kxtext all write through
-// the writers below, so one result gives the same bytes everywhere.
+// tab- and comma-separated forms. The viewer, the modules' W and kxtext all
+// write through the writers below, so one result gives the same bytes everywhere.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,32 +19,72 @@ struct ResultRow {
     std::size_t markLength = 0;     // 0: none
 };
 
+// What a column holds: text from the texts or the user (a word, a context, a
+// file name, a code, a memo, an n-gram), which a spreadsheet could take for a
+// formula, or numbers the suite wrote, which are never changed.
+enum class CellKind { Text, Number };
+
+struct Column {
+    std::string name;
+    CellKind kind;
+};
+
 struct ResultTable {
     std::string heading;                           // row 1, UTF-8; empty: none
     std::vector<ResultRow> rows;                   // the text form
-    std::vector<std::string> columns;              // the TSV header
-    std::vector<std::vector<std::string>> records; // the TSV records
+    std::vector<Column> columns;                   // the header of the records
+    std::vector<std::vector<std::string>> records; // one field per column
 };
+
+// The forms a result is written in:
+// - Tsv: UTF-8, LF, the header row, one record a line. A tab, CR or LF
+//   inside a field is a blank; a field holding '"' is quoted, its quotes
+//   doubled, so that csv readers, pandas and R read it as written.
+// - Csv: RFC 4180 (comma, CR LF, quoted where needed), UTF-8 without a
+//   byte-order mark, a tab, CR or LF a blank; a text cell starting with '=',
+//   '+', '-', '@', tab or CR gets a leading '\'', so that no spreadsheet runs it.
+// - Text: the heading, then the rows, in a TextForm's encoding and line ends.
+enum class TableForm { Tsv, Csv, Text };
+
+// ".tsv" and ".csv" (any case) ask for those forms; any other name for the text form.
+TableForm tableFormOfName(std::string_view name);
 
 using ByteSink = std::function<void(std::string_view)>;
 
-// Tab-separated values: UTF-8, LF, the header row, one record a line; a
-// tab, CR or LF inside a field is written as a blank.
-void writeTsv(const ResultTable& table, const ByteSink& sink);
+// A result written as it is made: the heading (text form) or the header row
+// first, then the rows or the records, whichever the form holds; the others
+// are passed over. finish() writes what is left: the destructor writes nothing.
+class TableWriter {
+public:
+    // `text` is the text form's encoding and line ends, decided beforehand
+    // (code page 437 only when it holds every row).
+    TableWriter(TableForm form, TextForm text, std::vector<Column> columns, ByteSink sink);
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
 
-// The text form: the heading (where there is one), then every row, in `form`'s line ends and
-// encoding; code page 437 falls back to UTF-8 when a character has no code.
-void writeTextForm(const ResultTable& table, TextForm form, const ByteSink& sink);
+    void start(std::string_view heading);  // an empty heading: none
+    void row(std::string_view text);
+    void record(const std::vector<std::string>& fields);
+    void finish();
 
-// The pieces of both forms, for results written as they are made, without
-// a table: one record of the TSV form, with its LF; one line of the text
-// form, in code page 437 or UTF-8, with its line end.
-void appendTsvRecord(const std::vector<std::string>& fields, std::string& out);
-void appendTextLine(std::string_view text, bool codePage, LineEnds ends, std::string& out);
+private:
+    void flush();
+    TableForm form_;
+    TextForm text_;
+    std::vector<Column> columns_;
+    ByteSink sink_;
+    std::string out_;
+};
+
+// A whole table in `form`; the text form in `text`'s line ends, and in its
+// encoding where every row fits it, else UTF-8 (never a mix).
+void writeTable(const ResultTable& table, TableForm form, TextForm text, const ByteSink& sink);
+
+// The text form on standard output, which a terminal or a pipe reads: LF,
+// and UTF-8 in a UTF-8 locale, else the first text's encoding.
+TextForm standardOutputForm(TextForm first);
+
 // Every character of `text` has a code page 437 code.
 bool fitsCodePage(std::string_view text);
-
-// A file name ending in ".tsv" (any case) asks for tab-separated values.
-bool namesTsv(std::string_view name);
 
 }  // namespace kx

@@ -13,6 +13,7 @@ struct TextReader::State {
     std::unique_ptr<TextInput> source;
     std::size_t pieceLimit;
     TextForm form;
+    bool endsJudged = true;   // false until the first line end after a head without one
     bool binary = false;
     std::uint64_t line = 1;
     bool inLine = false;      // the last piece left its line going on
@@ -89,6 +90,20 @@ void keepCutSequence(Text& raw, std::string& carry) {
     }
 }
 
+// Until its first line end a text is one line in either form: taken up to
+// the first CR or LF, which judges the form of the rest.
+std::optional<Text> takeFirstLine(TextInput& source, std::size_t room, LineEnds& ends, bool& judged) {
+    if (atDataEnd(source)) return std::nullopt;
+    Text raw;
+    source.takeUntil(raw, room, std::string_view("\r\n\x1a", 3));
+    const int first = source.peek();
+    if (first != '\r' && first != '\n') return raw;
+    ends = lineEndsOfFirstEnd(first);
+    judged = true;
+    if (raw.size() < room) raw += takeWholeLine(source, room - raw.size(), ends).value_or(Text());
+    return raw;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::unique_ptr<TextInput> source, std::size_t pieceLimit)
@@ -99,6 +114,7 @@ TextReader::TextReader(std::unique_ptr<TextInput> source, std::size_t pieceLimit
     const std::string_view head = state_->source->head(TEXT_FORM_SCAN, cut);
     state_->binary = std::memchr(head.data(), '\0', head.size()) != nullptr;
     state_->form = textFormOfHead(head, cut, localeIsUtf8());
+    state_->endsJudged = !lineEndsFollowHead(head, cut);
     state_->source->check();
 }
 
@@ -114,7 +130,8 @@ bool TextReader::next(TextPiece& piece) {
     // A piece of the line is taken up to the limit less what was carried.
     const std::size_t room = s.pieceLimit > s.carry.size() ? s.pieceLimit - s.carry.size() : 1;
     const std::uint64_t before = s.source->consumed();
-    std::optional<Text> raw = takeWholeLine(*s.source, room, s.form.lineEnds);
+    std::optional<Text> raw = s.endsJudged ? takeWholeLine(*s.source, room, s.form.lineEnds)
+                                           : takeFirstLine(*s.source, room, s.form.lineEnds, s.endsJudged);
     s.source->check();
     if (!raw) {
         if (s.carry.empty() && s.rawCarry.empty()) return false;

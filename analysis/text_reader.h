@@ -29,7 +29,8 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // The form of the text, from its head.
+    // The form of the text, from its head; where the head holds no line end,
+    // its line-end form is the first line end's, known once that line is read.
     TextForm form() const;
     // NUL bytes in the head: a binary file, of which nothing is read.
     bool binary() const;

@@ -10,9 +10,6 @@ namespace kx {
 // The output file number the writers use.
 inline constexpr int OUTPUT_FILE = 5;
 
-// The reason of a file error code in words ("refused", "disk full", ...).
-Text reasonOfError(int code);
-
 // Writes `bytes` as file `name` (code page 437 form); throws RunError.
 void writeWholeFile(Console& console, const Text& name, const std::string& bytes);
 

@@ -24,14 +24,23 @@ Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     return listed;
 }
 
+// What was left out of the counts: "stop list: stop_en.txt, 2 letters or more".
+std::string leftOut(const WordOptions& words) {
+    std::string out;
+    if (!words.stopList.empty()) out = "stop list: " + words.stopList;
+    if (words.minLength > 1) out += (out.empty() ? "" : ", ") + std::to_string(words.minLength) + " letters or more";
+    return out;
+}
+
 // The texts counted are those read: a skipped one adds nothing to the totals.
-std::string heading(std::string_view name, const Listed& listed) {
+std::string heading(std::string_view name, const Listed& listed, const WordOptions& words) {
     std::string h = std::string(name) + "  " + textCount(listed.counted.report.textsRead) + "  " + groupedNumber(listed.tokens) +
                     (listed.tokens == 1 ? " token  " : " tokens  ") + groupedNumber(listed.types.size()) +
                     (listed.types.size() == 1 ? " type" : " types");
     if (listed.tokens > 0)
         h += "  type/token " + twoDecimals(static_cast<double>(listed.types.size()) / static_cast<double>(listed.tokens));
-    return h;
+    const std::string omitted = leftOut(words);
+    return omitted.empty() ? h : h + "  " + omitted;
 }
 
 WordList finished(Listed& listed, ResultTable table) {
@@ -39,46 +48,12 @@ WordList finished(Listed& listed, ResultTable table) {
     return list;
 }
 
-// A result written as it is made: the heading or the header row first, then
-// each row of the text form or each record of the TSV form.
-class ResultStream {
-public:
-    ResultStream(bool textForm, bool codePage, LineEnds ends, const ByteSink& sink)
-        : textForm_(textForm), codePage_(codePage), ends_(ends), sink_(sink) {}
-    ~ResultStream() {
-        if (!out_.empty()) sink_(out_);
-    }
-    ResultStream(const ResultStream&) = delete;
-    ResultStream& operator=(const ResultStream&) = delete;
-
-    void start(const std::string& heading, const std::vector<std::string>& columns) {
-        if (textForm_)
-            appendTextLine(heading, codePage_, ends_, out_);
-        else
-            appendTsvRecord(columns, out_);
-    }
-    void row(const std::string& text) {
-        if (textForm_) appendTextLine(text, codePage_, ends_, out_);
-        flush();
-    }
-    void record(const std::vector<std::string>& fields) {
-        if (!textForm_) appendTsvRecord(fields, out_);
-        flush();
-    }
-
-private:
-    void flush() {
-        if (out_.size() < 64 * 1024) return;
-        sink_(out_);
-        out_.clear();
-    }
-    bool textForm_, codePage_;
-    LineEnds ends_;
-    const ByteSink& sink_;
-    std::string out_;
-};
-
-const std::vector<std::string> RANK_COLUMNS{"rank", "count", "percent", "cumulative", "word"};
+const std::vector<Column> RANK_COLUMNS{{"rank", CellKind::Number},
+                                       {"count", CellKind::Number},
+                                       {"percent", CellKind::Number},
+                                       {"cumulative", CellKind::Number},
+                                       {"word", CellKind::Text},
+                                       {"texts", CellKind::Number}};
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
@@ -101,6 +76,7 @@ void forEachRanked(const Listed& listed, bool rows, Each&& each) {
         fields[2] = twoDecimals(100.0 * static_cast<double>(type.count) / total);
         fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
         fields[4] = std::string(type.shownForm());
+        fields[5] = std::to_string(type.texts);
         if (rows)
             each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
                              rightAligned(fields[3], 8) + "  " + fields[4]);
@@ -115,7 +91,7 @@ WordList rankWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, false);
     ResultTable table;
-    table.heading = heading("RANK", listed);
+    table.heading = heading("RANK", listed, run.words);
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
@@ -129,22 +105,21 @@ WordList rankWords(const AnalysisRun& run) {
 // A word list written as it is made. `fits(listed)` says whether code page
 // 437 holds every row; `each(listed, out)` writes the rows and records.
 template <typename Fits, typename Each>
-WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<std::string>& columns,
-                   bool textForm, const ByteSink& sink, Fits&& fits, Each&& each) {
+WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<Column>& columns,
+                   TableForm form, const ByteSink& sink, Fits&& fits, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
-    const std::string head = heading(name, listed);
-    const TextForm form = listed.counted.report.firstForm;
-    const bool codePage = textForm && !form.utf8 && fitsCodePage(head) && fits(api, listed);
-    {
-        ResultStream out(textForm, codePage, form.lineEnds, sink);
-        out.start(head, columns);
-        each(api, listed, out);
-    }
+    const std::string head = heading(name, listed, run.words);
+    TextForm text = standardOutputForm(listed.counted.report.firstForm);
+    if (form == TableForm::Text && !text.utf8) text.utf8 = !fitsCodePage(head) || !fits(api, listed);
+    TableWriter out(form, text, columns, sink);
+    out.start(head);
+    each(api, listed, out);
+    out.finish();
     return finished(listed, {});
 }
 
-WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     const auto fits = [](const kxa_api&, const Listed& listed) {
         bool all = true;
         forEachRanked(listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
@@ -152,18 +127,22 @@ WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink) 
         });
         return all;
     };
-    const auto each = [textForm](const kxa_api&, const Listed& listed, ResultStream& out) {
-        forEachRanked(listed, textForm, [&out](const std::vector<std::string>& fields, const std::string& row) {
+    const auto each = [form](const kxa_api&, const Listed& listed, TableWriter& out) {
+        forEachRanked(listed, form == TableForm::Text, [&out](const std::vector<std::string>& fields, const std::string& row) {
             out.row(row);
             out.record(fields);
         });
     };
-    return writeList(run, false, "RANK", RANK_COLUMNS, textForm, sink, fits, each);
+    return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, fits, each);
 }
 
 namespace {
 
-const std::vector<std::string> INDEX_COLUMNS{"word", "count", "file", "lines"};
+const std::vector<Column> INDEX_COLUMNS{{"word", CellKind::Text},
+                                        {"count", CellKind::Number},
+                                        {"file", CellKind::Text},
+                                        {"lines", CellKind::Number},
+                                        {"file_count", CellKind::Number}};
 
 // Each word of the index with its records (one per text) and its row.
 template <typename Each>
@@ -181,13 +160,15 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
         std::string lines;
         std::uint32_t text = UINT32_MAX;
+        std::uint64_t line = 0, inText = 0;
         records.clear();
         const auto endText = [&] {
             if (text == UINT32_MAX) return;
-            records.push_back({word, count, run.texts[text].label, lines});
+            records.push_back({word, count, run.texts[text].label, lines, std::to_string(inText)});
             if (row.back() != ' ') row.push_back(' ');
             row += run.texts[text].label + ":" + lines;
         };
+        // A reference for each occurrence: a line holding the word twice is cited once.
         for (std::uint64_t first = 0;;) {
             const std::size_t n = api.counts_references(counts, t, first, refs.data(), refs.size());
             for (std::size_t i = 0; i < n; ++i) {
@@ -195,10 +176,16 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
                     endText();
                     text = refs[i].text;
                     lines.clear();
+                    inText = 0;
+                } else if (refs[i].line == line) {
+                    ++inText;
+                    continue;
                 } else {
                     lines.push_back(',');
                 }
-                lines += std::to_string(refs[i].line);
+                ++inText;
+                line = refs[i].line;
+                lines += std::to_string(line);
             }
             if (n < refs.size()) break;
             first += n;
@@ -206,7 +193,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         endText();
         each(records, std::move(row));
     }
-    if (api.counts_failed(counts)) raiseError(DISK_MEDIA_ERROR);
+    checkCounts(api, *counts);
 }
 
 }  // namespace
@@ -215,7 +202,7 @@ WordList indexWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, true);
     ResultTable table;
-    table.heading = heading("ALPHABETIZE", listed);
+    table.heading = heading("ALPHABETIZE", listed, run.words);
     table.columns = INDEX_COLUMNS;
     forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
         for (auto& r : records) table.records.push_back(std::move(r));
@@ -224,7 +211,7 @@ WordList indexWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink) {
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     // A row holds its word, digits and the texts' names: those decide the code page.
     const auto fits = [&run](const kxa_api&, const Listed& listed) {
         for (const NamedText& t : run.texts)
@@ -233,13 +220,13 @@ WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink)
             if (!fitsCodePage(t.shownForm())) return false;
         return true;
     };
-    const auto each = [&run](const kxa_api& api, Listed& listed, ResultStream& out) {
+    const auto each = [&run](const kxa_api& api, Listed& listed, TableWriter& out) {
         forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
             out.row(row);
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, textForm, sink, fits, each);
+    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, form, sink, fits, each);
 }
 
 }  // namespace kx

@@ -14,20 +14,21 @@ struct WordList {
 
 // RANK: rank (tied counts share the lowest), count, percent and cumulative
 // percent with two decimals, word; ties in alphabetical order.
-// TSV columns rank, count, percent, cumulative, word.
+// TSV columns rank, count, percent, cumulative, word, texts (how many hold it).
 WordList rankWords(const AnalysisRun& run);
 
-// The same list written as it is made, TSV or the text form, without
-// holding its table: the bytes of writing rankWords' table, in less memory.
-// The list's table stays empty.
-WordList writeRank(const AnalysisRun& run, bool textForm, const ByteSink& sink);
+// The same list written as it is made, in `form`, without holding its
+// table: the bytes of writing rankWords' table to standard output (the text
+// form in standardOutputForm), in less memory. The list's table stays empty.
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink);
 
 // ALPHABETIZE: every word in alphabetical order, its count and its
 // references "poem.txt:1,4,12 pangrams.txt:2".
-// TSV columns word, count, file, lines (one record per word and text).
+// TSV columns word, count (in every text), file, lines, file_count (in that
+// text); one record per word and text.
 WordList indexWords(const AnalysisRun& run);
 
 // The same index written as it is made, as writeRank does.
-WordList writeIndex(const AnalysisRun& run, bool textForm, const ByteSink& sink);
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink);
 
 }  // namespace kx

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace kx {
 namespace {
 
+// An error code, or a system error number, in words.
 struct Reason {
-    int code;
+    int key;
     std::string_view words;
 };
 
@@ -22,7 +25,7 @@ constexpr std::array REASONS{
     Reason{FILE_NOT_FOUND, "file not found"},
     Reason{BAD_FILE_MODE, "file open the wrong way"},
     Reason{FILE_ALREADY_OPEN, "file already open"},
-    Reason{DISK_FULL, "disk full"},
+    Reason{DISK_FULL, "the disk is full"},
     Reason{INPUT_PAST_END, "read past the end of the file"},
     Reason{BAD_FILE_NAME, "bad file name"},
     Reason{TOO_MANY_FILES, "too many open files"},
@@ -33,18 +36,75 @@ constexpr std::array REASONS{
     Reason{PATH_NOT_FOUND, "folder not found"},
 };
 
+constexpr std::array SYSTEM_REASONS{
+    Reason{ENOENT, "not found"},
+    Reason{ENOTDIR, "not found"},
+    Reason{EACCES, "permission denied"},
+    Reason{EPERM, "permission denied"},
+    Reason{EISDIR, "is a folder"},
+    Reason{ELOOP, "too many links"},
+    Reason{ENOSPC, "the disk is full"},
+    Reason{EDQUOT, "the disk is full"},
+    Reason{EFBIG, "the file-size limit"},
+    Reason{EROFS, "the disk is read-only"},
+};
+
+template <std::size_t N>
+const Reason* find(const std::array<Reason, N>& reasons, int key) {
+    auto it = std::find_if(reasons.begin(), reasons.end(), [key](const Reason& r) { return r.key == key; });
+    return it == reasons.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 Text errorReason(int code) {
-    auto it = std::find_if(REASONS.begin(), REASONS.end(), [code](const Reason& r) { return r.code == code; });
-    return it == REASONS.end() ? Text("error") : Text(it->words);
+    const Reason* reason = find(REASONS, code);
+    return reason ? Text(reason->words) : Text("error");
 }
+
+Text systemErrorReason(int osError, int code) {
+    // A missing entry: the code tells the file from a folder on the way.
+    if (code == FILE_NOT_FOUND || code == PATH_NOT_FOUND) return errorReason(code);
+    const Reason* reason = find(SYSTEM_REASONS, osError);
+    return reason ? Text(reason->words) : errorReason(code);
+}
+
+Text plantedReason(unsigned owner) { return "owned by uid " + std::to_string(owner) + " in a folder others may write"; }
 
 Text plainErrorWords(const RunError& error) {
     if (!error.words.empty()) return error.words;
     return "error " + std::to_string(error.code) + ": " + errorReason(error.code);
 }
 
-Text fileErrorWords(const Text& path, int code) { return path + ": " + errorReason(code); }
+int systemErrorCode(int osError) {
+    switch (osError) {
+        case ENOENT: return FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ELOOP: return PATH_NOT_FOUND;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DISK_FULL;
+        case EROFS: return DISK_WRITE_PROTECTED;
+        case EMFILE:
+        case ENFILE: return TOO_MANY_FILES;
+        case ENOMEM: return OUT_OF_MEMORY;
+        case EIO: return DISK_MEDIA_ERROR;
+        case ENXIO:
+        case ENODEV: return DRIVE_NOT_READY;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return BAD_FILE_NAME;
+        default: return ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EBUSY and the rest
+    }
+}
+
+Text fileErrorWords(const Text& path, int code) { return fileErrorWords(path, errorReason(code)); }
+
+Text fileErrorWords(const Text& path, const Text& reason) { return path + ": " + reason; }
+
+Text systemErrorWords(int osError) {
+    const Reason* reason = find(SYSTEM_REASONS, osError);
+    return reason ? Text(reason->words) : Text(std::strerror(osError));
+}
 
 }  // namespace kx

@@ -30,7 +30,8 @@ Text handedScreenBytes(const HandedScreen& handed) {
 }
 
 std::optional<HandedScreen> handedScreenFrom(std::string_view bytes) {
-    if (bytes.size() < TAG.size() + LENGTH_BYTES || !bytes.starts_with(TAG)) return std::nullopt;
+    if (bytes.size() < TAG.size() + LENGTH_BYTES || bytes.size() > HANDED_SCREEN_LIMIT || !bytes.starts_with(TAG))
+        return std::nullopt;
     bytes.remove_prefix(TAG.size());
     std::size_t screenSize = 0;
     for (std::size_t i = 0; i < LENGTH_BYTES; ++i)

@@ -21,32 +21,6 @@ Text leftPart(const Text& s, int n, Where where) {
     return s.substr(0, static_cast<std::size_t>(n));
 }
 
-Text rightPart(const Text& s, int n, Where where) {
-    if (n < 0) raiseError(ILLEGAL_FUNCTION_CALL, where);
-    const auto count = std::min(s.size(), static_cast<std::size_t>(n));
-    return s.substr(s.size() - count);
-}
-
-Text repeatChar(int n, const Text& s, Where where) {
-    if (n < 0 || s.empty()) raiseError(ILLEGAL_FUNCTION_CALL, where);
-    if (static_cast<std::size_t>(n) > MAX_TEXT) raiseError(STRING_TOO_LONG, where);
-    return Text(static_cast<std::size_t>(n), s.front());
-}
-
-int findText(const Text& s, const Text& t) {
-    if (s.empty()) return 0;
-    const auto position = s.find(t);
-    return position == Text::npos ? 0 : static_cast<int>(position) + 1;
-}
-
-// char_traits<char> compares as unsigned char, so codes above 127 sort high.
-int compareText(const Text& a, const Text& b) { return a.compare(b); }
-
-Text joinText(const Text& a, const Text& b, Where where) {
-    if (a.size() + b.size() > MAX_TEXT) raiseError(STRING_TOO_LONG, where);
-    return a + b;
-}
-
 Text storableText(Text typed) {
     std::erase_if(typed, [](char c) { return c == '\x1a' || c == '\n'; });
     return typed;

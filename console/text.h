@@ -16,11 +16,6 @@ int textLength(const Text& s);
 int charCode(const Text& s, Where where = Where::current());                 // error 5 when empty
 Text charText(int code, Where where = Where::current());                      // error 5 outside 0..255
 Text leftPart(const Text& s, int n, Where where = Where::current());          // error 5 when n < 0
-Text rightPart(const Text& s, int n, Where where = Where::current());         // error 5 when n < 0
-Text repeatChar(int n, const Text& s, Where where = Where::current());        // error 5: n < 0 or s empty
-int findText(const Text& s, const Text& t);                                   // 1-based, 0 if none
-int compareText(const Text& a, const Text& b);                                // <0, 0, >0 by codes
-Text joinText(const Text& a, const Text& b, Where where = Where::current());  // error 15 past MAX_TEXT
 
 // A typed text as a file line may hold it: without the Ctrl+Z that would end
 // the file and the line feeds that would end the line when it is read back.

@@ -75,6 +75,8 @@ public:
     virtual bool removeEntry(const std::string& path) = 0;
     // Writes every byte to standard output: the error number of a failure, else 0.
     virtual int writeStandardOutput(std::string_view bytes) = 0;
+    // Whether standard output is a terminal.
+    virtual bool standardOutputIsTerminal() = 0;
 };
 
 // Hands over the texts' file layer; it must outlive every analysis.

@@ -50,6 +50,10 @@ Utf8Scan scanUtf8(std::string_view head, bool cut) {
 
 }  // namespace
 
+bool lineEndsFollowHead(std::string_view head, bool cut) { return cut && head.find_first_of("\r\n") == std::string_view::npos; }
+
+LineEnds lineEndsOfFirstEnd(int first) { return first == LF ? LineEnds::Lf : LineEnds::CrLf; }
+
 TextForm textFormOfHead(std::string_view head, bool cut, bool utf8Locale) {
     TextForm form;
     form.lineEnds = lineEndsOf(head, cut);

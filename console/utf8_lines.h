@@ -29,7 +29,9 @@ struct Utf8Line {
 
 // Codes 0..127 stand for themselves; a character with a code page 437 glyph
 // from 128 up, or a letter and a combining mark that make one, becomes its
-// code; anything else is a placeholder cell, one per character or invalid byte.
+// code, and a typographic character with a look-alike (lookAlikeOf) that
+// code; anything else is a placeholder cell, one per character or invalid
+// byte. A line that folds or shows a look-alike keeps its bytes.
 Utf8Line decodeUtf8Line(std::string bytes);
 
 // The UTF-8 bytes of a line of code page 437 codes.
@@ -43,8 +45,8 @@ bool appendCodePage437(std::string_view utf8, std::string& out);
 // What a line is written as: its kept bytes, else the UTF-8 of its codes.
 std::string utf8LineBytes(const Text& codes, const KeptLine& kept);
 
-// findText over the shown characters of a line: no match takes in a
-// placeholder cell. 1-based, 0 if none.
+// Where `term` first stands among the shown characters of a line, by codes:
+// no match takes in a placeholder cell. 1-based, 0 if none.
 int findShownText(const Text& codes, const std::vector<bool>& placeholders, const Text& term);
 
 }  // namespace kx

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 
+#include "console/cells.h"
 #include "console/key_polling.h"
 #include "console/key_source.h"
+#include "console/utf8_lines.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -52,22 +54,37 @@ void pageDown(EditorState& s) {
     s.topLine = std::max(1, std::min(s.topLine + PAGE_STEP, s.lineCount - (TEXT_ROWS - 1)));
 }
 
+Text shownLine(const Text& line, int width) {
+    const auto room = static_cast<std::size_t>(width);
+    Text cells;
+    for (std::size_t i = 0; i < line.size() && cells.size() <= room; ++i) {
+        const auto code = static_cast<std::uint8_t>(line[i]);
+        if (code == '\t')
+            cells.append(TAB_WIDTH - cells.size() % TAB_WIDTH, ' ');
+        else
+            cells += actsOnPrint(code) ? static_cast<char>(PLACEHOLDER) : line[i];
+    }
+    return fitToWidth(cells, width);
+}
+
 namespace {
 
-void drawLine(EditorContext& ed, int i) {
+// Line `i` on screen row `row`, padded with blanks to column 80.
+void drawLine(EditorContext& ed, int i, int row) {
     Console& c = ed.console;
     Text& text = ed.state.line(i);
+    const Text cells = shownLine(text, SCREEN_COLUMNS);
+    c.locate(row, 1);
     if (i == ed.state.currentLine)
         setHighlightColors(c, ed.settings);
     else
         setMenuColors(c, ed.settings);
     if (!text.empty())
-        c.printText(text);
+        c.printText(cells);
     else
         text = " ";
     setMenuColors(c, ed.settings);
-    // A line of 80 or more characters fills its rows; the next one follows it directly.
-    if (text.size() < SCREEN_COLUMNS) c.printLine(Text(SCREEN_COLUMNS - 1 - text.size(), ' '));
+    c.printText(Text(SCREEN_COLUMNS - cells.size(), ' '));
 }
 
 }  // namespace
@@ -78,14 +95,23 @@ void redrawTextRows(EditorContext& ed) {
     c.locate(25, 1);
     c.printText(Text(SCREEN_COLUMNS, ' '));
     setMenuColors(c, ed.settings);
-    c.locate(2, 1);
     const int last = s.topLine + TEXT_ROWS - 1;
-    for (int i = s.topLine; i <= last && i <= s.lineCount; ++i) drawLine(ed, i);
+    for (int i = s.topLine; i <= last && i <= s.lineCount; ++i) drawLine(ed, i, 2 + i - s.topLine);
 }
 
 namespace {
 
-// Rows 18..21 of key help (or the LONG FILE banner), rows 22..24 blanked.
+constexpr int WHOLE_LINE_CELLS = 3 * SCREEN_COLUMNS;
+
+// Rows 22..24: the current line's text when its row cuts it, else blanks.
+Text wholeCurrentLine(const EditorState& s) {
+    const bool shown = s.currentLine >= 1 && s.currentLine <= s.lineCount;
+    Text cells = shown ? shownLine(s.line(s.currentLine), WHOLE_LINE_CELLS) : Text();
+    if (cells.size() <= SCREEN_COLUMNS) cells.clear();
+    return cells + Text(WHOLE_LINE_CELLS - cells.size(), ' ');
+}
+
+// Rows 18..21 of key help (or the LONG FILE banner), then rows 22..24.
 void printHelpRows(EditorContext& ed) {
     Console& c = ed.console;
     c.locate(18, 1);
@@ -107,7 +133,7 @@ void printHelpRows(EditorContext& ed) {
     };
     for (const Text& piece : pieces) c.printText(piece);
     setMenuColors(c, ed.settings);
-    c.printText(Text(3 * SCREEN_COLUMNS, ' '));
+    c.printText(wholeCurrentLine(ed.state));
 }
 
 using Operation = void (*)(EditorContext&);

@@ -87,6 +87,13 @@ void loadFile(EditorContext& ed);
 // file's name cannot be empty: Enter alone beeps and keeps the entry.
 void enterFileName(EditorContext& ed);
 
+// A new file's name may go on when it names no file, or an existing file and
+// the user types Y to the question "<name> exists: Y replaces it when you
+// save, any other key types another name" in place of the name prompt. A name
+// that cannot be a file to write (a folder, a device, a missing folder) is
+// refused with its reason until a key comes. False: the name is typed again.
+bool newNameAccepted(EditorContext& ed);
+
 // A new file: its first line, the whole typed line, becomes line 1, with
 // insertion pending after it.
 void takeFirstLine(EditorContext& ed);
@@ -108,9 +115,16 @@ DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPro
 // the terminal goes away the buffer is rescued first (saveOnHangUp).
 [[noreturn]] void runEditingScreen(EditorContext& ed);
 
-// Row 25 blanked, then the 16 text rows from `topLine`, the current line's text
-// highlighted. An empty line that is drawn is stored as one blank.
+// Row 25 blanked, then the 16 text rows from `topLine`, one row per line, the
+// current line's text highlighted. An empty line that is drawn is stored as
+// one blank.
 void redrawTextRows(EditorContext& ed);
+
+// The cells `line` shows in at most `width` cells (shown lines are cut there,
+// with CUT_MARK last): a tab as blanks up to the next multiple of TAB_WIDTH,
+// another code the print rules act on as a placeholder cell. The text itself
+// stays as it is.
+Text shownLine(const Text& line, int width);
 
 // The movement keys, as changes of `currentLine` and `topLine`. Down and Up
 // return true when they ran into an end of the buffer (the editor beeps).
@@ -168,8 +182,8 @@ void saveOnHangUp(EditorContext& ed);
 // Returns, to go on editing, when the file changed on disk since editing began
 // and the user did not confirm with a second Escape, or when the save failed:
 // the buffer is kept, a rescue copy written where possible and the failure
-// shown: the error report (with the file layer's note, if any), where the
-// rescue copy went, and that Escape tries again.
+// shown: the error report and its plain words (with the file layer's note,
+// if any), where the rescue copy went, and that Escape tries again.
 void saveAndQuit(EditorContext& ed);
 
 // For a loaded file (choice "2"), shows "Rescue copy <name> is newer than

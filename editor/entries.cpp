@@ -2,6 +2,11 @@
 // line of a new file, and the dialogues of search and insertion.
 #include "editor/editor_steps.h"
 
+#include <vector>
+
+#include "console/cells.h"
+#include "console/error_words.h"
+#include "console/key_polling.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -64,6 +69,46 @@ void enterFileName(EditorContext& ed) {
     }
     s.fileName = leftPart(s.nameEntry, textLength(s.nameEntry) - 1);
     s.nameEntry.clear();
+}
+
+namespace {
+
+constexpr int NAME_COLUMN = 10;
+constexpr int NAME_ROOM = SCREEN_COLUMNS - NAME_COLUMN + 1;
+
+// `rows` in prompt colours in place of the name prompt and its echo (rows 4
+// and 5); returns the next key typed.
+Text askOnNameRows(EditorContext& ed, const std::vector<Text>& rows) {
+    Console& c = ed.console;
+    setPromptColors(c, ed.settings);
+    for (int row = 4; row <= 5; ++row) {
+        c.locate(row, NAME_COLUMN);
+        c.printText(Text(NAME_ROOM, ' '));
+    }
+    int row = 4;
+    for (const Text& text : rows) {
+        c.locate(row++, NAME_COLUMN);
+        c.printText(fitToWidth(text, NAME_ROOM));
+    }
+    setMenuColors(c, ed.settings);
+    return pollKey(c);
+}
+
+}  // namespace
+
+bool newNameAccepted(EditorContext& ed) {
+    const Text& name = ed.state.fileName;
+    const Text question = " exists: Y replaces it when you save,";
+    try {
+        if (!ed.console.fileStamp(name).exists) return true;
+    } catch (const RunError& error) {
+        ed.console.beep();
+        askOnNameRows(ed, {plainErrorWords(error)});
+        return false;
+    }
+    const Text shownName = fitToWidth(name, NAME_ROOM - textLength(question));
+    const Text key = askOnNameRows(ed, {shownName + question, "any other key types another name"});
+    return key == "Y" || key == "y";
 }
 
 void takeFirstLine(EditorContext& ed) {

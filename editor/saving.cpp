@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/error_words.h"
 #include "console/key_polling.h"
 #include "console/number_text.h"
 #include "console/utf8.h"
@@ -114,12 +115,12 @@ std::optional<Text> rescueBuffer(EditorContext& ed) {
 }
 
 // The save failed: the buffer stays, and the editing screen shows the error
-// report, where the rescue copy went (the one the failed save wrote, if it
+// report, its reason in plain words, where the rescue copy went (the one the failed save wrote, if it
 // did), and waits for a key.
 void reportFailedSave(EditorContext& ed, const RunError& error) {
     ed.console.abandonFiles();
     const std::optional<Text> rescued = error.rescued.empty() ? rescueBuffer(ed) : error.rescued;
-    std::vector<Text> lines{errorReportText(error)};
+    std::vector<Text> lines{errorReportText(error), plainErrorWords(error)};
     if (!error.note.empty()) lines.push_back(error.note);
     lines.push_back(rescued ? edtext::NOT_SAVED_RESCUED + *rescued : edtext::NOT_SAVED_NO_RESCUE);
     lines.push_back(edtext::SAVE_AGAIN_PROMPT);

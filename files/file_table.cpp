@@ -116,7 +116,10 @@ TextForm FileTable::textFormOf(int number, Where where) {
     // One byte more tells a file of exactly TEXT_FORM_SCAN bytes from a longer one.
     const Text head = input.fileStart(TEXT_FORM_SCAN + 1, where);
     const bool cut = head.size() > TEXT_FORM_SCAN;
-    return textFormOfHead(std::string_view(head).substr(0, TEXT_FORM_SCAN), cut, localeIsUtf8());
+    const std::string_view judged = std::string_view(head).substr(0, TEXT_FORM_SCAN);
+    TextForm form = textFormOfHead(judged, cut, localeIsUtf8());
+    if (lineEndsFollowHead(judged, cut)) form.lineEnds = lineEndsOfFirstEnd(input.firstLineEndFrom(TEXT_FORM_SCAN, where));
+    return form;
 }
 
 TextForm FileTable::newTextForm() { return textFormOfHead({}, false, localeIsUtf8()); }

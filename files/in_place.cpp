@@ -10,8 +10,8 @@
 #include "files/errors.h"
 #include "files/stamp.h"
 #include "files/system_calls.h"
-#include "files/write_bytes.h"
 #include "host/host_names.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -37,7 +37,7 @@ void removeRescue(const RescueFile& rescue) { unlinkat(rescue.folder.get(), resc
 // The copy, written and synced whole, or its error.
 RescueFile writeRescue(const RescuePlace& place, const std::string& bytes, Where where) {
     RescueFile rescue = createRescueFile(place, where);
-    int osError = writeBytes(rescue.fd, bytes);
+    int osError = writeAll(rescue.fd, bytes, fileSystemCalls().write);
     if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
     ::close(rescue.fd);
     if (osError == 0) return rescue;
@@ -56,7 +56,7 @@ int reserve(int fd, std::size_t size) {
 int overwrite(int fd, const std::string& bytes, bool& touched) {
     if (lseek(fd, 0, SEEK_SET) != 0) return errno;
     std::size_t written = 0;
-    int osError = writeBytes(fd, bytes, written);
+    int osError = writeAll(fd, bytes, written, fileSystemCalls().write);
     touched = written > 0;
     if (osError) return osError;
     touched = true;
@@ -65,7 +65,7 @@ int overwrite(int fd, const std::string& bytes, bool& touched) {
 }
 
 [[noreturn]] void raiseIncomplete(int osError, const std::string& path, const RescueFile& rescue, Where where) {
-    RunError error{fileErrorCode(osError, path), static_cast<int>(where.line())};
+    RunError error = fileError(osError, path, where);
     error.rescued = shownName(rescue.path);
     error.note = "The file on disk may be incomplete. Its text is in " + error.rescued;
     throw error;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/error_words.h"
 #include "files/errors.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -42,7 +44,7 @@ std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where
 std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
     UniqueFd fd;
     struct stat info {};
-    if (const int error = openResolved(file, fd, info)) throw ReadFailure{readFailureReason(error)};
+    if (const int error = openResolved(file, fd, info)) throw ReadFailure{systemErrorWords(error)};
     return ofFile(std::move(fd), file.path, info);
 }
 
@@ -106,7 +108,7 @@ std::string_view InputFile::head(std::size_t most, bool& cut) {
 }
 
 void InputFile::check() const {
-    if (readError_ != 0) throw ReadFailure{readFailureReason(readError_)};
+    if (readError_ != 0) throw ReadFailure{systemErrorWords(readError_)};
 }
 
 void InputFile::checkRead(Where where) const {
@@ -116,15 +118,22 @@ void InputFile::checkRead(Where where) const {
 Text InputFile::fileStart(std::size_t most, Where where) const {
     Text bytes(most, '\0');
     std::size_t got = 0;
-    while (got < most) {
-        const ssize_t read = ::pread(fd_, bytes.data() + got, most - got, static_cast<off_t>(got));
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) raiseFileError(errno, path_, where);
-        if (read == 0) break;
-        got += static_cast<std::size_t>(read);
-    }
+    if (int error = preadAll(fd_, bytes.data(), most, 0, got)) raiseFileError(error, path_, where);
     bytes.resize(got);
     return bytes;
+}
+
+int InputFile::firstLineEndFrom(std::uint64_t offset, Where where) const {
+    std::string block(READ_BLOCK, '\0');
+    for (;;) {
+        std::size_t got = 0;
+        if (int error = preadAll(fd_, block.data(), block.size(), offset, got)) raiseFileError(error, path_, where);
+        const std::string_view bytes(block.data(), got);
+        const std::size_t at = bytesBeforeStops(bytes, std::string_view("\r\n\x1a", 3));
+        if (at < got) return bytes[at] == '\x1a' ? NO_BYTE : bytes[at];
+        if (got < block.size()) return NO_BYTE;
+        offset += got;
+    }
 }
 
 std::uint64_t InputFile::unreadBytes() const { return size_ > consumed_ ? size_ - consumed_ : 0; }

@@ -36,6 +36,10 @@ public:
     // The first `most` bytes of the file (fewer in a shorter file), read
     // without moving the read position.
     Text fileStart(std::size_t most, Where where) const;
+    // The first CR or LF of the file from `offset` on, found without moving
+    // the read position or holding what comes before it; NO_BYTE when the
+    // data ends (a Ctrl+Z or the file's end) first.
+    int firstLineEndFrom(std::uint64_t offset, Where where) const;
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     const std::string& path() const { return path_; }

@@ -12,8 +12,9 @@
 #include "files/output.h"
 #include "files/resolve.h"
 #include "files/temporary.h"
-#include "files/write_bytes.h"
+#include "files/system_calls.h"
 #include "host/planted.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -38,7 +39,7 @@ ResolvedFile walkedFile(const std::string& path) {
 bool placeNew(const ResolvedFile& file, const std::string& bytes) {
     const std::string folder = file.path.substr(0, file.path.size() - file.name.size());
     Temporary temporary(file.folder.get(), folder, NEW_FILE_MODE, Where::current());
-    if (const int osError = writeBytes(temporary.fd(), bytes)) raiseFileError(osError, file.path, Where::current());
+    if (const int osError = writeAll(temporary.fd(), bytes, fileSystemCalls().write)) raiseFileError(osError, file.path, Where::current());
     if (::fsync(temporary.fd()) != 0) raiseFileError(errno, file.path, Where::current());
     const int osError = temporary.placeAtNew(file.name);
     if (osError == EEXIST) return false;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/identity.h"
 #include "files/in_place.h"
@@ -13,8 +14,8 @@
 #include "files/stamp.h"
 #include "files/system_calls.h"
 #include "files/temporary.h"
-#include "files/write_bytes.h"
 #include "host/planted.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -38,7 +39,8 @@ constexpr std::uint64_t FIXED = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
 // bit set, writable by the user, not append-only or immutable; and not one
 // another user may have planted (the protected-regular rule).
 void checkReplaceable(const ResolvedFile& file, Where where) {
-    if ((file.existing->st_mode & S_IWUSR) == 0 || plantedEntry(file) ||
+    if (auto owner = plantedEntry(file)) raiseRefusedFile(file.path, plantedReason(*owner), where);
+    if ((file.existing->st_mode & S_IWUSR) == 0 ||
         (flagsOf(file.folder.get(), file.name.c_str(), AT_SYMLINK_NOFOLLOW) & FIXED) != 0)
         raiseFileError(EACCES, file.path, where);
     if (faccessat(file.folder.get(), file.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
@@ -121,7 +123,7 @@ void OutputFile::write(const Text& bytes, Where where) {
 }
 
 void OutputFile::flushBuffer(Where where) {
-    if (int osError = writeBytes(fd(), buffer_)) fail(osError, where);
+    if (int osError = writeAll(fd(), buffer_, fileSystemCalls().write)) fail(osError, where);
     buffer_.clear();
 }
 

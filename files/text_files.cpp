@@ -5,13 +5,15 @@
 
 #include <filesystem>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/input.h"
 #include "files/locked_update.h"
 #include "files/names.h"
 #include "files/rescue.h"
-#include "files/write_bytes.h"
+#include "files/system_calls.h"
 #include "host/planted.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -23,9 +25,9 @@ namespace {
 ResolvedFile checkedText(ResolvedFile file) {
     switch (refusalOf(file)) {
         case Refusal::None: return file;
-        case Refusal::WalkFailed: fail(readFailureReason(file.error));
+        case Refusal::WalkFailed: fail(systemErrorWords(file.error));
         case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
-        case Refusal::NotRegular: fail("not a regular file");
+        case Refusal::NotRegular: fail(NOT_A_REGULAR_FILE);
     }
     return file;
 }
@@ -104,6 +106,8 @@ void DiskTextFiles::updateLocked(const std::string& path, const LockedChange& ch
 
 bool DiskTextFiles::removeEntry(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeBytes(STDOUT_FILENO, bytes); }
+int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
+
+bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace kx

@@ -22,6 +22,7 @@ public:
     void updateLocked(const std::string& path, const LockedChange& change) override;
     bool removeEntry(const std::string& path) override;
     int writeStandardOutput(std::string_view bytes) override;
+    bool standardOutputIsTerminal() override;
 };
 
 }  // namespace kx

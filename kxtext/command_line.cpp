@@ -16,9 +16,12 @@ const char* const USAGE =
     "  --min N        only words of at least N characters\n"
     "  --case         case counts: \"The\" and \"the\" are two words\n"
     "  --numbers      numbers are words\n"
+    "  --fold simple|full  case folding: simple (default; \"daß\" and \"dass\" are\n"
+    "                 two words) or Unicode's full folding (one word)\n"
     "  --sort 1|2|3   kwic order: text, keyword and right, keyword and left\n"
     "  -w WIDTH       format width, 20 to 79 (default 60)\n"
     "  -j N           count with at most N threads\n"
+    "  --csv          comma-separated values for spreadsheets, instead of TSV\n"
     "  --text         the text form, as the modules show it, instead of TSV\n"
     "  --help, --version\n"
     "With no FILE, or FILE -, standard input is read.\n"
@@ -44,6 +47,12 @@ Analysis analysisNamed(const std::string& name) {
     if (name == "format") return Analysis::Format;
     if (name == "codes") return Analysis::Codes;
     usage("unknown analysis '" + name + "'");
+}
+
+// --fold's value: whether folding is full.
+bool foldingNamed(const std::string& name) {
+    if (name != "simple" && name != "full") usage("bad value for --fold: '" + name + "' (simple or full)");
+    return name == "full";
 }
 
 // Which options each analysis takes.
@@ -76,8 +85,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (a == "--") {
             afterDashes = true;
-        } else if (a == "--text") {
-            line.textForm = true;
+        } else if (a == "--text" || a == "--csv") {
+            const TableForm form = a == "--text" ? TableForm::Text : TableForm::Csv;
+            if (line.form != TableForm::Tsv && line.form != form) usage("--text and --csv ask for two forms");
+            line.form = form;
         } else if (a == "-j") {
             line.threads = static_cast<unsigned>(numberOf(a, value(a), 1, 1024));
         } else if (a == "-w" && line.analysis == Analysis::Format) {
@@ -92,6 +103,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.words.caseCounts = true;
         } else if (takesWordOptions(line.analysis) && a == "--numbers") {
             line.words.numbers = true;
+        } else if (takesWordOptions(line.analysis) && a == "--fold") {
+            line.words.fullFolding = foldingNamed(value(a));
         } else {
             usage("unknown option '" + a + "'");
         }

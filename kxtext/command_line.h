@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/kwic.h"
+#include "analysis/result_table.h"
 #include "analysis/word_options.h"
 
 namespace kx {
@@ -15,7 +16,7 @@ struct CommandLine {
     Analysis analysis = Analysis::Rank;
     WordOptions words;
     std::optional<std::string> stopList;
-    bool textForm = false;
+    TableForm form = TableForm::Tsv;
     unsigned threads = 0;  // 0: every usable CPU
     KwicOrder order = KwicOrder::Text;
     std::size_t width = 60;

@@ -1,15 +1,18 @@
 #include "kxtext/kxtext.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "analysis/kwic.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
-#include "console/run_error.h"
+#include "console/error_words.h"
+#include "console/terminal_safe.h"
 #include "console/text_files.h"
+#include "host/locale.h"
 #include "kxtext/coded_segments.h"
 #include "kxtext/command_line.h"
 
@@ -17,24 +20,44 @@ namespace kx {
 
 namespace {
 
-constexpr int RESULT = 0, NOTHING_FOUND = 1, TROUBLE = 2;
+// A reader that stopped reading (EPIPE) ends the run quietly, with the
+// status of a process that SIGPIPE ended.
+constexpr int RESULT = 0, NOTHING_FOUND = 1, TROUBLE = 2, READER_GONE = 128 + 13;
 
-void complain(const std::string& message) { std::cerr << "kxtext: " << message << '\n'; }
+// Names and terms may hold control characters: never raw on a terminal.
+void complain(const std::string& message) {
+    std::cerr << "kxtext: " << terminalSafe(message, false, localeIsUtf8()) << '\n';
+}
 
 // Standard output, written whole; a failed write ends the run.
 struct OutputFailure {
     int error;
 };
 
-void writeOut(std::string_view bytes) {
+void send(std::string_view bytes) {
     if (const int error = textFiles().writeStandardOutput(bytes)) throw OutputFailure{error};
 }
 
-void writeTable(const ResultTable& table, bool textForm, TextForm form) {
-    if (textForm)
-        writeTextForm(table, form, writeOut);
+// On a terminal, the control characters of the texts are shown as '?';
+// redirected, every byte goes as written.
+std::optional<TerminalSafe>& terminalFilter() {
+    static std::optional<TerminalSafe> filter;
+    return filter;
+}
+
+void writeOut(std::string_view bytes) {
+    if (auto& filter = terminalFilter())
+        send(filter->pass(bytes));
     else
-        writeTsv(table, writeOut);
+        send(bytes);
+}
+
+void endOutput() {
+    if (auto& filter = terminalFilter()) send(filter->finish());
+}
+
+void writeResult(const ResultTable& table, TableForm form, TextForm first) {
+    writeTable(table, form, standardOutputForm(first), writeOut);
 }
 
 AnalysisRun runOf(const CommandLine& line) {
@@ -43,6 +66,7 @@ AnalysisRun runOf(const CommandLine& line) {
     if (line.stopList) {
         try {
             run.words.stopWords = readStopList(*line.stopList);
+            run.words.stopList = *line.stopList;
         } catch (const ReadFailure& failure) {
             throw ReadFailure{*line.stopList + ": " + failure.reason};
         }
@@ -69,15 +93,15 @@ bool reportProblems(const RunReport& report) {
 
 int wordList(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
-    const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.textForm, writeOut)
-                                                          : writeIndex(run, line.textForm, writeOut);
+    const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.form, writeOut)
+                                                          : writeIndex(run, line.form, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     const KwicResult result = searchTexts(run, line.terms);
-    writeTable(kwicTable(result, line.order), line.textForm, result.report.firstForm);
+    writeResult(kwicTable(result, line.order), line.form, result.report.firstForm);
     if (reportProblems(result.report)) return TROUBLE;
     return result.hits.empty() ? NOTHING_FOUND : RESULT;
 }
@@ -101,14 +125,14 @@ int format(const CommandLine& line) {
     TextPiece piece;
     while (reader.next(piece)) reflow.add(piece.text, piece.lineGoesOn);
     reflow.finish();
-    writeTextForm(table, reader.form(), writeOut);
+    writeTable(table, TableForm::Text, reader.form(), writeOut);
     return RESULT;
 }
 
 int codes(const CommandLine& line) {
     if (line.files.empty()) throw UsageError{"codes needs its texts after --"};
     const CodedSegments segments = codedSegments(line.terms.empty() ? "*" : line.terms[0], line.files);
-    writeTable(segments.table, line.textForm, TextForm{LineEnds::Lf, true});
+    writeResult(segments.table, line.form, TextForm{LineEnds::Lf, true});
     for (const std::string& problem : segments.problems) complain(problem);
     if (segments.unreadable) return TROUBLE;
     return segments.table.records.empty() ? NOTHING_FOUND : RESULT;
@@ -128,6 +152,7 @@ int run(const CommandLine& line) {
 }  // namespace
 
 int runKxtext(const std::vector<std::string>& arguments) {
+    if (textFiles().standardOutputIsTerminal()) terminalFilter().emplace(true, localeIsUtf8());
     try {
         const CommandLine line = parseCommandLine(arguments);
         if (line.help) {
@@ -138,16 +163,19 @@ int runKxtext(const std::vector<std::string>& arguments) {
             writeOut("kxtext (KOVEX) 1.0\n");
             return RESULT;
         }
-        return run(line);
+        const int status = run(line);
+        endOutput();
+        return status;
     } catch (const UsageError& error) {
         complain(error.message);
         std::cerr << "Try 'kxtext --help' for more information.\n";
     } catch (const ReadFailure& failure) {
         complain(failure.reason);
     } catch (const OutputFailure& failure) {
-        complain(std::string("standard output: ") + std::strerror(failure.error));
+        if (failure.error == EPIPE) return READER_GONE;
+        complain("standard output: " + systemErrorWords(failure.error));
     } catch (const RunError& error) {
-        complain(error.note.empty() ? "error " + std::to_string(error.code) : error.note);
+        complain(error.note.empty() ? plainErrorWords(error) : error.note);
     }
     return TROUBLE;
 }

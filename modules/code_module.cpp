@@ -5,6 +5,7 @@
 
 #include "analysis/code_store.h"
 #include "analysis/text_set.h"
+#include "console/error_words.h"
 #include "analysis/whole_file.h"
 #include "console/name_case.h"
 #include "console/text_files.h"
@@ -44,7 +45,7 @@ void settleChanges(ModuleContext& ctx, const NamedText& text, CodeStore& store) 
             store.settle();
         } catch (const RunError& error) {
             ctx.console.abandonFiles();
-            showMessage(ctx, MENU_ENTRY, "Codings NOT saved (" + reasonOfError(error.code) + ")");
+            showMessage(ctx, MENU_ENTRY, "Codings NOT saved (" + errorReason(error.code) + ")");
         }
         return 0;
     });

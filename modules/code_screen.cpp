@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/text_set.h"
+#include "console/error_words.h"
 #include "modules/line_entry.h"
 #include "modules/result_viewer.h"
 #include "modules/result_writing.h"
@@ -57,7 +58,7 @@ struct CodeScreen {
             state.status = done;
         } catch (const RunError& error) {
             ctx.console.abandonFiles();
-            state.status = "Codings NOT saved (" + reasonOfError(error.code) + ")";
+            state.status = "Codings NOT saved (" + errorReason(error.code) + ")";
         } catch (const CodeFileFault& fault) {
             showMessage(ctx, VIEWER_ENTRY, cellsOfUtf8(fault.message));
             unusable = true;

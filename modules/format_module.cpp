@@ -47,7 +47,7 @@ std::string fileBytes(const std::vector<std::string>& lines, TextForm form) {
     ResultTable table;
     for (const std::string& line : lines) table.rows.push_back({line});
     std::string bytes;
-    writeTextForm(table, form, [&bytes](std::string_view part) { bytes.append(part); });
+    writeTable(table, TableForm::Text, form, [&bytes](std::string_view part) { bytes.append(part); });
     return bytes;
 }
 

@@ -20,6 +20,7 @@ struct InForce {
     std::vector<std::string> stopWords;  // its words, UTF-8
     int minimumLength = 1;
     bool numbers = false;  // numbers count as words
+    bool caseCounts = false;  // "The" and "the" are two words
     Text lastWritten;    // the last result or text written
     Text notice;         // a note for the panel, e.g. where a code file went
 };

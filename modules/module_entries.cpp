@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "analysis/text_set.h"
+#include "console/error_words.h"
 #include "console/text_files.h"
+#include "console/utf8_lines.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
@@ -120,15 +122,23 @@ void chooseMinimumLength(ModuleContext& ctx) {
 
 void toggleNumbers(ModuleContext& ctx) { ctx.inForce.numbers = !ctx.inForce.numbers; }
 
+void toggleLetterCase(ModuleContext& ctx) { ctx.inForce.caseCounts = !ctx.inForce.caseCounts; }
+
 AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     AnalysisRun run;
     run.texts = std::move(texts);
     run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
     run.words.stopWords = ctx.inForce.stopWords;
+    run.words.stopList = encodeUtf8Line(ctx.inForce.stopList);
     run.words.numbers = ctx.inForce.numbers;
+    run.words.caseCounts = ctx.inForce.caseCounts;
     auto progress = std::make_shared<Progress>(Progress{ctx});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;
+}
+
+void showAnalysisFailure(ModuleContext& ctx, const RunError& error) {
+    showMessage(ctx, MENU_ENTRY, cellsOfUtf8(plainErrorWords(error)));
 }
 
 void checkBrokenOff(const RunReport& report) {

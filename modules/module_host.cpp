@@ -10,6 +10,7 @@ namespace {
 
 constexpr int TITLE_ROW = 1, TITLE_COLUMN = 20;
 constexpr int PROMPT_ROW = 4, CHOICE_COLUMN = 10, FIRST_CHOICE_ROW = 7;
+constexpr std::size_t MOST_SPACED_LINES = 6;
 constexpr int PANEL_COLUMN = 53, PANEL_WIDTH = 27;
 constexpr int ESC_CODE = 27, QUIT_CODE = 17;
 constexpr const char* PRESS_CHOICE = " Press choice number ";
@@ -34,8 +35,9 @@ void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
         panelLine(ctx, row++, "Minimum length:");
         panelLine(ctx, row++, std::to_string(f.minimumLength));
         panelLine(ctx, row++, f.numbers ? "Numbers: counted" : "Numbers: not counted");
-        ++row;
     }
+    if (module.showsLetterCase) panelLine(ctx, row++, f.caseCounts ? "Letter case: counts" : "Letter case: ignored");
+    if (module.showsStopList || module.showsLetterCase) ++row;
     panelLine(ctx, row++, "Last written:");
     panelLine(ctx, row++, f.lastWritten.empty() ? "nothing yet" : f.lastWritten);
     ++row;
@@ -44,9 +46,10 @@ void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
 }
 
 const ModuleChoice* choiceOf(const ModuleDefinition& module, const Text& key) {
-    if (key.size() != 1 || key[0] < '1') return nullptr;
-    const std::size_t index = static_cast<std::size_t>(key[0] - '1');
-    return index < module.choices.size() ? &module.choices[index] : nullptr;
+    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return nullptr;
+    for (const ModuleChoice& choice : module.choices)
+        if (choice.text[1] == key[0]) return &choice;
+    return nullptr;
 }
 
 // Polls until a choice: command letters run at once, Escape goes back to the
@@ -84,11 +87,14 @@ void drawModuleMenu(ModuleContext& ctx, const ModuleDefinition& module) {
     c.locate(PROMPT_ROW, CHOICE_COLUMN);
     c.printLine(PRESS_CHOICE);
     setMenuColors(c, ctx.settings);
+    // Every second row, or one after another for a menu of more than six
+    // lines (the Escape line among them), so that all fit in the box.
+    const int step = module.choices.size() + 1 > MOST_SPACED_LINES ? 1 : 2;
     int row = FIRST_CHOICE_ROW;
     for (const ModuleChoice& choice : module.choices) {
         c.locate(row, CHOICE_COLUMN);
         c.printLine(choice.text);
-        row += 2;
+        row += step;
     }
     c.locate(row, CHOICE_COLUMN);
     c.printLine(ESCAPE_CHOICE);

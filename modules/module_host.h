@@ -9,14 +9,15 @@
 namespace kx {
 
 struct ModuleChoice {
-    const char* text;  // "<1> Texts"
+    const char* text;  // "<1> Texts": the digit is the choice's key
     std::function<void(ModuleContext&)> run;
 };
 
 struct ModuleDefinition {
     const char* title;  // on the frame's top edge
-    std::vector<ModuleChoice> choices;
-    bool showsStopList = false;  // the panel shows the stop list and minimum length
+    std::vector<ModuleChoice> choices;  // in the order shown
+    bool showsStopList = false;    // the panel shows the stop list and minimum length
+    bool showsLetterCase = false;  // the panel shows whether letter case counts
 };
 
 // The module file Escape transfers to: the suite's title screen.

@@ -26,7 +26,6 @@ NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
     try {
         TextReader reader(openText(text.path));
         if (reader.binary()) notRead(ctx, text, "a binary file, not read");
-        read.form = reader.form();
         const auto start = std::chrono::steady_clock::now();
         TextPiece piece;
         bool goesOn = false;
@@ -39,6 +38,7 @@ NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
             if (piece.line % PROGRESS_EVERY == 0 && std::chrono::steady_clock::now() - start > PROGRESS_AFTER)
                 showProgress(ctx, "Reading " + cellsOfUtf8(text.label) + ": line " + std::to_string(piece.line));
         }
+        read.form = reader.form();  // its line-end form is known once its first line is read
     } catch (const ReadFailure& failure) {
         notRead(ctx, text, failure.reason);
     }

@@ -24,7 +24,7 @@ struct ViewerSetup {
     std::function<bool(ViewerState&, const Text& key)> onKey{};
 };
 
-inline constexpr const char* WRITE_HELP = "W:write to a file; a name ending in .tsv writes tab-separated values";
+inline constexpr const char* WRITE_HELP = "W:write to a file (.tsv: tab-separated values, .csv: for spreadsheets)";
 
 inline constexpr int VIEW_ROWS = 16;
 inline constexpr std::size_t PAGE_ROWS = 15;

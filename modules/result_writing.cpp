@@ -1,5 +1,6 @@
 #include "modules/result_writing.h"
 
+#include "console/error_words.h"
 #include "console/key_polling.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
@@ -32,7 +33,7 @@ WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::stri
         return {true, "Written: " + name};
     } catch (const RunError& error) {
         c.abandonFiles();
-        const Text reason = name + " NOT written (" + reasonOfError(error.code) + ")";
+        const Text reason = name + " NOT written (" + errorReason(error.code) + ")";
         try {
             const Text rescue = c.openRescue(name, OUTPUT_FILE);
             writeBytes(c, bytes);
@@ -55,10 +56,7 @@ Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defa
     if (!confirmReplace(ctx, VIEWER_ENTRY, name)) return "Not written: " + name + " kept";
     std::string bytes;
     const ByteSink sink = [&bytes](std::string_view part) { bytes.append(part); };
-    if (namesTsv(name))
-        writeTsv(table, sink);
-    else
-        writeTextForm(table, form, sink);
+    writeTable(table, tableFormOfName(name), form, sink);
     const WriteOutcome outcome = writeOrRescue(ctx, name, bytes);
     if (!outcome.written) showMessage(ctx, VIEWER_ENTRY, outcome.status);
     return outcome.written ? outcome.status : "NOT written: " + name;

@@ -15,8 +15,8 @@ namespace kx {
 bool confirmReplace(ModuleContext& ctx, const EntryPlace& place, const Text& name);
 
 // W in the viewer: asks for a name (Enter alone: `defaultName`), asks for a
-// confirming key before replacing a file, writes TSV for a ".tsv" name and
-// the text form otherwise. Returns what happened, for the viewer's status.
+// confirming key before replacing a file, writes TSV for a ".tsv" name, CSV
+// for a ".csv" one and the text form otherwise. Returns what happened, for the viewer's status.
 Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defaultName, TextForm form);
 
 struct WriteOutcome {

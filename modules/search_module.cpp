@@ -40,6 +40,11 @@ void search(ModuleContext& ctx) {
 
 }  // namespace
 
-ModuleDefinition searchModule() { return {"SEARCH", {{"<1> Texts", chooseTexts}, {"<2> Search", search}}}; }
+ModuleDefinition searchModule() {
+    return {"SEARCH",
+            {{"<1> Texts", chooseTexts}, {"<2> Search", search}, {"<5> Letter case: ignored / counts", toggleLetterCase}},
+            false,
+            true};
+}
 
 }  // namespace kx

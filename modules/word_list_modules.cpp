@@ -13,7 +13,7 @@ using MakeList = WordList (*)(const AnalysisRun&);
 void showWordList(ModuleContext& ctx, MakeList make, const char* extension) {
     std::vector<NamedText> texts = textsInForce(ctx);
     const Text defaultName = resultName(texts.front().label, extension);
-    WordList list = make(analysisRun(ctx, std::move(texts)));
+    WordList list = analysed(ctx, [&] { return make(analysisRun(ctx, std::move(texts))); });
     checkBrokenOff(list.report);
     ViewerSetup setup{WRITE_HELP, defaultName, list.report.firstForm};
     viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));
@@ -25,7 +25,9 @@ ModuleDefinition wordListModule(const char* title, const char* listChoice, MakeL
              {listChoice, [make, extension](ModuleContext& ctx) { showWordList(ctx, make, extension); }},
              {"<3> Stop list", chooseStopList},
              {"<4> Minimum length", chooseMinimumLength},
-             {"<5> Numbers as words on/off", toggleNumbers}},
+             {"<5> Numbers as words on/off", toggleNumbers},
+             {"<6> Letter case: ignored / counts", toggleLetterCase}},
+            true,
             true};
 }
 

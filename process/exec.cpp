@@ -1,15 +1,10 @@
 #include "process/exec.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 
 #include "console/run_error.h"
 
@@ -19,7 +14,6 @@ namespace kx {
 namespace {
 
 constexpr const char* SHELL = "/bin/sh";
-constexpr std::size_t SCRIPT_PROBE_BYTES = 256;
 
 sigset_t maskNow() {
     sigset_t mask;
@@ -37,25 +31,21 @@ sigset_t noSignals() {
     return none;
 }
 
-// What execvp runs under the shell: no ELF header, no NUL in the first bytes.
-bool runsAsShellScript(const char* path) noexcept {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char head[SCRIPT_PROBE_BYTES];
-    ssize_t n;
-    while ((n = ::read(fd, head, sizeof head)) < 0 && errno == EINTR) {
-    }
-    ::close(fd);
-    if (n < 0) return false;
-    const auto size = static_cast<std::size_t>(n);
-    const bool elf = size >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
-    return !elf && std::memchr(head, '\0', size) == nullptr;
-}
+void setCloseOnExec(int fd, bool close) noexcept { ::fcntl(fd, F_SETFD, close ? FD_CLOEXEC : 0); }
 
+// By the descriptor, never the path. A "#!" script reaches its interpreter
+// as /dev/fd/N, which a close-on-exec descriptor would have closed; a text
+// without "#!" runs under /bin/sh as execvp would run it, by the same name.
 int execFile(const ExecArguments& exec, char* const envp[]) noexcept {
-    ::execve(exec.program(), exec.argv(), envp);
+    const bool script = exec.head() == ProgramFile::Head::Interpreted;
+    if (script) setCloseOnExec(exec.fd(), false);
+    programCalls().execveat(exec.fd(), "", exec.argv(), envp, AT_EMPTY_PATH);
     const int error = errno;
-    if (error == ENOEXEC && runsAsShellScript(exec.program())) ::execve(SHELL, exec.shellArgv(), envp);
+    if (error == ENOEXEC && exec.head() == ProgramFile::Head::ShellText) {
+        setCloseOnExec(exec.fd(), false);
+        ::execve(SHELL, exec.shellArgv(), envp);
+    }
+    setCloseOnExec(exec.fd(), true);
     return error;
 }
 
@@ -80,45 +70,6 @@ private:
     std::array<struct sigaction, NSIG> actions_{};
 };
 
-// Descriptors that send this process SIGIO on input stop doing so, and start
-// again after a failed exec: a SIGIO raised while the exec runs would reach the
-// new program after the exec has reset the handler, and kill it.
-class InputSignalsQuiet {
-public:
-    InputSignalsQuiet() {
-        DIR* dir = ::opendir("/proc/self/fd");
-        if (!dir) return;
-        while (const dirent* entry = ::readdir(dir)) {
-            const int fd = std::atoi(entry->d_name);
-            if (fd == ::dirfd(dir) || (fd == 0 && entry->d_name[0] != '0')) continue;
-            const int flags = ::fcntl(fd, F_GETFL);
-            if (flags < 0 || !(flags & O_ASYNC) || ::fcntl(fd, F_GETOWN) != ::getpid()) continue;
-            ::fcntl(fd, F_SETFL, flags & ~O_ASYNC);
-            ::fcntl(fd, F_SETOWN, 0);
-            quieted_.push_back(fd);
-        }
-        ::closedir(dir);
-    }
-    void rearm() const {
-        for (int fd : quieted_) {
-            ::fcntl(fd, F_SETOWN, ::getpid());
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_ASYNC);
-        }
-    }
-
-private:
-    std::vector<int> quieted_;
-};
-
-void discardPending(int signal) {
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    const timespec now{};
-    while (::sigtimedwait(&only, nullptr, &now) == signal) {
-    }
-}
-
 }  // namespace
 
 std::vector<char*> nullEndedPointers(const std::vector<std::string>& strings, std::size_t from) {
@@ -128,12 +79,13 @@ std::vector<char*> nullEndedPointers(const std::vector<std::string>& strings, st
     return result;
 }
 
-ExecArguments::ExecArguments(std::string path, std::vector<std::string> arguments) {
-    strings_.push_back(std::move(path));
+ExecArguments::ExecArguments(const ProgramFile& program, std::vector<std::string> arguments)
+    : fd_(program.fd()), head_(program.head()) {
+    strings_.push_back("/dev/fd/" + std::to_string(fd_));
     strings_.insert(strings_.end(), arguments.begin(), arguments.end());
     argv_ = nullEndedPointers(strings_, 1);
     shellArgv_ = nullEndedPointers(strings_, 2);
-    shellArgv_.insert(shellArgv_.begin(), {const_cast<char*>(SHELL), const_cast<char*>(this->program())});
+    shellArgv_.insert(shellArgv_.begin(), {const_cast<char*>(SHELL), const_cast<char*>(strings_.front().c_str())});
 }
 
 AllSignalsBlocked::AllSignalsBlocked() {
@@ -146,8 +98,6 @@ AllSignalsBlocked::~AllSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_,
 
 int replaceProcess(const ExecArguments& exec, bool ownProgram) {
     AllSignalsBlocked blocked;
-    InputSignalsQuiet quiet;
-    discardPending(SIGIO);
     SavedActions actions;
     if (!ownProgram) setAllToDefault();
     const sigset_t mask = ownProgram ? g_startMask : noSignals();
@@ -157,7 +107,6 @@ int replaceProcess(const ExecArguments& exec, bool ownProgram) {
     sigfillset(&all);
     ::sigprocmask(SIG_SETMASK, &all, nullptr);
     actions.restore();
-    quiet.rearm();
     return error;
 }
 
@@ -170,10 +119,6 @@ int execForeignInChild(const ExecArguments& exec, char* const envp[]) noexcept {
 
 int resourceErrorCode(int error) { return error == EMFILE || error == ENFILE ? TOO_MANY_FILES : OUT_OF_MEMORY; }
 
-int execErrorCode(int error, const std::string& path) {
-    if (error == ENOMEM || error == E2BIG || error == EAGAIN) return OUT_OF_MEMORY;
-    struct stat info {};
-    return error == EACCES || error == EPERM || ::stat(path.c_str(), &info) == 0 ? ACCESS_DENIED : FILE_NOT_FOUND;
-}
+int execErrorCode(int error) { return error == ENOMEM || error == E2BIG || error == EAGAIN ? OUT_OF_MEMORY : ACCESS_DENIED; }
 
 }  // namespace kx

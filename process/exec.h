@@ -1,32 +1,37 @@
 #pragma once
 // The one way this process runs another program. An exec keeps the signal
 // mask, the pending signals and the ignored ones, so each exec puts back the
-// mask the program started with, leaves no input signal armed or pending, and
-// for a program that is not the suite's own, sets every signal to its default
-// action with none blocked.
+// mask the program started with, and for a program that is not the suite's
+// own, sets every signal to its default action with none blocked.
 #include <csignal>
 #include <string>
 #include <vector>
+
+#include "process/program_file.h"
 
 namespace kx {
 
 // The argv or envp form of `strings` from `from` on; the strings must outlive it.
 std::vector<char*> nullEndedPointers(const std::vector<std::string>& strings, std::size_t from = 0);
 
-// A program and its arguments in argv form, with the form that runs it under
-// /bin/sh when the kernel does not know its format (a script without "#!").
+// A judged program and its arguments (the first is its argv[0]) in argv form,
+// with the form that runs it under /bin/sh as "/dev/fd/N" when the kernel
+// does not know its format (a text without "#!"). The program must outlive it.
 class ExecArguments {
 public:
-    ExecArguments(std::string path, std::vector<std::string> arguments);
+    ExecArguments(const ProgramFile& program, std::vector<std::string> arguments);
     ExecArguments(const ExecArguments&) = delete;
     ExecArguments& operator=(const ExecArguments&) = delete;
 
-    const char* program() const { return strings_.front().c_str(); }
+    int fd() const { return fd_; }
+    ProgramFile::Head head() const { return head_; }
     char* const* argv() const { return argv_.data(); }
     char* const* shellArgv() const { return shellArgv_.data(); }
 
 private:
-    std::vector<std::string> strings_;  // the program, then the arguments
+    int fd_;
+    ProgramFile::Head head_;
+    std::vector<std::string> strings_;  // "/dev/fd/N", then the arguments
     std::vector<char*> argv_, shellArgv_;
 };
 
@@ -55,8 +60,8 @@ int execForeignInChild(const ExecArguments& exec, char* const envp[]) noexcept;
 // The error code of a resource that ran short (a descriptor, a process, memory): 67 or 7.
 int resourceErrorCode(int error);
 
-// The error code of a failed exec of `path`: 7 out of memory, 53 when the file
-// is missing, 75 for a file that is there and cannot or may not be run.
-int execErrorCode(int error, const std::string& path);
+// The error code of a failed exec of a judged program, which is there: 7 out
+// of memory, else 75, as it cannot or may not be run.
+int execErrorCode(int error);
 
 }  // namespace kx

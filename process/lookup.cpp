@@ -114,10 +114,6 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
     return candidates.best();
 }
 
-bool inProgramDirectory(const std::string& path, const std::string& programDir) {
-    return sameFolder(fs::path(path).parent_path().string(), programDir);
-}
-
 std::string chooseInterpreter(const char* comspec, const char* shell) {
     if (comspec && *comspec) return comspec;
     if (shell && *shell) return shell;

@@ -39,9 +39,6 @@ std::optional<std::string> findModule(const Text& moduleName, const std::string&
                                       const std::string& currentDir,
                                       const std::string& localDir = LOCAL_MODULE_DIRECTORY);
 
-// Whether `path` is a file of the suite's own program folder.
-bool inProgramDirectory(const std::string& path, const std::string& programDir);
-
 // The command interpreter: COMSPEC when set, else SHELL, else /bin/sh.
 std::string chooseInterpreter(const char* comspec, const char* shell);
 

@@ -8,12 +8,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "console/error_words.h"
-#include "host/planted.h"
 #include "process/child_signals.h"
 #include "process/dos_shell.h"
 #include "process/exec.h"
 #include "process/lookup.h"
+#include "process/program_file.h"
 #include "process/screen_handover.h"
 
 extern char** environ;
@@ -26,11 +25,6 @@ Text listOfFolders(const std::vector<std::string>& folders) {
     for (const auto& folder : folders)
         list += (list.empty() ? "" : ", ") + (folder == CURRENT_DIRECTORY ? Text("the current folder") : folder);
     return list;
-}
-
-// A failure to run the program at `path`, named in the plain words.
-[[noreturn]] void raiseRunError(int code, const std::string& path, Where where) {
-    throw RunError{code, static_cast<int>(where.line()), {}, fileErrorWords(path, code)};
 }
 
 void writeErrno(int fd, int error) noexcept {
@@ -64,12 +58,12 @@ ProcessRunner::ProcessRunner(TerminalHandover handover, std::string programDir, 
     : handover_(std::move(handover)), programDir_(std::move(programDir)), localDir_(std::move(localDir)) {}
 
 void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Where where) {
-    auto program = findModule(moduleName, programDir_, CURRENT_DIRECTORY, localDir_);
-    if (!program) raiseMissingModule(moduleName, where);
-    if (plantedOnPath(*program)) raiseRunError(ACCESS_DENIED, *program, where);
+    auto found = findModule(moduleName, programDir_, CURRENT_DIRECTORY, localDir_);
+    if (!found) raiseMissingModule(moduleName, where);
+    const ProgramFile program = ProgramFile::open(*found, where);
     // Only the suite's own programs may see the screen and keep raw mode.
-    const bool own = inProgramDirectory(*program, programDir_);
-    const ExecArguments exec(*program, {*program});
+    const bool own = program.inFolder(programDir_);
+    const ExecArguments exec(program, {*found});
     std::optional<ScreenHandover> handed;
     if (own) {
         const Text terminal = handover_.handOn();
@@ -80,12 +74,12 @@ void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Wh
             throw;
         }
     } else {
-        handover_.leave();
+        handover_.leave(false);
     }
     const int error = replaceProcess(exec, own);
     handed.reset();
     handover_.back();
-    raiseRunError(execErrorCode(error, *program), *program, where);
+    raiseProgramError(execErrorCode(error), *found, where);
 }
 
 void ProcessRunner::raiseMissingModule(const Text& moduleName, Where where) const {
@@ -102,20 +96,22 @@ bool ProcessRunner::runDosShell(Where where) { return runInterpreter("", true, w
 
 bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where where) {
     std::string interpreter = chooseInterpreter(std::getenv("COMSPEC"), std::getenv("SHELL"));
-    auto program = resolveExecutable(interpreter, std::getenv("PATH"));
-    if (!program) raiseRunError(FILE_NOT_FOUND, interpreter, where);
-    if (plantedOnPath(*program)) raiseRunError(ACCESS_DENIED, *program, where);
+    auto found = resolveExecutable(interpreter, std::getenv("PATH"));
+    if (!found) raiseProgramError(FILE_NOT_FOUND, interpreter, where);
+    const ProgramFile program = ProgramFile::open(*found, where);
     auto environment = childEnvironment(environ, programDir_);
     if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
-    handover_.leave();
-    ChildEnd end = forkExecWait(*program, childArguments(interpreter, command), environment);
+    // A command's output starts at the top of a cleared screen; DOS's
+    // shell starts below the notice that says how to come back.
+    handover_.leave(!command.empty());
+    ChildEnd end = forkExecWait(program, childArguments(interpreter, command), environment);
     handover_.back();
     if (end.forkError) raiseError(resourceErrorCode(end.forkError), where);
-    if (end.execError) raiseRunError(execErrorCode(end.execError, *program), *program, where);
+    if (end.execError) raiseProgramError(execErrorCode(end.execError), *found, where);
     return failed(end.status);
 }
 
-ProcessRunner::ChildEnd ProcessRunner::forkExecWait(const std::string& program,
+ProcessRunner::ChildEnd ProcessRunner::forkExecWait(const ProgramFile& program,
                                                     const std::vector<std::string>& arguments,
                                                     const std::vector<std::string>& environment) {
     const ExecArguments exec(program, arguments);

@@ -7,15 +7,17 @@
 
 #include "console/process_services.h"
 #include "process/lookup.h"
+#include "process/program_file.h"
 
 namespace kx {
 
 // What the terminal does around leaving this program: `leave` shows the
-// screen and hands the shell's modes back, `back` takes raw mode again.
+// screen and hands the shell's modes back (`cleared`: and clears the
+// terminal for a command's output), `back` takes raw mode again.
 // `handOn`, for the suite's own programs, shows the screen and keeps raw mode;
 // it returns the terminal's state for the program to take over.
 struct TerminalHandover {
-    std::function<void()> leave;
+    std::function<void(bool cleared)> leave;
     std::function<void()> back;
     std::function<Text()> handOn;
 };
@@ -41,7 +43,7 @@ private:
     };
     [[noreturn]] void raiseMissingModule(const Text& moduleName, Where where) const;
     bool runInterpreter(const Text& command, bool dosShell, Where where);
-    ChildEnd forkExecWait(const std::string& program, const std::vector<std::string>& arguments,
+    ChildEnd forkExecWait(const ProgramFile& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment);
 
     TerminalHandover handover_;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/handed_screen.h"
+#include "host/unique_fd.h"
 
 namespace kx {
 
@@ -19,7 +20,7 @@ public:
     ScreenHandover& operator=(const ScreenHandover&) = delete;
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // What the program before the exec handed to this very process: read once,

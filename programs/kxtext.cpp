@@ -1,4 +1,5 @@
 // kxtext: the analyses from the shell.
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "kxtext/kxtext.h"
 
 int main(int argc, char** argv) {
+    // Texts are judged as the modules judge them, by the locale's encoding.
+    std::setlocale(LC_CTYPE, "");
     kx::useLinkedEngine(*kxa_api_table());
     kx::DiskTextFiles texts;
     kx::useTextFiles(texts);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "console/error_words.h"
+#include "console/terminal_safe.h"
 #include "files/names.h"
 #include "process/lookup.h"
 #include "settings/settings.h"
@@ -31,29 +32,14 @@ bool settingsFileMissing(const std::string& errorWords) {
     return errorWords == fileErrorWords(settings, FILE_NOT_FOUND) && ::access(settings.c_str(), F_OK) != 0;
 }
 
-// The words as the terminal may be given them: a file's name, which another
-// user may have chosen through a link, could otherwise hold control
-// sequences (a new title, colours, a cleared screen). Each control character,
-// C1 ones in their UTF-8 form too, is shown as '?', as ls -q does.
-std::string printable(const std::string& words) {
-    std::string shown;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const auto c = static_cast<unsigned char>(words[i]);
-        const bool c1 = c == 0xC2 && i + 1 < words.size() && static_cast<unsigned char>(words[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(words[i + 1]) <= 0x9F;
-        if (c1) ++i;
-        shown += c < 0x20 || c == 0x7F || c1 ? '?' : words[i];
-    }
-    return shown;
-}
-
 }  // namespace
 
 void writeErrorLine(int status, const std::string& errorWords) {
     constexpr int ERROR_STOP = 1;
     if (status != ERROR_STOP) return;
     if (!settingsFileMissing(errorWords)) {
-        std::fprintf(stderr, "%s: %s\n", programName().c_str(), printable(errorWords).c_str());
+        // A file's name, which another user may have chosen, as the terminal may take it.
+        std::fprintf(stderr, "%s: %s\n", programName().c_str(), terminalSafe(errorWords, false, true).c_str());
         return;
     }
     auto found = defaultSettingsFile(programDirectory());

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/handed_screen.h"
 #include "console/hex_text.h"
 
 namespace kx {
@@ -21,7 +22,10 @@ std::deque<Text> splitKeys(const Text& joined) {
 
 Text carryTerminal(const CarriedTerminal& terminal) {
     Text keys;
-    for (const Text& key : terminal.keys) keys += key;
+    for (const Text& key : terminal.keys) {
+        if (keys.size() + key.size() > HANDED_KEY_BYTES) break;
+        keys += key;
+    }
     const std::string_view modes(reinterpret_cast<const char*>(&terminal.shell), sizeof terminal.shell);
     return toHex(modes) + SEPARATOR + toHex(keys) + SEPARATOR + toHex(terminal.pending);
 }

@@ -18,6 +18,7 @@ struct CarriedTerminal {
     std::string pending;  // the start of a key sequence whose rest is still to come
 };
 
+// The keys only as far as HANDED_KEY_BYTES (console/handed_screen.h) holds them.
 Text carryTerminal(const CarriedTerminal& terminal);
 std::optional<CarriedTerminal> carriedTerminalFrom(const Text& text);
 

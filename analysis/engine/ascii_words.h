@@ -29,8 +29,6 @@ inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
     return t;
 }();
 
-inline std::uint8_t asciiClass(unsigned char c) { return c < 128 ? ASCII_CLASSES[c] : std::uint8_t{A_OTHER}; }
-
 inline bool isWordPart(std::uint8_t k) { return (k & WORD_PARTS) != 0; }
 
 // The rule status of a segment, as the break iterator gives it: that of the

@@ -5,24 +5,13 @@
 #include "analysis/engine/segmenter.h"
 #include "analysis/engine/unicode_text.h"
 
-namespace {
-
-// A (text, line) as one word for the comparison on every count.
-constexpr std::uint64_t NOWHERE = UINT64_MAX;
-std::uint64_t placeOf(std::uint32_t text, std::uint64_t line) {
-    return (static_cast<std::uint64_t>(text) << 40) | std::min<std::uint64_t>(line, (1ULL << 40) - 1);
-}
-
-}  // namespace
-
 std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot) {
     const auto index = static_cast<std::uint32_t>(types.size());
     const std::uint64_t record = arena.size();
     const std::size_t keyWords = kxa::wordsOf(key.size());
-    arena.resize(record + 2 + keyWords + (keepReferences ? 2 : 0), 0);
+    arena.resize(record + 3 + keyWords, 0);
     arena[record + 1] = (static_cast<std::uint64_t>(index) << 32) | key.size();
     std::memcpy(&arena[record + 2], key.data(), key.size());
-    if (keepReferences) arena[record + 2 + keyWords] = NOWHERE;
     Cold cold{record, 0, 0};
     if (!shown.empty() && shown != key) {
         cold.shown = static_cast<std::uint32_t>(shownArena.size());
@@ -50,13 +39,10 @@ void kxa_counts::grow() {
 void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t line) {
     ++arena[record];
     ++tokens;
-    if (!keepReferences) return;
-    std::uint64_t* last = referenceWords(record);
-    const std::uint64_t where = placeOf(text, line);
-    if (last[0] == where) return;
-    last[0] = where;
-    ++last[1];
-    references.add(typeOfRecord(record), text, line);
+    std::uint64_t& texts = textsWord(record);
+    const std::uint64_t mark = static_cast<std::uint64_t>(text) + 1;
+    if ((texts >> 32) != mark) texts = (mark << 32) | ((texts & 0xffffffffULL) + 1);
+    if (keepReferences) references.add(typeOfRecord(record), text, line);
 }
 
 namespace {
@@ -78,7 +64,7 @@ void kxa_counts::lookUpPending() {
         const std::uint64_t record = findWords(keys.data() + p.key, p.keyLength, p.hash, [&] {
             if (p.wordLength == 0) return std::string_view();
             shownScratch.clear();
-            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failed = true;
+            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failure.mark(KXA_ICU_FAILED);
             return std::string_view(shownScratch);
         });
         count(record, p.text, p.line);
@@ -93,7 +79,7 @@ void kxa_counts::flush() noexcept {
     try {
         lookUpPending();
     } catch (...) {
-        failed = true;
+        failure.mark(KXA_OUT_OF_MEMORY);
         pending.clear();
         keysUsed = 0;
         shownWords.clear();
@@ -119,7 +105,7 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
     bool ok = true;
     if (!ascii) {
         scratch.clear();
-        ok = kxa::appendFolded({piece + start, n}, caseCounts, scratch);
+        ok = kxa::appendFolded({piece + start, n}, options, scratch);
         length = scratch.size();
         key = keyRoom(kxa::wordsOf(length));
         if (length > 0) {
@@ -160,7 +146,8 @@ bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t le
         if (!addWord(padded, start, n, text, line)) ok = false;
         if (pending.size() == BATCH) lookUpPending();
     });
-    return segmented && ok && !failed;
+    if (!segmented || !ok) failure.mark(KXA_ICU_FAILED);
+    return !firstFailure().failed();
 }
 
 void kxa_counts::merge(kxa_counts& from) {
@@ -189,18 +176,15 @@ void kxa_counts::merge(kxa_counts& from) {
             const std::size_t length = from.keyLengthOf(fromRecord);
             const std::uint64_t r = findWords(&from.arena[fromRecord + 2], length, hashes[j], [&] { return from.shownOf(i); });
             arena[r] += from.arena[fromRecord];
-            if (keepReferences && from.referencesOf(i) > 0) {
-                const std::uint64_t* f = from.referenceWords(fromRecord);
-                std::uint64_t* t = referenceWords(r);
-                t[0] = f[0];
-                t[1] += f[1];
-            }
+            // `from`'s texts all come after ours: no text is counted twice.
+            const std::uint64_t fromTexts = from.textsWord(fromRecord);
+            textsWord(r) = (fromTexts & ~0xffffffffULL) | ((textsWord(r) + fromTexts) & 0xffffffffULL);
             mapped[i] = typeOfRecord(r);
         }
     }
     tokens += from.tokens;
     if (keepReferences) references.addAll(from.references, mapped);
-    failed = failed || from.failed;
+    failure.keep(from.failure);
     from.types.clear();
     from.arena.clear();
     from.shownArena.clear();

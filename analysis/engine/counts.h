@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/engine/failure.h"
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/reference_store.h"
 #include "analysis/engine/word_keys.h"
 
 struct kxa_counts {
     // Arena record, in 8-byte units: count; type index << 32 | key length;
-    // the key's bytes, padded; for an index, the (text, line) last counted
-    // and the number of references.
+    // the key's bytes, padded; (the text last counted + 1) << 32 | the
+    // number of texts counted. An index keeps a reference per occurrence.
     struct Cold {
         std::uint64_t record;              // in the arena
         std::uint32_t shown, shownLength;  // in `shownArena`; length 0: the key
@@ -23,7 +24,7 @@ struct kxa_counts {
 
     int options = 0;
     bool keepReferences = false;
-    bool failed = false;
+    kxa::Failure failure;
     std::uint64_t tokens = 0;
     std::vector<std::uint64_t> arena;
     std::vector<Cold> types;
@@ -69,13 +70,13 @@ struct kxa_counts {
         const Cold& t = types[type];
         return t.shownLength == 0 ? keyOf(type) : std::string_view(shownArena.data() + t.shown, t.shownLength);
     }
-    // The words after the key of a record: the last (text, line), the references.
-    std::uint64_t* referenceWords(std::uint64_t r) { return &arena[r + 2 + kxa::wordsOf(keyLengthOf(r))]; }
-    std::uint64_t referencesOf(std::uint32_t type) const {
-        if (!keepReferences) return 0;
+    // The word after the key of a record: the texts that hold the type.
+    std::uint64_t& textsWord(std::uint64_t r) { return arena[r + 2 + kxa::wordsOf(keyLengthOf(r))]; }
+    std::uint64_t textsOf(std::uint32_t type) const {
         const std::uint64_t r = types[type].record;
-        return arena[r + 2 + kxa::wordsOf(keyLengthOf(r)) + 1];
+        return arena[r + 2 + kxa::wordsOf(keyLengthOf(r))] & 0xffffffffULL;
     }
+    std::uint64_t referencesOf(std::uint32_t type) const { return keepReferences ? countOf(type) : 0; }
 
     // The arena record of the padded `key`; a new type, shown as `shown()`
     // ("": as the key), when absent. The caller has made room for it.
@@ -88,6 +89,8 @@ struct kxa_counts {
     // Looks up the words still waiting: before the table is read. A failure
     // marks the table failed.
     void flush() noexcept;
+    // The first failure of the counting or of its references.
+    const kxa::Failure& firstFailure() const { return failure.failed() ? failure : references.failure(); }
 
 private:
     void lookUpPending();

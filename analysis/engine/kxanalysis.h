@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 1
+#define KXA_VERSION 2
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -25,6 +25,17 @@ extern "C" {
 enum {
     KXA_CASE = 1,    /* case counts: words are compared after NFC only */
     KXA_NUMBERS = 2, /* numbers are words */
+    KXA_FULL_FOLD = 4, /* full case folding ("daß" and "dass" one word), not simple */
+};
+
+/* Why counting failed: what counts_failed says. */
+enum {
+    KXA_FINE = 0,
+    KXA_OUT_OF_MEMORY = 1,
+    KXA_NO_TEMPORARY = 2, /* the temporary file could not be made */
+    KXA_DISK_FULL = 3,    /* writing the temporary file */
+    KXA_IO_ERROR = 4,     /* writing or reading the temporary file */
+    KXA_ICU_FAILED = 5,
 };
 
 /* What a segment is, from its word-break rule status. */
@@ -50,10 +61,12 @@ typedef struct kxa_type {
     const char* shown;
     size_t shown_length;
     uint64_t count;
-    uint64_t references; /* distinct (text, line) references, when kept */
+    uint64_t references; /* references, when kept: one per occurrence */
+    uint64_t texts;      /* the texts that hold it */
 } kxa_type;
 
-/* One reference of a word type: a text (its number in the run) and a line. */
+/* One reference of a word type: a text (its number in the run) and a line,
+ * once for every occurrence, so that a line with the word twice is there twice. */
 typedef struct kxa_reference {
     uint32_t text;
     uint64_t line;
@@ -71,7 +84,8 @@ typedef struct kxa_api {
     /* The same through ICU alone: the yardstick of the fast tier. */
     int (*segment_icu)(kxa_segmenter*, const char* text, size_t length, kxa_word_fn fn, void* context);
 
-    /* The compared form of a word: case folding and NFC, or NFC alone with KXA_CASE. */
+    /* The compared form of a word: simple case folding (full with
+     * KXA_FULL_FOLD) and NFC, or NFC alone with KXA_CASE. */
     size_t (*fold)(const char* word, size_t length, int options, char* out, size_t capacity);
     /* The shown form of a word: lower-cased (root locale). */
     size_t (*lower)(const char* word, size_t length, char* out, size_t capacity);
@@ -89,13 +103,13 @@ typedef struct kxa_api {
     /* The locale name the collator was made for ("root" for the root collation). */
     const char* (*collator_locale)(const kxa_collator*);
 
-    /* Counting. `options` are the word options; `references` keeps every
-     * distinct (text, line) of every type, spilled to a private temporary
-     * file past 32 MB. */
+    /* Counting. `options` are the word options; `references` keeps the
+     * (text, line) of every occurrence of every type, spilled to a private
+     * temporary file past 32 MB. */
     kxa_counts* (*counts_new)(int options, int references);
     void (*counts_free)(kxa_counts*);
     /* Segments, folds and counts one piece of text of `line` of `text`.
-     * Returns 0, or -1 when out of memory or ICU failed. The last words are
+     * Returns 0, or -1 when the table has failed (counts_failed says why). The last words are
      * looked up in a batch when the table is next read or added to: a table
      * is read by one thread at a time until its first read. */
     int (*counts_add)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line);
@@ -110,8 +124,10 @@ typedef struct kxa_api {
      * `capacity` from `first` on and returns how many it filled. Any order
      * works; the order given to counts_order is fast. */
     size_t (*counts_references)(kxa_counts*, size_t index, uint64_t first, kxa_reference* out, size_t capacity);
-    /* Reading references failed (the temporary file): nonzero. */
-    int (*counts_failed)(const kxa_counts*);
+    /* Why counting or reading references failed: KXA_FINE (0) or the
+     * first failure's kind. `error_number`, when not NULL, gets the
+     * system's error number of that failure (0 when there is none). */
+    int (*counts_failed)(const kxa_counts*, int* error_number);
 
     /* Search terms: words, or patterns with '*' and '?', compared as words
      * are. NULL for a term with nothing to find. */
@@ -129,6 +145,9 @@ typedef struct kxa_api {
      * types, say alphabetical): reading them in that order reads a spilled
      * temporary file in few passes. Returns 0, or -1 when out of memory. */
     int (*counts_order)(kxa_counts*, const uint32_t* order, size_t count);
+
+    /* The folder where the temporary files are made: TMPDIR, else /tmp. */
+    const char* (*temporary_folder)(void);
 } kxa_api;
 
 /* The table; in the library as the symbol KXA_ENTRY names. */

@@ -36,11 +36,13 @@ std::u32string codePoints(std::string_view utf8) {
 }
 
 // The wildcard match of console/name_case.h over code points: the engine
-// links only ICU, so it keeps a copy of its own.
-bool globMatches(std::u32string_view glob, std::u32string_view word) {
+// links only ICU, so it keeps a copy of its own. `word` holds code points, or
+// ASCII bytes (the usual word, matched without a conversion).
+template <typename Word>
+bool globMatches(std::u32string_view glob, const Word& word) {
     std::size_t g = 0, w = 0, starG = std::u32string_view::npos, starW = 0;
     while (w < word.size()) {
-        if (g < glob.size() && (glob[g] == U'?' || glob[g] == word[w])) {
+        if (g < glob.size() && (glob[g] == U'?' || glob[g] == static_cast<char32_t>(word[w]))) {
             ++g;
             ++w;
         } else if (g < glob.size() && glob[g] == U'*') {
@@ -73,20 +75,33 @@ std::string longestAsciiLiteral(std::string_view folded) {
     return best;
 }
 
-// Characters whose folding holds ASCII letters (ß, İ, ŉ, ſ, ǰ, ẖ..ẚ, ẞ, the
-// Kelvin sign, the ligatures ﬀ..ﬆ): a line with one may hold a hit that no
-// byte search for the literal finds.
-bool foldsToAscii(const unsigned char* s, std::size_t i, std::size_t n) {
+// The foldings in force, as bits: the compared form of some characters holds ASCII under some only.
+constexpr unsigned CASE_KEPT = 1, SIMPLE_FOLD = 2, FULL_FOLD = 4, EVERY_FOLD = 7;
+
+unsigned foldingOf(int options) {
+    if ((options & KXA_CASE) != 0) return CASE_KEPT;
+    return (options & KXA_FULL_FOLD) != 0 ? FULL_FOLD : SIMPLE_FOLD;
+}
+
+// The foldings under which the compared form of the character at `i` holds
+// ASCII (ICU's case folding and NFC, checked over every code point by a
+// test): a line with one may hold a hit that no byte search for the literal
+// finds. Under simple folding ſ and the Kelvin sign; under full folding also
+// ß, ẞ, İ, ŉ, ẚ and the ligatures ﬀ..ﬆ; under any, the Greek question mark
+// and varia, whose NFC is ASCII.
+unsigned foldingsToAscii(const unsigned char* s, std::size_t i, std::size_t n) {
     const auto at = [&](std::size_t k) -> unsigned { return i + k < n ? s[i + k] : 0u; };
     switch (s[i]) {
-        case 0xC3: return at(1) == 0x9F;
-        case 0xC4: return at(1) == 0xB0;
-        case 0xC5: return at(1) == 0x89 || at(1) == 0xBF;
-        case 0xC7: return at(1) == 0xB0;
-        case 0xE1: return at(1) == 0xBA && ((at(2) >= 0x96 && at(2) <= 0x9A) || at(2) == 0x9E);
-        case 0xE2: return at(1) == 0x84 && at(2) == 0xAA;
-        case 0xEF: return at(1) == 0xAC && at(2) >= 0x80 && at(2) <= 0x86;
-        default: return false;
+        case 0xC3: return at(1) == 0x9F ? FULL_FOLD : 0;
+        case 0xC4: return at(1) == 0xB0 ? FULL_FOLD : 0;
+        case 0xC5: return at(1) == 0x89 ? FULL_FOLD : at(1) == 0xBF ? SIMPLE_FOLD | FULL_FOLD : 0;
+        case 0xCD: return at(1) == 0xBE ? EVERY_FOLD : 0;
+        case 0xE1:
+            if (at(1) == 0xBA && (at(2) == 0x9A || at(2) == 0x9E)) return FULL_FOLD;
+            return at(1) == 0xBF && at(2) == 0xAF ? EVERY_FOLD : 0;
+        case 0xE2: return at(1) == 0x84 && at(2) == 0xAA ? EVERY_FOLD : 0;
+        case 0xEF: return at(1) == 0xAC && at(2) >= 0x80 && at(2) <= 0x86 ? FULL_FOLD : 0;
+        default: return 0;
     }
 }
 
@@ -101,7 +116,8 @@ bool needleAt(const unsigned char* s, std::size_t i, std::size_t n, std::string_
 // occurs in any case, or a character folding to ASCII starts; n when none.
 // Sixteen bytes at a time: the first two bytes of the needle, case folded
 // where they are letters, and every lead byte from 0xC3 up.
-std::size_t findCandidate(const unsigned char* s, std::size_t n, std::size_t from, std::string_view needle) {
+std::size_t findCandidate(const unsigned char* s, std::size_t n, std::size_t from, std::string_view needle,
+                          unsigned folding) {
     const auto first = static_cast<unsigned char>(needle[0]);
     const auto second = static_cast<unsigned char>(needle.size() > 1 ? needle[1] : 0);
     const auto foldMask = [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? 0x20 : 0); };
@@ -122,14 +138,14 @@ std::size_t findCandidate(const unsigned char* s, std::size_t n, std::size_t fro
         while (bits != 0) {
             const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
             bits &= bits - 1;
-            if (s[at] >= 0xC3 ? foldsToAscii(s, at, n) : needleAt(s, at, n, needle)) return at;
+            if (s[at] >= 0xC3 ? (foldingsToAscii(s, at, n) & folding) != 0 : needleAt(s, at, n, needle)) return at;
         }
     }
 #endif
     for (; i < n; ++i) {
         const unsigned char c = s[i];
         if (lowerAscii(c) == first && needleAt(s, i, n, needle)) return i;
-        if (c >= 0xC3 && foldsToAscii(s, i, n)) return i;
+        if (c >= 0xC3 && (foldingsToAscii(s, i, n) & folding) != 0) return i;
     }
     return n;
 }
@@ -142,7 +158,7 @@ kxa_pattern* newPattern(const char* const* terms, const std::size_t* lengths, st
     made->options = options;
     for (std::size_t i = 0; i < count; ++i) {
         std::string folded;
-        if (!appendFolded(std::string_view(terms[i], lengths[i]), (options & KXA_CASE) != 0, folded)) continue;
+        if (!appendFolded(std::string_view(terms[i], lengths[i]), options, folded)) continue;
         if (folded.empty()) continue;
         kxa_pattern::Term term{codePoints(folded), longestAsciiLiteral(folded)};
         if (term.needle.empty()) made->everyLine = true;
@@ -160,15 +176,37 @@ std::size_t patternCandidate(const kxa_pattern* p, const char* text, std::size_t
     if (p->everyLine) return from;
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t best = length;
-    for (const kxa_pattern::Term& term : p->terms) best = std::min(best, findCandidate(s, best, from, term.needle));
+    for (const kxa_pattern::Term& term : p->terms) best = std::min(best, findCandidate(s, best, from, term.needle, foldingOf(p->options)));
     if (best == length) return length;
     while (best > from && s[best - 1] != '\n' && s[best - 1] != '\r') --best;
     return best;
 }
 
+// An ASCII word as its compared form: itself, lower-cased unless case counts.
+struct AsciiWord {
+    const char* bytes;
+    std::size_t length;
+    bool caseCounts;
+    std::size_t size() const { return length; }
+    char32_t operator[](std::size_t i) const {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        return caseCounts ? c : lowerAscii(c);
+    }
+};
+
+bool isAscii(const char* word, std::size_t length) {
+    return std::all_of(word, word + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 int patternMatch(const kxa_pattern* p, const char* word, std::size_t length) {
+    if (isAscii(word, length)) {
+        const AsciiWord w{word, length, (p->options & KXA_CASE) != 0};
+        for (const kxa_pattern::Term& term : p->terms)
+            if (globMatches(term.glob, w)) return 1;
+        return 0;
+    }
     std::string folded;
-    if (!appendFolded(std::string_view(word, length), (p->options & KXA_CASE) != 0, folded)) return 0;
+    if (!appendFolded(std::string_view(word, length), p->options, folded)) return 0;
     const std::u32string w = codePoints(folded);
     for (const kxa_pattern::Term& term : p->terms)
         if (globMatches(term.glob, w)) return 1;

@@ -1,9 +1,12 @@
 #include "analysis/engine/unicode_text.h"
 
+#include "analysis/engine/kxanalysis.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/normalizer2.h>
 
 namespace kxa {
@@ -34,10 +37,17 @@ bool appendNormalized(const icu::UnicodeString& text, std::string& out) {
 
 }  // namespace
 
-bool appendFolded(std::string_view word, bool caseCounts, std::string& out) {
+bool appendFolded(std::string_view word, int options, std::string& out) {
     icu::UnicodeString text = toUnicode(word);
-    if (!caseCounts) text.foldCase(U_FOLD_CASE_DEFAULT);
-    return appendNormalized(text, out);
+    if ((options & KXA_CASE) != 0) return appendNormalized(text, out);
+    if ((options & KXA_FULL_FOLD) != 0) {
+        text.foldCase(U_FOLD_CASE_DEFAULT);
+        return appendNormalized(text, out);
+    }
+    // UnicodeString::foldCase folds fully ("ß" to "ss"): simple folding is per code point.
+    icu::UnicodeString folded;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) folded.append(u_foldCase(text.char32At(i), U_FOLD_CASE_DEFAULT));
+    return appendNormalized(folded, out);
 }
 
 bool appendShown(std::string_view word, bool caseCounts, std::string& out) {

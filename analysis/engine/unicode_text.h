@@ -13,9 +13,10 @@ inline icu::UnicodeString toUnicode(std::string_view utf8) {
 
 inline void appendUtf8(const icu::UnicodeString& text, std::string& out) { text.toUTF8String(out); }
 
-// The compared form: case folding then NFC, or NFC alone when case counts.
+// The compared form under the word options (KXA_CASE, KXA_FULL_FOLD): simple
+// case folding then NFC, full folding then NFC, or NFC alone when case counts.
 // Appends to `out`; false when ICU failed.
-bool appendFolded(std::string_view word, bool caseCounts, std::string& out);
+bool appendFolded(std::string_view word, int options, std::string& out);
 // The shown form: lower-cased (root locale), then NFC.
 bool appendShown(std::string_view word, bool caseCounts, std::string& out);
 bool appendNfc(std::string_view text, std::string& out);

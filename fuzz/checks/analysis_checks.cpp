@@ -51,13 +51,16 @@ std::vector<std::string> blankSeparated(std::string_view text) {
     return words;
 }
 
+// The foldings: case counts, simple folding, full folding.
+constexpr int FOLDINGS[] = {KXA_CASE, 0, KXA_FULL_FOLD};
+
 // The search's byte search for candidate lines skips no line where ICU's
-// words hold a hit of `term`.
-void requireCandidates(const std::vector<std::string>& lines, const std::string& term) {
+// words hold a hit of `term` under the folding `options` give.
+void requireCandidates(const std::vector<std::string>& lines, const std::string& term, int options) {
     const kxa_api& api = analysisEngine();
     const char* terms[] = {term.data()};
     const std::size_t lengths[] = {term.size()};
-    kxa_pattern* pattern = api.pattern_new(terms, lengths, 1, 0);
+    kxa_pattern* pattern = api.pattern_new(terms, lengths, 1, options);
     if (pattern == nullptr) return;
     for (const std::string& line : lines) {
         bool hit = false;
@@ -75,12 +78,13 @@ std::string folded(std::string_view word, int options) {
     return out;
 }
 
-// The table's types, in the order first seen, are ICU's words folded, with
-// case and without.
+// The table's types, in the order first seen, are ICU's words folded, under
+// each folding.
 void requireKeysFolded(const std::vector<std::string>& lines) {
     const kxa_api& api = analysisEngine();
     kxa_segmenter* segmenter = api.segmenter_new();
-    for (const int options : {int{KXA_NUMBERS}, KXA_NUMBERS | KXA_CASE}) {
+    for (const int folding : FOLDINGS) {
+        const int options = KXA_NUMBERS | folding;
         kxa_counts* counts = api.counts_new(options, 0);
         std::vector<std::string> expected;
         std::uint64_t tokens = 0;
@@ -122,8 +126,10 @@ void checkWordTiers(std::string_view data) {
         const std::vector<Segment> words = segments(*line, true);
         if (words.empty()) continue;
         const std::string word = line->substr(words.back().start, words.back().length);
-        requireCandidates(lines, word);
-        requireCandidates(lines, "*" + word.substr(word.size() / 2));
+        for (const int folding : FOLDINGS) {
+            requireCandidates(lines, word, folding);
+            requireCandidates(lines, "*" + word.substr(word.size() / 2), folding);
+        }
         break;
     }
 }

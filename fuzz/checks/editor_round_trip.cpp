@@ -22,10 +22,17 @@ constexpr char CTRL_Z = '\x1a';
 
 using Lines = std::vector<Text>;
 
-// The file's form, judged from its first bytes as the editor does.
+// The file's form, judged from its first bytes as the editor does, and by
+// the first line end after them where they hold none.
 TextForm formOf(const Text& file) {
-    return textFormOfHead(std::string_view(file).substr(0, TEXT_FORM_SCAN), file.size() > TEXT_FORM_SCAN,
-                          localeIsUtf8());
+    const std::string_view head = std::string_view(file).substr(0, TEXT_FORM_SCAN);
+    const bool cut = file.size() > TEXT_FORM_SCAN;
+    TextForm form = textFormOfHead(head, cut, localeIsUtf8());
+    if (lineEndsFollowHead(head, cut)) {
+        const std::size_t end = file.find_first_of(std::string_view("\r\n\x1a", 3), TEXT_FORM_SCAN);
+        form.lineEnds = lineEndsOfFirstEnd(end == Text::npos || file[end] == CTRL_Z ? NO_BYTE : file[end]);
+    }
+    return form;
 }
 
 // The file's lines by the whole-line rules, uncut, up to the Ctrl+Z that ends

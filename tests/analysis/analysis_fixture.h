@@ -26,16 +26,16 @@ inline AnalysisRun runOver(const std::vector<std::string>& files, unsigned threa
     return run;
 }
 
-inline std::string tsvOf(const ResultTable& table) {
+inline std::string writtenAs(const ResultTable& table, TableForm form, TextForm text = {LineEnds::Lf, true}) {
     std::string out;
-    writeTsv(table, [&out](std::string_view part) { out.append(part); });
+    writeTable(table, form, text, [&out](std::string_view part) { out.append(part); });
     return out;
 }
 
+inline std::string tsvOf(const ResultTable& table) { return writtenAs(table, TableForm::Tsv); }
+
 inline std::string textFormOf(const ResultTable& table, TextForm form = {LineEnds::Lf, true}) {
-    std::string out;
-    writeTextForm(table, form, [&out](std::string_view part) { out.append(part); });
-    return out;
+    return writtenAs(table, TableForm::Text, form);
 }
 
 }  // namespace kx::test

@@ -2,10 +2,13 @@
 // lines, the row's layout, and the three orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "analysis/kwic.h"
+#include "analysis/engine/kxanalysis.h"
+#include "console/utf8.h"
 #include "analysis/result_format.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/headless.h"
@@ -21,11 +24,43 @@ std::vector<std::string> keywords(const ResultTable& table) {
 
 TEST(Kwic, FindsWholeWordsAsWordsAreCompared) {
     TempDir dir;
-    writeFile("t.txt", "Love, loved LOVE lovely\nglove love's\nSTRASSE stra\xc3\x9f" "e strasse\n");
+    writeFile("t.txt", "Love, loved LOVE lovely\nglove love's\nSTRASSE stra\xc3\x9f" "e strasse STRAẞE\n");
     const KwicResult result = searchTexts(runOver({"t.txt"}), {"love", "strasse", "lov?d"});
     std::vector<std::string> found;
     for (const KwicHit& hit : result.hits) found.push_back(std::to_string(hit.line) + ":" + hit.keyword);
-    EXPECT_EQ(found, (std::vector<std::string>{"1:Love", "1:loved", "1:LOVE", "3:STRASSE", "3:straße", "3:strasse"}));
+    EXPECT_EQ(found, (std::vector<std::string>{"1:Love", "1:loved", "1:LOVE", "3:STRASSE", "3:strasse"}));
+    // ß is a letter of its own; ẞ folds to it, and full folding makes it ss.
+    AnalysisRun run = runOver({"t.txt"});
+    found.clear();
+    for (const KwicHit& hit : searchTexts(run, {"straße"}).hits) found.push_back(hit.keyword);
+    EXPECT_EQ(found, (std::vector<std::string>{"straße", "STRAẞE"}));
+    run.words.fullFolding = true;
+    found.clear();
+    for (const KwicHit& hit : searchTexts(run, {"strasse"}).hits) found.push_back(hit.keyword);
+    EXPECT_EQ(found, (std::vector<std::string>{"STRASSE", "straße", "strasse", "STRAẞE"}));
+}
+
+// The byte search for candidate lines finds a line with any character whose
+// compared form holds ASCII under the folding in force, and no other: checked
+// against ICU's folding over every code point of the first three planes.
+TEST(Kwic, CandidateLinesFollowTheFolding) {
+    const kxa_api& api = analysisEngine();
+    for (const int folding : {int{KXA_CASE}, 0, int{KXA_FULL_FOLD}}) {
+        const char* terms[] = {"q"};
+        const std::size_t lengths[] = {1};
+        kxa_pattern* pattern = api.pattern_new(terms, lengths, 1, folding);
+        ASSERT_NE(pattern, nullptr);
+        for (char32_t c = 0x80; c < 0x30000; ++c) {
+            if (c >= 0xD800 && c < 0xE000) continue;
+            const std::string line = encodeUtf8(c);
+            char folded[64];
+            const std::size_t n = std::min(api.fold(line.data(), line.size(), folding, folded, sizeof folded), sizeof folded);
+            const bool ascii = std::any_of(folded, folded + n, [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+            const bool candidate = api.pattern_candidate(pattern, line.data(), line.size(), 0) < line.size();
+            ASSERT_EQ(candidate, ascii) << "U+" << std::hex << static_cast<unsigned>(c) << " folding " << folding;
+        }
+        api.pattern_free(pattern);
+    }
 }
 
 TEST(Kwic, PatternsMatchWithinOneWord) {
@@ -79,6 +114,24 @@ TEST(KwicRow, AlignsOnTheKeyword) {
     hit.right.clear();  // and at its end
     const ResultRow alone = kwicRow("a-very-long-file-name.txt", hit);
     EXPECT_EQ(alone.text, "\u00ABe-name.txt:12" + std::string(31, ' ') + "anger");
+}
+
+// The written contexts end at word boundaries and hold what the row shows.
+TEST(KwicTable, WrittenContextsAreWholeWordsAndHoldTheRowsContexts) {
+    TempDir dir;
+    const std::string before = "whosoever therefore shall humble himself as this little child, the same is",
+                      after = " greatest in the kingdom of heaven, established for evermore and ever";
+    writeFile("t.txt", before + " anger" + after + "\n");
+    const ResultTable table = kwicTable(searchTexts(runOver({"t.txt"}), {"anger"}), KwicOrder::Text);
+    ASSERT_EQ(table.records.size(), 1u);
+    const std::string& left = table.records[0][2];
+    const std::string& right = table.records[0][4];
+    EXPECT_EQ(left, "himself as this little child, the same is");
+    EXPECT_EQ(right, "greatest in the kingdom of heaven, established");
+    const std::string& row = table.rows[0].text;
+    const std::string shownLeft = row.substr(15, 29), shownRight = row.substr(51);
+    EXPECT_EQ(left.substr(left.size() - shownLeft.size()), shownLeft);
+    EXPECT_EQ(right.substr(0, shownRight.size()), shownRight);
 }
 
 TEST(KwicTable, SortsByKeywordThenContextKeepingTextOrderForTies) {

@@ -60,6 +60,24 @@ TEST_P(LineEnds, GiveTheFilesLinesAndNumbers) {
 INSTANTIATE_TEST_SUITE_P(Forms, LineEnds, ::testing::ValuesIn(LINE_CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
 
+// A first line longer than the head: the first line end after it judges the
+// form, so the lines after it keep their numbers, in each form.
+TEST(LongLines, AFirstLineLongerThanTheHeadKeepsTheNumbersAfterIt) {
+    std::string first;
+    for (int i = 0; i < 20000; ++i) first += "abc ";
+    first.pop_back();
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string bytes = first + end + "target" + end + "x" + end + "target" + end;
+        TextReader reader(std::make_unique<MemorySource>(bytes));
+        std::vector<std::string> after;
+        TextPiece piece;
+        while (reader.next(piece))
+            if (piece.line > 1) after.push_back(std::to_string(piece.line) + ":" + std::string(piece.text));
+        EXPECT_EQ(after, (std::vector<std::string>{"2:target", "3:x", "4:target"})) << int{end[0]};
+        EXPECT_EQ(reader.form().lineEnds, end[0] == '\n' ? kx::LineEnds::Lf : kx::LineEnds::CrLf);
+    }
+}
+
 TEST(Encodings, AStrayByteAfterTheHeadGoesThroughTheCodePage) {
     const std::string filler(TEXT_FORM_SCAN, 'x');
     const Read read = readAll("caf\xc3\xa9\n" + filler + "\n\x82t\xc3\xa9\n");
@@ -111,7 +129,7 @@ TEST(Opening, NamesTheReason) {
         return std::string("opened");
     };
     EXPECT_EQ(reason("/nonexistent/file.txt"), "not found");
-    EXPECT_EQ(reason("/"), "a folder");
+    EXPECT_EQ(reason("/"), "is a folder");
     EXPECT_EQ(reason("/dev/null"), "not a regular file");
 }
 

@@ -83,22 +83,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordRules, ::testing::ValuesIn(CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
 
 // Folding compares words; the shown form is lower-cased, not folded.
+// Simple folding keeps ß apart from ss and folds ẞ to ß; full folding makes
+// them one. Either way a word shows as its first occurrence lower-cased, in NFC.
 TEST(WordForms, FoldingComparesAndLowerCaseShows) {
+    const struct {
+        int options;
+        std::vector<std::string> types;
+    } cases[] = {
+        {0, {"straße 2", "strasse 2", "café 2"}},
+        {KXA_FULL_FOLD, {"straße 4", "café 2"}},
+        {KXA_CASE, {"Straße 1", "STRASSE 1", "strasse 1", "STRAẞE 1", "Café 1", "café 1"}},
+    };
     const kxa_api& api = analysisEngine();
-    kxa_counts* counts = api.counts_new(0, 0);
     kxa_segmenter* segmenter = api.segmenter_new();
-    const std::string text = "Straße STRASSE strasse Cafe\u0301 café";
-    ASSERT_EQ(api.counts_add(counts, segmenter, text.data(), text.size(), 0, 1), 0);
-    ASSERT_EQ(api.counts_types(counts), 2u);
-    kxa_type first, second;
-    api.counts_type(counts, 0, &first);
-    api.counts_type(counts, 1, &second);
-    EXPECT_EQ(std::string(first.shown, first.shown_length), "straße");
-    EXPECT_EQ(first.count, 3u);
-    EXPECT_EQ(std::string(second.shown, second.shown_length), "café");  // NFC
-    EXPECT_EQ(second.count, 2u);
+    const std::string text = "Straße STRASSE strasse STRAẞE Cafe\u0301 café";
+    for (const auto& c : cases) {
+        kxa_counts* counts = api.counts_new(c.options, 0);
+        ASSERT_EQ(api.counts_add(counts, segmenter, text.data(), text.size(), 0, 1), 0);
+        std::vector<std::string> types;
+        for (std::size_t i = 0; i < api.counts_types(counts); ++i) {
+            kxa_type type;
+            api.counts_type(counts, i, &type);
+            types.push_back(std::string(type.shown, type.shown_length) + " " + std::to_string(type.count));
+        }
+        EXPECT_EQ(types, c.types) << "options " << c.options;
+        api.counts_free(counts);
+    }
     api.segmenter_free(segmenter);
-    api.counts_free(counts);
 }
 
 // ASCII is lower-cased eight bytes at a time: the bytes beside 'A' and 'Z'

@@ -20,42 +20,6 @@ TEST(TextFunctions, Results) {
     EXPECT_EQ(leftPart("abcdef", 2), "ab");
     EXPECT_EQ(leftPart("abcdef", 6), "abcdef");
     EXPECT_EQ(leftPart("abcdef", 99), "abcdef");
-    EXPECT_EQ(rightPart("abcdef", 0), "");
-    EXPECT_EQ(rightPart("abcdef", 2), "ef");
-    EXPECT_EQ(rightPart("abcdef", 99), "abcdef");
-    EXPECT_EQ(rightPart("", 3), "");
-
-    EXPECT_EQ(repeatChar(0, "x"), "");
-    EXPECT_EQ(repeatChar(3, "\xcdz"), "\xcd\xcd\xcd");
-    EXPECT_EQ(repeatChar(32767, "a").size(), 32767u);
-
-    EXPECT_EQ(joinText("ab", "cd"), "abcd");
-    EXPECT_EQ(joinText(Text(32767, 'a'), "").size(), 32767u);
-}
-
-TEST(TextFunctions, FindTextComparesCodesExactly) {
-    const struct {
-        Text s, t;
-        int expected;
-    } cases[] = {
-        {"HELLO", "hello", 0}, {"say hello", "hello", 5}, {"abcabc", "c", 3}, {"abc", "", 1},
-        {"", "", 0},           {"", "a", 0},              {"ab", "abc", 0},   {"a\xe9z", "\xe9", 2},
-    };
-    for (const auto& c : cases) EXPECT_EQ(findText(c.s, c.t), c.expected) << c.s << " / " << c.t;
-}
-
-TEST(TextFunctions, CompareTextByCodesWithoutCaseFolding) {
-    const struct {
-        Text a, b;
-        int sign;
-    } cases[] = {
-        {"abc", "abc", 0}, {"abc", "abd", -1}, {"ab", "abc", -1}, {"", "a", -1},
-        {"a", "B", 1},     {"\xe9", "z", 1},   {"Z", "a", -1},
-    };
-    for (const auto& c : cases) {
-        const int result = compareText(c.a, c.b);
-        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " / " << c.b;
-    }
 }
 
 TEST(TextFunctions, ErrorCodes) {
@@ -68,12 +32,6 @@ TEST(TextFunctions, ErrorCodes) {
         {"charText -1", [] { charText(-1); }, 5},
         {"charText 256", [] { charText(256); }, 5},
         {"leftPart -1", [] { leftPart("abc", -1); }, 5},
-        {"rightPart -1", [] { rightPart("abc", -1); }, 5},
-        {"repeatChar -1", [] { repeatChar(-1, "a"); }, 5},
-        {"repeatChar of empty", [] { repeatChar(3, ""); }, 5},
-        {"repeatChar 0 of empty", [] { repeatChar(0, ""); }, 5},
-        {"repeatChar too long", [] { repeatChar(32768, "a"); }, 15},
-        {"joinText too long", [] { joinText(Text(32767, 'a'), "b"); }, 15},
     };
     for (const auto& c : cases) {
         try {

@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Only the first 64 KiB count, and the read position stays at the start.
-TEST(TextFormOfAFile, LooksAtTheFirst64KiBOnly) {
+// Only the first 64 KiB count, unless they hold no line end: then the first
+// line end after them does. The read position stays at the start.
+TEST(TextFormOfAFile, LooksAtTheFirst64KiBOrTheFirstLineEnd) {
     TempDir dir;
     const std::string lfLines(64 * 1024, '\n');
     struct Case {
@@ -70,8 +71,14 @@ TEST(TextFormOfAFile, LooksAtTheFirst64KiBOnly) {
         LineEnds lineEnds;
     };
     const std::string crLfLines = "x\n" + std::string(64 * 1024 - 4, 'a') + "\r\n";
+    const auto firstLine = [](std::size_t bytes, const char* end) { return std::string(bytes, 'a') + end + "b\r\nc\r\n"; };
     for (const Case& c : {Case{"a CR LF past the scan", lfLines + "x\r\n", LineEnds::Lf},
-                          Case{"a lone LF past the scan", std::string(64 * 1024, 'a') + "\n", LineEnds::CrLf},
+                          Case{"a first line of 65 535 bytes, then LF", firstLine(65535, "\n"), LineEnds::Lf},
+                          Case{"a first line of 65 536 bytes, then LF", firstLine(65536, "\n"), LineEnds::Lf},
+                          Case{"a first line of 65 537 bytes, then LF", firstLine(65537, "\n"), LineEnds::Lf},
+                          Case{"a first line of 200 000 bytes, then CR LF", firstLine(200000, "\r\n"), LineEnds::CrLf},
+                          Case{"a first line of 65 537 bytes, then a lone CR", firstLine(65537, "\r"), LineEnds::CrLf},
+                          Case{"no line end at all: a new file's form", std::string(200000, 'a'), LineEnds::CrLf},
                           Case{"a CR LF that ends a file of exactly 64 KiB", crLfLines, LineEnds::Lf},
                           Case{"the same CR LF with a byte after it", crLfLines + "y", LineEnds::CrLf}}) {
         writeFile("form.txt", c.bytes);

@@ -14,8 +14,8 @@ rows=(
   "C-f|FORMAT|1 @Text.to.format =poem.txt @Width =  @Write.it.to =  @FORMAT..poem.fmt|f.tsv|line${TAB}text|1${TAB}Whose woods these are I think I know. His house is in the"
   "C-s|SEARCH|1 @Texts =*.txt 2 @Words.or.patterns =woods @SEARCH..3.hits|s.tsv|file${TAB}line${TAB}left${TAB}keyword${TAB}right|poem.txt${TAB}4${TAB}"
   "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW"
-  "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines|woods${TAB}3${TAB}poem.txt${TAB}1,4,8"
-  "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i"
+  "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines${TAB}file_count|woods${TAB}3${TAB}poem.txt${TAB}1,4,8${TAB}3"
+  "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word${TAB}texts|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i${TAB}1"
 )
 
 # How many kovex processes run in the pane, the shell's children and theirs

@@ -1,9 +1,12 @@
-# Saves with a second user about: a link and a file that another user planted
-# in a sticky world-writable folder are refused with error 75 and nothing is
+# Saves with a second user about: a link that another user planted in a
+# sticky world-writable folder is refused as a new file's name, with its
+# reason, and a planted file is refused at the save with error 75; nothing is
 # written over them; a group member's save keeps the file its owner's; root's
 # save of a user's file stays in that user's folder while the user swaps the
-# folder for a link; the analyses skip a text behind a planted link. Users
-# are plain ids (no passwd entry) taken on with setpriv.
+# folder for a link; the analyses skip a text behind a planted link; a
+# module that another user keeps exchanging for a program of theirs while
+# root starts it never runs theirs. Users are plain ids (no passwd entry)
+# taken on with setpriv.
 source "$(dirname "$0")/lib.sh"
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
   echo "SKIP: $(basename "$0") needs root and setpriv"
@@ -36,15 +39,11 @@ kx_wait_for "Enter name of file"
 kx_literal notes.txt
 kx_wait_for "notes.txt"
 kx_keys Enter
-kx_wait_for "Enter first line"
-kx_literal "typed by the victim"
-kx_keys Enter
-kx_wait_for "Press ESCAPE to end insertion"
-kx_keys Escape
-kx_wait_until "the insertion's end" kx_lacks "Press ESCAPE to end insertion"
-kx_keys Escape
-kx_expect_failed_save 75 "the save through a planted link"
-[ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the save went through the planted link"
+kx_wait_for "notes.txt: owned by uid $other in a folder others may write"
+kx_keys 'C-\'
+kx_keys Space
+kx_wait_for '^\[exit 0\]'
+[ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the name went through the planted link"
 
 # A file another user planted may be read but is not written.
 kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
@@ -119,4 +118,35 @@ if sysctl -q -w fs.protected_symlinks=0 2>/dev/null; then
 else
   echo "the analyses' planted links left untried: fs.protected_symlinks cannot be set here"
 fi
+# Root starts a module of root's in a folder anyone may write (not sticky),
+# again and again, while the other user exchanges it for a program of theirs
+# with renameat2(RENAME_EXCHANGE) in a loop: each start runs root's module
+# or is refused, never theirs.
+kx_without_modules
+mkdir -m 777 exchanged && cp Kx.Set exchanged/Kx.Set
+printf '#!/bin/sh\necho root >> "%s/root.ran"\n' "$KX_DIR" > exchanged/kwkkx.tbc && chmod 755 exchanged/kwkkx.tbc
+cat > swap_loop.py <<'PY'
+import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+swaps = 0
+while not os.path.exists("stop"):
+    if libc.renameat2(-100, b"kwkkx.tbc", -100, b"theirs", 2) == 0:  # AT_FDCWD, RENAME_EXCHANGE
+        swaps += 1
+        if swaps == 1:
+            print("swapping", flush=True)
+print("swaps", swaps, flush=True)
+PY
+(cd exchanged && $(as_user $other -) sh -c 'printf "#!/bin/sh\ntouch \"\$PWD/THEIRS-RAN\"\n" > theirs && chmod 755 theirs &&
+  exec /usr/bin/python3 ../swap_loop.py') > swap_loop.log &
+kx_wait_until "the exchange loop" grep -q swapping swap_loop.log
+for _ in $(seq 1 12); do
+  kx_run "cd '$KX_DIR/exchanged' && '$KX_BIN/kovex'"
+  kx_wait_for "Press Control Key"
+  kx_keys C-s
+  kx_wait_for '^\[exit [01]\]'
+done
+touch exchanged/stop
+kx_wait_until "the exchange loop to end" grep -q '^swaps' swap_loop.log
+[ ! -e exchanged/THEIRS-RAN ] || kx_fail "the other user's program ran as root"
+echo "root's module ran $(cat root.ran 2>/dev/null | wc -l) of 12 times; $(grep '^swaps' swap_loop.log)"
 kx_pass

@@ -2,11 +2,13 @@
 // bytes as the modules' files for the same input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "analysis/code_file.h"
 #include "analysis/kwic.h"
+#include "analysis/result_table.h"
 #include "analysis/word_lists.h"
 #include "tests/kxtext/kxtext_run.h"
 
@@ -15,49 +17,81 @@ namespace {
 
 struct StatusCase {
     const char* name;
-    std::string arguments, input;
+    std::string command, input;  // run by sh, kxtext the built one
     int status;
     std::string out;  // the start of standard output
-    std::string err;  // a part of standard error
+    std::string err;  // all of standard error
 };
 
 void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const TEXT = "Anger is a short madness.\nRage, anger.\n";
+const std::string TRY = "Try 'kxtext --help' for more information.\n";
 
 const StatusCase STATUS_CASES[] = {
-    {"rank_of_a_file", "rank t.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\n1\t2\t", ""},
-    {"rank_of_standard_input", "rank", TEXT, 0, "rank\tcount\tpercent\tcumulative\tword\n1\t2\t", ""},
-    {"dash_is_standard_input", "index -", TEXT, 0, "word\tcount\tfile\tlines\na\t1\t-\t1\n", ""},
-    {"no_words_gives_the_header", "rank empty.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\n", ""},
-    {"kwic_hit", "kwic anger -- t.txt", "", 0, "file\tline\tleft\tkeyword\tright\nt.txt\t1\t\tAnger\t", ""},
-    {"kwic_from_standard_input", "kwic --text rage", TEXT, 0, "SEARCH  1 hit in 1 text\n", ""},
-    {"kwic_without_a_hit", "kwic calm -- t.txt", "", 1, "file\tline\tleft\tkeyword\tright\n", ""},
-    {"unreadable_file_among_good", "rank t.txt missing.txt", "", 2, "rank\tcount", "kxtext: missing.txt: not found"},
-    {"folder", "index .", "", 2, "word\tcount", "kxtext: .: a folder"},
-    {"binary_file_is_skipped", "rank bin.dat t.txt", "", 0, "rank\tcount", "kxtext: bin.dat: binary file skipped"},
-    {"unknown_option", "rank --bogus t.txt", "", 2, "", "unknown option '--bogus'"},
-    {"unknown_analysis", "count t.txt", "", 2, "", "unknown analysis 'count'"},
-    {"kwic_needs_a_term", "kwic -- t.txt", "", 2, "", "kwic needs a term"},
-    {"width_out_of_range", "format -w 19 t.txt", "", 2, "", "bad value for -w"},
-    {"missing_stop_list", "rank --stop none.txt t.txt", "", 2, "", "kxtext: none.txt: not found"},
-    {"format_of_a_missing_file", "format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found"},
-    {"format", "format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
-    {"help", "--help", "", 0, "Usage: kxtext rank", ""},
+    {"rank_of_a_file", "kxtext rank t.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
+    {"rank_of_standard_input", "kxtext rank", TEXT, 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
+    {"dash_is_standard_input", "kxtext index -", TEXT, 0, "word\tcount\tfile\tlines\tfile_count\na\t1\t-\t1\t1\n", ""},
+    {"no_words_gives_the_header", "kxtext rank empty.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n", ""},
+    {"kwic_hit", "kxtext kwic anger -- t.txt", "", 0, "file\tline\tleft\tkeyword\tright\nt.txt\t1\t\tAnger\t", ""},
+    {"kwic_from_standard_input", "kxtext kwic --text rage", TEXT, 0, "SEARCH  1 hit in 1 text\n", ""},
+    {"kwic_without_a_hit", "kxtext kwic calm -- t.txt", "", 1, "file\tline\tleft\tkeyword\tright\n", ""},
+    {"csv", "kxtext kwic --csv rage -- t.txt", "", 0,
+     "file,line,left,keyword,right\r\nt.txt,2,Anger is a short madness.,Rage,\", anger.\"\r\n", ""},
+    {"unreadable_file_among_good", "kxtext rank t.txt missing.txt", "", 2, "rank\tcount", "kxtext: missing.txt: not found\n"},
+    {"folder", "kxtext index .", "", 2, "word\tcount", "kxtext: .: is a folder\n"},
+    {"binary_file_is_skipped", "kxtext rank bin.dat t.txt", "", 0, "rank\tcount", "kxtext: bin.dat: binary file skipped\n"},
+    {"unknown_option", "kxtext rank --bogus t.txt", "", 2, "", "kxtext: unknown option '--bogus'\n" + TRY},
+    {"unknown_analysis", "kxtext count t.txt", "", 2, "", "kxtext: unknown analysis 'count'\n" + TRY},
+    {"kwic_needs_a_term", "kxtext kwic -- t.txt", "", 2, "", "kxtext: kwic needs a term\n" + TRY},
+    {"two_forms", "kxtext rank --csv --text t.txt", "", 2, "", "kxtext: --text and --csv ask for two forms\n" + TRY},
+    {"width_out_of_range", "kxtext format -w 19 t.txt", "", 2, "", "kxtext: bad value for -w: '19'\n" + TRY},
+    {"missing_stop_list", "kxtext rank --stop none.txt t.txt", "", 2, "", "kxtext: none.txt: not found\n"},
+    {"format_of_a_missing_file", "kxtext format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found\n"},
+    {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
+    {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
+    // A failed output, said alike by every analysis; a reader gone ends quietly.
+    {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
+    {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
+    {"kwic_onto_a_full_disk", "kxtext kwic anger -- t.txt >/dev/full", "", 2, "",
+     "kxtext: standard output: the disk is full\n"},
+    {"rank_onto_a_closed_output", "kxtext rank t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
+    {"format_onto_a_closed_output", "kxtext format t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
+    {"rank_to_a_reader_gone", "(trap '' PIPE; kxtext rank big.txt; echo \"status $?\" >&2) | head -c 4", "", 0, "rank",
+     "status 141\n"},
+    {"index_to_a_reader_gone", "(trap '' PIPE; kxtext index big.txt; echo \"status $?\" >&2) | head -c 4", "", 0, "word",
+     "status 141\n"},
+    // Names and terms from elsewhere never reach the terminal's control sequences.
+    {"escapes_in_a_file_name", "kxtext kwic the -- \"$(printf 'no\\033]0;PWNED\\007.txt')\"", "", 2,
+     "file\tline", "kxtext: no?]0;PWNED?.txt: not found\n"},
+    {"escapes_in_an_option", "kxtext rank \"$(printf -- '--\\033[2J')\"", "", 2, "", "kxtext: unknown option '--?[2J'\n" + TRY},
+    {"escapes_in_an_analysis", "kxtext \"$(printf 'x\\033[2J\\302\\233')\"", "", 2, "",
+     "kxtext: unknown analysis 'x?[2J?'\n" + TRY},
+    {"escapes_in_a_stop_list", "kxtext rank --stop \"$(printf 's\\033c')\" t.txt", "", 2, "", "kxtext: s?c: not found\n"},
 };
+
+// Enough distinct words that the list outgrows a pipe's buffer.
+std::string bigText() {
+    std::string text;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b)
+            for (char c = 'a'; c <= 'z'; ++c) text += std::string{a, b, c, '\n'};
+    return text;
+}
 
 class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(ExitStatus, AsGrepHasThem) {
     TempDir dir;
+    const StatusCase& c = GetParam();
     writeFile("t.txt", TEXT);
     writeFile("empty.txt", "  ...  \n");
     writeFile("bin.dat", std::string("\0\1\2", 3));
-    const StatusCase& c = GetParam();
-    const Ran ran = runKxtext(c.arguments, c.input);
+    if (c.command.find("big.txt") != std::string::npos) writeFile("big.txt", bigText());
+    const Ran ran = runShell(c.command, c.input);
     EXPECT_EQ(ran.status, c.status) << ran.err;
     EXPECT_EQ(ran.out.substr(0, c.out.size()), c.out);
-    EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.err, c.err);
     if (c.out.empty()) {
         EXPECT_EQ(ran.out, "");
     }
@@ -66,38 +100,112 @@ TEST_P(ExitStatus, AsGrepHasThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExitStatus, ::testing::ValuesIn(STATUS_CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
 
-// The module writes a result through writeTsv and writeTextForm of its
-// table; kxtext writes the frequency list as it is made, the other results
-// from the same tables. Both must give the same bytes.
+// A failure of the engine is said in words, not as a bare error number.
+TEST(ExitStatus, ALocaleWithoutACollationIsSaidInWords) {
+    TempDir dir;
+    writeFile("t.txt", TEXT);
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
+    const Ran ran = runKxtext("rank t.txt");
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.err, "kxtext: no collation for the locale that LC_ALL, LC_COLLATE or LANG names\n");
+}
+
+std::string written(const ResultTable& table, TableForm form, TextForm text = {LineEnds::Lf, true}) {
+    std::string out;
+    writeTable(table, form, text, [&out](std::string_view p) { out.append(p); });
+    return out;
+}
+
+// The module writes a result through writeTable of its table; kxtext writes
+// the word lists as they are made, the other results from the same tables.
+// TSV and CSV must be the same bytes; the text form on standard output is
+// the same rows with LF, in UTF-8 in a UTF-8 locale. Both sides judge the
+// texts under that locale: the first text is ASCII for longer than the head
+// that decides its encoding, so only a UTF-8 locale reads it as UTF-8.
 TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
     TempDir dir;
+    ScopedLocale utf8("C.UTF-8");
     setenv("LC_ALL", "C.UTF-8", 1);
+    std::string plain;
+    while (plain.size() < 70000) plain += "plain words anger\n";
+    writeFile("plain.txt", plain + "caf\xc3\xa9 anger\n");
     writeFile("poem.txt", "Caf\x82 anger\r\nANGER and rage; caf\x82 \x9b\r\n\r\nthe end\r\n");  // code page 437, CR LF
     writeFile("song.txt", "na\xc3\xafve anger \xe2\x82\xac\nrage\n");
-    AnalysisRun run;
-    run.texts = {{"poem.txt", "poem.txt"}, {"song.txt", "song.txt"}};
-    run.threads = 1;
-    const auto tsv = [](const ResultTable& t) {
-        std::string out;
-        writeTsv(t, [&out](std::string_view p) { out.append(p); });
-        return out;
-    };
-    const auto text = [](const ResultTable& t, TextForm form) {
-        std::string out;
-        writeTextForm(t, form, [&out](std::string_view p) { out.append(p); });
-        return out;
-    };
-    const WordList rank = rankWords(run), index = indexWords(run);
-    const KwicResult kwic = searchTexts(run, {"anger"});
-    const TextForm form = rank.report.firstForm;
-    EXPECT_FALSE(form.utf8);
-    EXPECT_EQ(runKxtext("rank poem.txt song.txt").out, tsv(rank.table));
-    EXPECT_EQ(runKxtext("rank -j 2 --text poem.txt song.txt").out, text(rank.table, form));
-    EXPECT_EQ(runKxtext("index poem.txt song.txt").out, tsv(index.table));
-    EXPECT_EQ(runKxtext("index --text poem.txt song.txt").out, text(index.table, form));
-    EXPECT_EQ(runKxtext("kwic --sort 2 anger -- poem.txt song.txt").out, tsv(kwicTable(kwic, KwicOrder::KeywordRight)));
-    EXPECT_EQ(runKxtext("kwic --text anger -- poem.txt song.txt").out, text(kwicTable(kwic, KwicOrder::Text), form));
+    for (const std::vector<std::string>& files : {std::vector<std::string>{"plain.txt", "song.txt"},
+                                                   std::vector<std::string>{"poem.txt", "song.txt"}}) {
+        AnalysisRun run;
+        std::string names;
+        for (const std::string& f : files) {
+            run.texts.push_back({f, f});
+            names += " " + f;
+        }
+        run.threads = 1;
+        const WordList rank = rankWords(run), index = indexWords(run);
+        const KwicResult kwic = searchTexts(run, {"anger"});
+        const TextForm shown = standardOutputForm(rank.report.firstForm);
+        EXPECT_EQ(shown.lineEnds, LineEnds::Lf);
+        EXPECT_TRUE(shown.utf8);
+        EXPECT_EQ(runKxtext("rank" + names).out, written(rank.table, TableForm::Tsv)) << names;
+        EXPECT_EQ(runKxtext("rank --csv" + names).out, written(rank.table, TableForm::Csv)) << names;
+        EXPECT_EQ(runKxtext("rank -j 2 --text" + names).out, written(rank.table, TableForm::Text, shown)) << names;
+        EXPECT_EQ(runKxtext("index" + names).out, written(index.table, TableForm::Tsv)) << names;
+        EXPECT_EQ(runKxtext("index --csv" + names).out, written(index.table, TableForm::Csv)) << names;
+        EXPECT_EQ(runKxtext("index --text" + names).out, written(index.table, TableForm::Text, shown)) << names;
+        EXPECT_EQ(runKxtext("kwic --sort 2 anger --" + names).out,
+                  written(kwicTable(kwic, KwicOrder::KeywordRight), TableForm::Tsv)) << names;
+        EXPECT_EQ(runKxtext("kwic --text anger --" + names).out,
+                  written(kwicTable(kwic, KwicOrder::Text), TableForm::Text, shown)) << names;
+    }
+    const Ran plainFirst = runKxtext("rank plain.txt");
+    EXPECT_NE(plainFirst.out.find("\tcaf\xc3\xa9\t"), std::string::npos) << "judged as UTF-8";
+    const Ran poem = runKxtext("rank --text poem.txt");
+    EXPECT_NE(poem.out.find("  caf\xc3\xa9\n"), std::string::npos) << "UTF-8 and LF on standard output";
     unsetenv("LC_ALL");
+    // Outside a UTF-8 locale, the text form keeps the first text's encoding, with LF.
+    const Ran outside = runShell("LC_ALL=C kxtext rank --text poem.txt");
+    EXPECT_NE(outside.out.find("  caf\x82\n"), std::string::npos) << outside.out;
+    EXPECT_EQ(outside.out.find('\r'), std::string::npos);
+}
+
+// What kxtext shows when its standard output is a terminal (raw, so that
+// the terminal adds no CR): control characters from the texts as '?'.
+TEST(OnATerminal, ControlCharactersFromTheTextsShowAsQuestionMarks) {
+    TempDir dir;
+    writeFile("on_terminal.py",
+              "import os, pty, sys, tty\n"
+              "pid, fd = pty.fork()\n"
+              "if pid == 0:\n"
+              "    tty.setraw(1)\n"
+              "    os.execv(sys.argv[1], sys.argv[1:])\n"
+              "out = b''\n"
+              "while True:\n"
+              "    try:\n"
+              "        chunk = os.read(fd, 65536)\n"
+              "    except OSError:\n"
+              "        break\n"
+              "    if not chunk:\n"
+              "        break\n"
+              "    out += chunk\n"
+              "os.waitpid(pid, 0)\n"
+              "sys.stdout.buffer.write(out)\n");
+    // Contexts hold no C0 control (KWIC joins them as blanks); a file's name can.
+    const std::string name = "e\x1b]0;PWNED\x07.txt";
+    writeFile(name, "the end \xc2\x9b" "2J\x7f\n");
+    const Ran tsv = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" kwic the -- e*.txt");
+    EXPECT_EQ(tsv.out, "file\tline\tleft\tkeyword\tright\ne?]0;PWNED?.txt\t1\t\tthe\tend ?2J?\n");
+    const Ran csv = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" kwic --csv the -- e*.txt");
+    EXPECT_EQ(csv.out, "file,line,left,keyword,right\r\ne?]0;PWNED?.txt,1,,the,end ?2J?\r\n");
+    const Ran text = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" index --text e*.txt");
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+    // Redirected, every byte is written as the forms say.
+    EXPECT_EQ(runKxtext("kwic the -- e*.txt").out,
+              "file\tline\tleft\tkeyword\tright\n" + name + "\t1\t\tthe\tend \xc2\x9b" "2J\x7f\n");
 }
 
 TEST(Codes, RetrievesTheSegmentsOfACodeFromTheCodeFiles) {

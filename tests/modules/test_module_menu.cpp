@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "modules/module_entries.h"
@@ -26,15 +27,44 @@ TEST_F(ModuleMenu, ShowsTitleChoicesAndWhatIsInForce) {
     EXPECT_EQ(cellColor(s, 1, 20), "E1");
     EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
     EXPECT_EQ(rowColors(s, 4).substr(18, 42), repeat("03", 21));
-    const char* choices[] = {"<1> Texts",          "<2> Frequency list",          "<3> Stop list",
-                             "<4> Minimum length", "<5> Numbers as words on/off", "<ESC> Back to KOVEX"};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(rowText(s, 7 + 2 * i).substr(9, std::string(choices[i]).size()), choices[i]);
-        EXPECT_EQ(cellColor(s, 7 + 2 * i, 10), "F1");
-    }
     EXPECT_EQ(rowText(s, 3).substr(52, 8), "IN FORCE");
     EXPECT_EQ(rowText(s, 6).substr(52, 11), "none chosen");
+    EXPECT_EQ(rowText(s, 14).substr(52, 20), "Letter case: ignored");
     EXPECT_EQ(rowText(s, 23).substr(5, 6), "FORMAT");
+}
+
+// Six lines or fewer (the Escape line among them) take every second row from
+// row 7; more take the rows one after another.
+TEST_F(ModuleMenu, ChoicesStandOnEverySecondRowUnlessTheyAreMany) {
+    const struct {
+        ModuleDefinition (*module)();
+        int step;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {searchModule, 2, {"<1> Texts", "<2> Search", "<5> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+        {rankModule, 1, {"<1> Texts", "<2> Frequency list", "<3> Stop list", "<4> Minimum length",
+                         "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+    };
+    for (const auto& c : cases) {
+        Rig run;
+        ASSERT_EQ(runModuleHeadless(run, c.module).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = run.console.screen();
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const int row = 7 + c.step * static_cast<int>(i);
+            EXPECT_EQ(rowText(s, row).substr(9, c.lines[i].size()), c.lines[i]) << row;
+            EXPECT_EQ(cellColor(s, row, 10), "F1");
+        }
+    }
+}
+
+// A choice's key is its number, wherever it stands: SEARCH's <5> turns letter case over.
+TEST_F(ModuleMenu, LetterCaseIsTurnedOverAndShownInForce) {
+    rig.keys.add("5");
+    rig.keys.add("5");
+    rig.keys.add("5");
+    ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(rig.display.beeps, 0);
+    EXPECT_EQ(rowText(rig.console.screen(), 8).substr(52, 19), "Letter case: counts");
 }
 
 TEST_F(ModuleMenu, OtherKeysBeepAndEscapeGoesBackToTheSuite) {
@@ -82,7 +112,7 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
         const char* name;
         std::string said;
     } cases[] = {
-        {"1", "folder.txt", "folder.txt: a folder"},
+        {"1", "folder.txt", "folder.txt: is a folder"},
         {"3", "words.bin", "words.bin: a binary file, not read"},
     };
     for (const auto& c : cases) {
@@ -95,6 +125,33 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
         EXPECT_EQ(rowText(s, 9).substr(5, c.said.size()), c.said);
         EXPECT_EQ(rowText(s, 6).substr(5, 10), std::string(10, ' '));  // the entry, empty again
     }
+}
+
+// An analysis that fails says why in words on the menu's rows; a key later
+// the menu is back. A locale name too long for any collation fails RANK.
+TEST_F(ModuleMenu, AFailedAnalysisIsSaidInWordsAndGoesBackToTheMenu) {
+    writeFile("t.txt", "word\n");
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
+    for (const bool keyAfter : {false, true}) {
+        Rig one;
+        one.keys.add("1");
+        type(one, "t.txt");
+        one.keys.add(key::enter);
+        one.keys.add("2");
+        if (keyAfter) one.keys.add(" ");
+        ASSERT_EQ(runModuleHeadless(one, rankModule).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = one.console.screen();
+        if (keyAfter)
+            EXPECT_EQ(rowText(s, 8).substr(9, 18), "<2> Frequency list");
+        else
+            EXPECT_EQ(rowText(s, 4).substr(5, 40), "no collation for the locale that LC_ALL,");
+    }
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 // An entry that names its default shows it whole inside the menu box, on

@@ -92,21 +92,22 @@ TEST_F(Viewer, CutsWideRowsAndShowsEveryCharacterInOneCell) {
     ResultTable table;
     table.heading = "TEST";
     table.rows = {{std::string(100, 'x')},
-                  {"cafe\u0301 \u2014 \u4e2d \u00e9t\u00e9"},  // decomposed é; a dash and a letter cp437 lacks
+                  // decomposed é; a dash and a quote shown as look-alikes, a letter cp437 lacks
+                  {"cafe\u0301 \u2014 \u4e2d \u00e9t\u00e9\u2019"},
                   {std::string(10, 'a') + "KEY" + std::string(80, 'b'), 10, 3}};
     view(table);
     const Screen& s = rig.console.screen();
-    EXPECT_EQ(rowText(s, 3), "caf\x82 \xfe \xfe \x82t\x82" + std::string(68, ' '));
+    EXPECT_EQ(rowText(s, 3), "caf\x82 - \xfe \x82t\x82'" + std::string(67, ' '));
     EXPECT_EQ(rowText(s, 2), std::string(79, 'x') + "\xaf");
     EXPECT_EQ(rowText(s, 4), std::string(10, 'a') + "KEY" + std::string(66, 'b') + "\xaf");
     EXPECT_EQ(rowColors(s, 4).substr(20, 6), repeat("17", 3));
 }
 
-TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
+TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvCsvOrTheTextForm) {
     ResultTable table;
     table.heading = "RANK  1 text";
     table.rows = {{"      1         2  caf\u00e9"}};
-    table.columns = {"rank", "count", "word"};
+    table.columns = {{"rank", CellKind::Number}, {"count", CellKind::Number}, {"word", CellKind::Text}};
     table.records = {{"1", "2", "caf\u00e9\tbar"}};
     ViewerSetup setup{WRITE_HELP, "poem.rnk", {LineEnds::CrLf, false}};
     writeFile("old.tsv", "keep me\n");
@@ -119,16 +120,20 @@ TEST_F(Viewer, WriteAsksBeforeReplacingAndWritesTsvOrTheTextForm) {
     rig.keys.add("W");
     type(rig, "new.TSV");
     rig.keys.add(key::enter);
+    rig.keys.add("W");
+    type(rig, "sheet.csv");
+    rig.keys.add(key::enter);
     view(table, setup);
     EXPECT_EQ(readFile("poem.rnk"), "RANK  1 text\r\n      1         2  caf\x82\r\n");
     EXPECT_EQ(readFile("old.tsv"), "keep me\n");
     EXPECT_EQ(readFile("new.TSV"), "rank\tcount\tword\n1\t2\tcaf\u00e9 bar\n");
-    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 39), "ESC:back to the menu   Written: new.TSV");
+    EXPECT_EQ(readFile("sheet.csv"), "rank,count,word\r\n1,2,caf\u00e9 bar\r\n");
+    EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 41), "ESC:back to the menu   Written: sheet.csv");
 }
 
 TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     ResultTable table;
-    table.columns = {"word"};
+    table.columns = {{"word", CellKind::Text}};
     table.records = {{"rose"}};
     ::mkdir("out.tsv", 0700);
     rig.keys.add("W");
@@ -136,7 +141,7 @@ TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     rig.keys.add(key::enter);
     view(table);
     EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 68),
-              "out.tsv NOT written (refused). Rescue copy: out.tsv.save" + std::string(12, ' '));
+              "out.tsv NOT written (access refused). Rescue copy: out.tsv.save" + std::string(5, ' '));
     EXPECT_EQ(readFile("out.tsv.save"), "word\nrose\n");
     // Again, and past the message: the results stay, saying so.
     rig.keys.add("W");

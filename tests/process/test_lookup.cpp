@@ -88,8 +88,6 @@ TEST(ProcessModuleLookup, TheSuitesOwnProgramsAreInTheProgramFolderAlone) {
     EXPECT_EQ(f.find("kovex.exe"), (f.programs / "kovex").string()) << "found, for its exec to refuse";
     makeProgram(f.programs / "notes.txt");
     for (const char* other : {"notes.txt", "sub/frmkx.tbc", ""}) EXPECT_EQ(f.find(other), std::nullopt) << other;
-    EXPECT_TRUE(inProgramDirectory((f.programs / "pthkx").string(), f.programs.string()));
-    EXPECT_FALSE(inProgramDirectory((f.local / "pthkx.tbc").string(), f.programs.string()));
 }
 
 TEST(ProcessChildCommand, ProgramDirectoryComesFirstOnPath) {

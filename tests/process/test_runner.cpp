@@ -1,6 +1,7 @@
 #include "process/runner.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +12,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "console/handed_screen.h"
 #include "process/lookup.h"
+#include "process/program_file.h"
 #include "process/screen_handover.h"
 #include "tests/support/headless.h"
 
@@ -23,8 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScopedEnv;
 
+// A script runs as /dev/fd/N, so its $0 does not name it: `me` and `here`
+// hold its name and its folder.
 void makeScript(const std::string& path, const std::string& body) {
-    test::writeFile(path, "#!/bin/sh\n" + body);
+    const fs::path file = fs::absolute(path);
+    test::writeFile(path, "#!/bin/sh\nme='" + file.filename().string() + "'\nhere='" + file.parent_path().string() +
+                              "'\n" + body);
     ::chmod(path.c_str(), 0755);
 }
 
@@ -32,7 +39,8 @@ void makeScript(const std::string& path, const std::string& body) {
 struct RunnerRig {
     test::TempDir dir;
     std::string log;
-    ProcessRunner runner{{[this] { log += "leave;"; }, [this] { log += "back;"; },
+    ProcessRunner runner{{[this](bool cleared) { log += cleared ? "leave cleared;" : "leave;"; },
+                          [this] { log += "back;"; },
                           [this] {
                               log += "handOn;";
                               return Text("terminal");
@@ -72,7 +80,7 @@ TEST(ProcessRunner, ChildRunsTheCommandUnderTheInterpreter) {
     EXPECT_EQ(test::readFile("args.out"), "-c|echo child > child.out|");
     EXPECT_EQ(test::readFile("child.out"), "child\n");
     EXPECT_EQ(test::readFile("path.out").rfind(rig.dir.path() + "/bin:", 0), 0u);
-    EXPECT_EQ(rig.log, "leave;back;");
+    EXPECT_EQ(rig.log, "leave cleared;back;") << "a command's output starts on a cleared screen";
 }
 
 TEST(ProcessRunner, AChildFailsByItsStatusOrASignalNotFromTheKeyboard) {
@@ -93,6 +101,7 @@ TEST(ProcessRunner, EmptyCommandStartsTheInterpreterWithoutArguments) {
     ScopedEnv comspec("COMSPEC", rig.dir.path() + "/fakesh");
     rig.runner.runChild("", Where::current());
     EXPECT_EQ(test::readFile("count.out"), "0\n");
+    EXPECT_EQ(rig.log, "leave;back;") << "the shell starts below what the screen shows";
 }
 
 TEST(ProcessRunner, ShellThenBinShStandInWithoutComspec) {
@@ -110,7 +119,7 @@ TEST(ProcessRunner, ShellThenBinShStandInWithoutComspec) {
     EXPECT_EQ(test::readFile("which.out"), "/bin/sh\n") << "neither set";
 }
 
-TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
+TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalStays) {
     RunnerRig rig;
     ScopedEnv comspec("COMSPEC", rig.dir.path() + "/nosuchshell");
     try {
@@ -119,7 +128,7 @@ TEST(ProcessRunner, MissingInterpreterIsError53AndTheTerminalComesBack) {
     } catch (const RunError& error) {
         EXPECT_EQ(error.code, 53);
     }
-    EXPECT_EQ(rig.log, "leave;back;");
+    EXPECT_EQ(rig.log, "") << "found missing before the terminal was left";
     test::writeFile("plain", "not a program");
     ScopedEnv plain("COMSPEC", rig.dir.path() + "/plain");
     try {
@@ -147,7 +156,7 @@ TEST(ProcessRunner, MissingModuleIsError53WithTheTerminalKept) {
 // and a module found nowhere is error 53 as usual.
 TEST(ProcessRunner, TransfersAfterTheCurrentFolderWasRemoved) {
     RunnerRig rig;
-    makeScript(rig.dir.path() + "/bin/pthkx", "echo options > \"$(dirname \"$0\")/ran.out\"\n");
+    makeScript(rig.dir.path() + "/bin/pthkx", "echo options > \"$here/ran.out\"\n");
     const std::string gone = rig.dir.path() + "/gone";
     fs::create_directory(gone);
     ASSERT_EQ(::chdir(gone.c_str()), 0);
@@ -196,7 +205,7 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
     for (const auto& c : cases) {
         RunnerRig rig;
         const std::string module = rig.dir.path() + "/" + c.file;
-        makeScript(module, "echo ran > \"$(dirname \"$0\")/ran.out\"\n");
+        makeScript(module, "echo ran > \"$here/ran.out\"\n");
         ASSERT_EQ(::chown(module.c_str(), 4321, 4321), 0);
         if (*c.theirs) {
             ASSERT_EQ(::chown((rig.dir.path() + "/" + c.theirs).c_str(), 4321, 4321), 0);
@@ -220,7 +229,7 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
 TEST(ProcessRunner, TransferHandsTheScreenToTheSuitesOwnProgramsAlone) {
     RunnerRig rig;
     const std::string report =
-        "out=$PWD/$(basename \"$0\")\n"
+        "out=$PWD/$me\n"
         "fd=${KX_SCREEN#*:}\n"
         "[ \"${KX_SCREEN%%:*}\" = $$ ] && readlink /proc/self/fd/$fd > \"$out.link\" && cat /proc/self/fd/$fd > \"$out.handed\"\n"
         "ls -l /proc/self/fd | grep -c memfd > \"$out.memfds\"\n"
@@ -271,19 +280,27 @@ TEST(ScreenHandover, TheReceiverTakesASealedMemoryFileNamedForItOnce) {
     ::close(pipeFds[1]);
 }
 
-// The signal state a module starts with, as it reports it: its blocked,
-// pending and ignored signals, and the flags of a descriptor that signalled
-// input to the program before it.
-std::string signalReporter() {
-    return "out=$PWD/$(basename \"$0\").signals\n"
-           "grep '^flags' /proc/self/fdinfo/$KX_TEST_FD > \"$out\"\n"
-           "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status >> \"$out\"\n";
+// A sealed handover larger than any screen and keys can need is refused
+// unread (a fresh screen follows), however large it claims to be.
+TEST(ScreenHandover, AHandoverLargerThanAScreenAndItsKeysIsRefusedUnread) {
+    ScopedEnv stale(CARRIED_SCREEN_VARIABLE, nullptr);
+    const Text head = handedScreenBytes({Text("kx1:"), Text()});
+    for (const off_t size : {off_t(HANDED_SCREEN_LIMIT) + 1, off_t(64) << 30}) {
+        const int fd = ::memfd_create("kx-screen", MFD_ALLOW_SEALING);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::fcntl(fd, F_ADD_SEALS, F_SEAL_SEAL | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE), 0);
+        ::setenv(CARRIED_SCREEN_VARIABLE, handoverValue(::getpid(), fd).c_str(), 1);
+        EXPECT_FALSE(takeHandedScreen()) << size;
+        EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << size << ": closed all the same";
+    }
 }
 
-// Octal flags of /proc's fdinfo hold O_ASYNC as 020000.
-bool asyncFlagIn(const std::string& report) {
-    const auto at = report.find("flags:");
-    return at != std::string::npos && (std::stoul(report.substr(at + 6), nullptr, 8) & O_ASYNC) != 0;
+// The signal state a module starts with, as it reports it: its blocked,
+// pending and ignored signals.
+std::string signalReporter() {
+    return "exec grep -E '^(SigPnd|ShdPnd|SigBlk|SigIgn)' /proc/self/status > \"$PWD/$me.signals\"\n";
 }
 
 std::string statusLine(const std::string& report, const std::string& name) {
@@ -291,12 +308,11 @@ std::string statusLine(const std::string& report, const std::string& name) {
     return at == std::string::npos ? "" : report.substr(at + name.size() + 2, 16);
 }
 
-// A program that ignores SIGPIPE, blocks SIGUSR1, and has an input signal
-// armed and pending transfers: the suite's own program starts with the mask
-// the program started with (here none blocked) and keeps what its parent
-// ignored; any other starts with every signal at its default. Neither inherits
-// the input signal, armed or pending, which would kill it.
-TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
+// A program that ignores SIGPIPE and blocks SIGUSR1 transfers: the suite's
+// own program starts with the mask the program started with (here none
+// blocked) and keeps what its parent ignored; any other starts with every
+// signal at its default.
+TEST(ProcessRunner, ATransferLeavesNoSignalBlockedOrPending) {
     RunnerRig rig;
     makeScript(rig.dir.path() + "/bin/frmkx.tbc", signalReporter());
     makeScript("kwkkx.tbc", signalReporter());
@@ -307,14 +323,7 @@ TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
             sigset_t blocked;
             sigemptyset(&blocked);
             sigaddset(&blocked, SIGUSR1);
-            sigaddset(&blocked, SIGIO);
             ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
-            int input[2];
-            if (::pipe(input) != 0) ::_exit(98);
-            ::fcntl(input[0], F_SETOWN, ::getpid());
-            ::fcntl(input[0], F_SETFL, ::fcntl(input[0], F_GETFL) | O_ASYNC);
-            if (::write(input[1], "k", 1) != 1) ::_exit(98);  // SIGIO now pending
-            ::setenv("KX_TEST_FD", std::to_string(input[0]).c_str(), 1);
             try {
                 rig.runner.transfer(module, "", Where::current());
             } catch (...) {
@@ -326,8 +335,7 @@ TEST(ProcessRunner, ATransferLeavesNoSignalArmedBlockedOrPending) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << module << " status " << status;
         const bool own = module[0] == 'f';
         const std::string report = test::readFile(own ? "frmkx.tbc.signals" : "kwkkx.tbc.signals");
-        EXPECT_FALSE(asyncFlagIn(report)) << module << "\n" << report;
-        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module;
+        EXPECT_EQ(statusLine(report, "SigPnd"), "0000000000000000") << module << "\n" << report;
         EXPECT_EQ(statusLine(report, "ShdPnd"), "0000000000000000") << module;
         EXPECT_EQ(statusLine(report, "SigBlk"), "0000000000000000") << module;
         EXPECT_EQ(statusLine(report, "SigIgn"), own ? "0000000000001000" : "0000000000000000") << module;
@@ -381,6 +389,71 @@ TEST(ProcessRunner, ModulesThatCannotBeRunAreRefusedAndScriptsWithoutAnInterpret
         } catch (const RunError& error) {
             EXPECT_EQ(error.code, c.status) << c.name << ": as the interpreter";
             EXPECT_EQ(error.words, module + ": access refused") << c.name;
+        }
+    }
+}
+
+// Exchanges the judged program with another file once, as a racing user in
+// a shared folder does, just before the call it replaces goes on.
+struct Exchange {
+    static void now() {
+        if (std::exchange(pending, false))
+            ::renameat2(AT_FDCWD, judged.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    }
+    static int openat(int folder, const char* name, int flags) {
+        now();
+        return ::openat(folder, name, flags);
+    }
+    static int execveat(int fd, const char* name, char* const argv[], char* const envp[], int flags) {
+        now();
+        return ::execveat(fd, name, argv, envp, flags);
+    }
+    static inline bool pending = false;
+    static inline std::string judged, other;
+};
+
+// What runs is the file that was judged, never one put in its place after
+// the judgement: swapped before the descriptor is opened, the program is
+// refused; swapped before the exec, the judged one runs. For a module and
+// for the command interpreter alike; a script's $0 names its descriptor.
+TEST(ProcessRunner, WhatRunsIsTheFileThatWasJudged) {
+    const struct {
+        const char* what;
+        void (*hook)(ProgramCalls&);
+        int status;  // of the module's transfer
+    } cases[] = {
+        {"swapped before the descriptor is opened", [](ProgramCalls& c) { c.openat = Exchange::openat; }, 75},
+        {"swapped before the exec", [](ProgramCalls& c) { c.execveat = Exchange::execveat; }, 0},
+    };
+    for (const auto& c : cases) {
+        for (bool interpreter : {false, true}) {
+            RunnerRig rig;
+            Exchange::judged = rig.dir.path() + "/frmkx.tbc";
+            Exchange::other = rig.dir.path() + "/theirs";
+            makeScript(Exchange::judged, "echo \"$0\" > judged.out\n");
+            makeScript(Exchange::other, "echo \"$0\" > theirs.out\n");
+            ScopedEnv comspec("COMSPEC", Exchange::judged);
+            const ProgramCalls saved = programCalls();
+            Exchange::pending = true;
+            c.hook(programCalls());
+            int status = 0;
+            if (interpreter) {
+                try {
+                    rig.runner.runChild("", Where::current());
+                } catch (const RunError& error) {
+                    status = error.code;
+                }
+            } else {
+                status = transferInChild(rig, "frmKx.tbc");
+            }
+            programCalls() = saved;
+            const std::string what = std::string(c.what) + (interpreter ? ", the interpreter" : ", a module");
+            EXPECT_NE(test::readFile(Exchange::other).find("judged.out"), std::string::npos) << what << ": no swap";
+            EXPECT_EQ(status, c.status) << what;
+            EXPECT_FALSE(fs::exists("theirs.out")) << what << ": the other file ran";
+            if (c.status == 0) {
+                EXPECT_EQ(test::readFile("judged.out").rfind("/dev/fd/", 0), 0u) << what;
+            }
         }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "console/handed_screen.h"
+#include "console/screen.h"
+
 namespace kx {
 namespace {
 
@@ -34,6 +37,24 @@ TEST(CarriedTerminal, ALongPasteReadAheadGoesAlongWhole) {
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->keys, sent.keys);
     EXPECT_EQ(taken->pending, sent.pending);
+}
+
+// A paste longer than a handover carries goes along as far as it holds, and
+// the largest handover a real screen makes is one its receiver takes.
+TEST(CarriedTerminal, APastePastTheHandoversBoundIsCarriedAsFarAsItHolds) {
+    CarriedTerminal sent = sample();
+    sent.keys.assign(HANDED_KEY_BYTES - 1, "a");
+    sent.keys.push_back(Text{'\0', 'H'});
+    sent.keys.push_back("b");
+    sent.pending = std::string(511, '\x1b');
+    const Text carried = carryTerminal(sent);
+    auto taken = carriedTerminalFrom(carried);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->keys.size(), HANDED_KEY_BYTES - 1) << "a key that does not fit whole stays behind, with those after it";
+    EXPECT_EQ(taken->pending, sent.pending);
+    const Text bytes = handedScreenBytes({Screen().stateText(), carried});
+    EXPECT_LE(bytes.size(), HANDED_SCREEN_LIMIT);
+    EXPECT_TRUE(handedScreenFrom(bytes));
 }
 
 TEST(CarriedTerminal, MalformedTextIsRefused) {
