@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/scratch_file.h"
 #include "console/text.h"
 #include "console/text_input.h"
 
@@ -75,6 +76,8 @@ public:
     virtual bool removeEntry(const std::string& path) = 0;
     // Writes every byte to standard output: the error number of a failure, else 0.
     virtual int writeStandardOutput(std::string_view bytes) = 0;
+    // A new private temporary, in $TMPDIR (else /tmp). Throws RunError.
+    virtual std::unique_ptr<ScratchFile> newScratchFile() = 0;
     // Whether standard output is a terminal.
     virtual bool standardOutputIsTerminal() = 0;
 };

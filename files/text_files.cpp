@@ -11,6 +11,7 @@
 #include "files/locked_update.h"
 #include "files/names.h"
 #include "files/rescue.h"
+#include "files/scratch_file.h"
 #include "files/system_calls.h"
 #include "host/planted.h"
 #include "host/whole_io.h"
@@ -108,6 +109,7 @@ bool DiskTextFiles::removeEntry(const std::string& path) { return ::unlink(path.
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 
+std::unique_ptr<ScratchFile> DiskTextFiles::newScratchFile() { return newDiskScratchFile(); }
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace kx

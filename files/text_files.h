@@ -22,6 +22,7 @@ public:
     void updateLocked(const std::string& path, const LockedChange& change) override;
     bool removeEntry(const std::string& path) override;
     int writeStandardOutput(std::string_view bytes) override;
+    std::unique_ptr<ScratchFile> newScratchFile() override;
     bool standardOutputIsTerminal() override;
 };
 

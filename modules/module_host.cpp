@@ -37,6 +37,9 @@ void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
         panelLine(ctx, row++, f.numbers ? "Numbers: counted" : "Numbers: not counted");
     }
     if (module.showsLetterCase) panelLine(ctx, row++, f.caseCounts ? "Letter case: counts" : "Letter case: ignored");
+    if (!f.reference.empty()) panelLine(ctx, row++, "Reference: " + f.reference);
+    if (!f.sequences.empty()) panelLine(ctx, row++, "Sequences: " + f.sequences);
+    if (!f.window.empty()) panelLine(ctx, row++, "Window: " + f.window);
     if (module.showsStopList || module.showsLetterCase) ++row;
     panelLine(ctx, row++, "Last written:");
     panelLine(ctx, row++, f.lastWritten.empty() ? "nothing yet" : f.lastWritten);
