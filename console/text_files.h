@@ -80,6 +80,8 @@ public:
     virtual std::unique_ptr<ScratchFile> newScratchFile() = 0;
     // Whether standard output is a terminal.
     virtual bool standardOutputIsTerminal() = 0;
+    // Whether standard input is a terminal.
+    virtual bool standardInputIsTerminal() = 0;
 };
 
 // Hands over the texts' file layer; it must outlive every analysis.

@@ -112,4 +112,6 @@ int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll
 std::unique_ptr<ScratchFile> DiskTextFiles::newScratchFile() { return newDiskScratchFile(); }
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool DiskTextFiles::standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
 }  // namespace kx

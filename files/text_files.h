@@ -24,6 +24,7 @@ public:
     int writeStandardOutput(std::string_view bytes) override;
     std::unique_ptr<ScratchFile> newScratchFile() override;
     bool standardOutputIsTerminal() override;
+    bool standardInputIsTerminal() override;
 };
 
 }  // namespace kx
