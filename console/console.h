@@ -93,7 +93,6 @@ private:
     void holdFailedChild();     // a failed child's screen stays until a key comes
     Text waitForKey();          // line entry: waits, acting on a break at once
     Text readEntryLine(const Text& prompt, bool questionMark);
-    void eraseLast(Text& line);
     void show(const Text& text, bool fit);  // print rules, beeps passed on
 
     Screen screen_;

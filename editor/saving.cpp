@@ -101,7 +101,7 @@ Text showOnPromptRows(EditorContext& ed, const std::vector<Text>& lines) {
 // Another program wrote the file: only a second Escape writes over it.
 bool confirmedOverwrite(EditorContext& ed) {
     const Text key = showOnPromptRows(ed, {edtext::CHANGED_ON_DISK, edtext::OVERWRITE_PROMPT});
-    return edkey::codeOf(key) == edkey::ESCAPE;
+    return key::codeOf(key) == control::ESCAPE;
 }
 
 // The buffer in a rescue copy; its name, or nothing when no copy could be written.
