@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
 #include "analysis/word_counting.h"
 #include "console/run_error.h"
@@ -64,24 +65,11 @@ void forEachRanked(const Listed& listed, bool rows, Each&& each) {
     for (std::uint32_t i = 0; i < ranked.size(); ++i) ranked[i] = i;
     std::stable_sort(ranked.begin(), ranked.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
-    std::uint64_t rank = 0, cumulative = 0;
-    const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
-    std::vector<std::string> fields(RANK_COLUMNS.size());
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        const KeptType& type = types[ranked[i]];
-        if (i == 0 || type.count != types[ranked[i - 1]].count) rank = i + 1;
-        cumulative += type.count;
-        fields[0] = std::to_string(rank);
-        fields[1] = std::to_string(type.count);
-        fields[2] = twoDecimals(100.0 * static_cast<double>(type.count) / total);
-        fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
-        fields[4] = std::string(type.shownForm());
-        fields[5] = std::to_string(type.texts);
-        if (rows)
-            each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
-                             rightAligned(fields[3], 8) + "  " + fields[4]);
-        else
-            each(fields, std::string());
+    RankedRows rank(listed.tokens);
+    for (std::uint32_t i : ranked) {
+        std::vector<std::string> fields = rank.next(types[i].shownForm(), types[i].count);
+        fields.push_back(std::to_string(types[i].texts));
+        each(fields, rows ? RankedRows::rowOf(fields) : std::string());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "files/input.h"
 #include "files/names.h"
 #include "files/rescue.h"
+#include "files/scratch_file.h"
 #include "files/system_calls.h"
 #include "host/whole_io.h"
 
@@ -73,6 +74,9 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 
+std::unique_ptr<ScratchFile> DiskTextFiles::newScratchFile() { return newDiskScratchFile(); }
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool DiskTextFiles::standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 }  // namespace kx

@@ -5,11 +5,14 @@
 #include <iostream>
 #include <optional>
 
+#include "analysis/keyness.h"
 #include "analysis/kwic.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "console/error_words.h"
+#include "console/run_error.h"
 #include "console/terminal_safe.h"
 #include "console/text_files.h"
 #include "host/locale.h"
@@ -98,6 +101,23 @@ int wordList(const CommandLine& line) {
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 
+int sequences(const CommandLine& line) {
+    SequenceOptions options;
+    options.n = line.n;
+    if (line.minCount > 0) options.minCount = line.minCount;
+    const WordList list = writeSequences(runOf(line), options, line.form, writeOut);
+    return reportProblems(list.report) ? TROUBLE : RESULT;
+}
+
+int keyWords(const CommandLine& line) {
+    const AnalysisRun target = runOf(line);
+    CommandLine referenceLine = line;
+    referenceLine.files = line.references;
+    const KeynessResult result = keyness(target, runOf(referenceLine));
+    writeResult(keynessTable(result, static_cast<KeynessOrder>(line.sort)), line.form, result.report.firstForm);
+    return reportProblems(result.report) ? TROUBLE : RESULT;
+}
+
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     const KwicResult result = searchTexts(run, line.terms);
@@ -138,6 +158,15 @@ int codes(const CommandLine& line) {
     return segments.table.records.empty() ? NOTHING_FOUND : RESULT;
 }
 
+// Standard input read from the terminal looks like a hang: say so, and for
+// kwic, whose files follow "--", what was likely meant.
+void hintAtStandardInput(const CommandLine& line) {
+    if (!textFiles().standardInputIsTerminal()) return;
+    const bool kwic = line.analysis == Analysis::Kwic;
+    complain(std::string("reading standard input (end with Ctrl+D)") +
+             (kwic ? "; did you mean 'kxtext kwic TERM -- FILE'?" : ""));
+}
+
 int run(const CommandLine& line) {
     switch (line.analysis) {
         case Analysis::Rank:
@@ -145,6 +174,10 @@ int run(const CommandLine& line) {
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
         case Analysis::Codes: return codes(line);
+        case Analysis::Ngrams: return sequences(line);
+        case Analysis::Keyness: return keyWords(line);
+        case Analysis::Collocates:
+        case Analysis::Dispersion: break;
     }
     return TROUBLE;
 }
@@ -163,6 +196,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
             writeOut("kxtext (KOVEX) 1.0\n");
             return RESULT;
         }
+        if (line.files.empty() && line.analysis != Analysis::Codes) hintAtStandardInput(line);
         const int status = run(line);
         endOutput();
         return status;

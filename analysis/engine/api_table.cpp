@@ -152,6 +152,20 @@ size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* 
         size_t{0});
 }
 
+int positionsOf(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line,
+                const uint32_t** positions, size_t* count) {
+    *positions = nullptr;
+    *count = 0;
+    return guarded(
+        [&] {
+            const bool ok = c->addPositions(*s, piece, length, text, line, c->positions);
+            *positions = c->positions.data();
+            *count = c->positions.size();
+            return ok ? 0 : -1;
+        },
+        -1);
+}
+
 const kxa_api TABLE = {
     KXA_VERSION,
     newSegmenter,
@@ -187,6 +201,7 @@ const kxa_api TABLE = {
     },
     orderCounts,
     kxa::temporaryFolder,
+    positionsOf,
 };
 
 }  // namespace

@@ -45,13 +45,6 @@ void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t l
     if (keepReferences) references.add(typeOfRecord(record), text, line);
 }
 
-namespace {
-
-// Enough words for the misses of a batch's records to overlap.
-constexpr std::size_t BATCH = 128;
-
-}  // namespace
-
 void kxa_counts::lookUpPending() {
     if ((types.size() + pending.size() + 1) * 4 >= slots.size() * 3) grow();
     const std::size_t mask = slots.size() - 1;
@@ -68,6 +61,7 @@ void kxa_counts::lookUpPending() {
             return std::string_view(shownScratch);
         });
         count(record, p.text, p.line);
+        if (lookedUp != nullptr) lookedUp->push_back(typeOfRecord(record));
     }
     pending.clear();
     keysUsed = 0;
@@ -127,11 +121,8 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
     return ok;
 }
 
-bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
-                     std::uint64_t line) {
-    const bool numbers = (options & KXA_NUMBERS) != 0;
+const char* kxa_counts::padded(const char* piece, std::size_t length) {
     if (slots.empty()) grow();
-    // The piece padded: a word's last eight bytes may be read past its end.
     std::vector<std::uint64_t>& copy = paddedPiece;
     if (copy.size() < kxa::wordsOf(length) + 1) copy.resize(kxa::wordsOf(length) + 1);
     copy[kxa::wordsOf(length)] = 0;
@@ -139,11 +130,17 @@ bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t le
         copy[kxa::wordsOf(length) - 1] = 0;
         std::memcpy(copy.data(), piece, length);
     }
-    const char* padded = reinterpret_cast<const char*>(copy.data());
+    return reinterpret_cast<const char*>(copy.data());
+}
+
+bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
+                     std::uint64_t line) {
+    const bool numbers = (options & KXA_NUMBERS) != 0;
+    const char* s = padded(piece, length);
     bool ok = true;
-    const bool segmented = segmenter.allWords(padded, length, [&](std::size_t start, std::size_t n, int kind) {
+    const bool segmented = segmenter.allWords(s, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
-        if (!addWord(padded, start, n, text, line)) ok = false;
+        if (!addWord(s, start, n, text, line)) ok = false;
         if (pending.size() == BATCH) lookUpPending();
     });
     if (!segmented || !ok) failure.mark(KXA_ICU_FAILED);

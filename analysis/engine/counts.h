@@ -41,6 +41,8 @@ struct kxa_counts {
     // keys are padded words in `keys`; a word whose shown form is not its key
     // (not ASCII) is kept in `shownWords`. The piece is copied padded, so that a
     // word is read eight bytes at a time.
+    // Enough words for the misses of a batch's records to overlap.
+    static constexpr std::size_t BATCH = 128;
     struct Pending {
         std::uint32_t key, keyLength;    // in `keys`, in words; in bytes
         std::uint32_t word, wordLength;  // in `shownWords`; length 0: shown as the key
@@ -53,6 +55,9 @@ struct kxa_counts {
     std::size_t keysUsed = 0;
     std::string shownWords;
     std::vector<std::uint64_t> paddedPiece;
+    // While set, the type of every word looked up, in the order counted.
+    std::vector<std::uint32_t>* lookedUp = nullptr;
+    std::vector<std::uint32_t> positions;  // of the piece counts_positions gave last
 
     // The key length of record `r`; the slot that leads to it, tagged with
     // the high bits of its hash, and back.
@@ -85,6 +90,10 @@ struct kxa_counts {
     std::uint32_t typeOfRecord(std::uint64_t record) const { return static_cast<std::uint32_t>(arena[record + 1] >> 32); }
     void count(std::uint64_t record, std::uint32_t text, std::uint64_t line);
     bool add(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line);
+    // As add, and the piece's positions in order in `positions`: each
+    // word's type, KXA_BREAK where a word sequence cannot go on (positions.cpp).
+    bool addPositions(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line,
+                      std::vector<std::uint32_t>& out);
     void merge(kxa_counts& from);
     // Looks up the words still waiting: before the table is read. A failure
     // marks the table failed.
@@ -93,6 +102,8 @@ struct kxa_counts {
     const kxa::Failure& firstFailure() const { return failure.failed() ? failure : references.failure(); }
 
 private:
+    // The piece copied and padded: a word's last eight bytes may be read past its end.
+    const char* padded(const char* piece, std::size_t length);
     void lookUpPending();
     bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
     std::uint64_t* keyRoom(std::size_t words);

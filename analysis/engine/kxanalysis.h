@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 2
+#define KXA_VERSION 3
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -27,6 +27,11 @@ enum {
     KXA_NUMBERS = 2, /* numbers are words */
     KXA_FULL_FOLD = 4, /* full case folding ("daß" and "dass" one word), not simple */
 };
+
+/* A position where no word sequence goes on: a sentence ends there (., !,
+ * ? or a character with the Sentence_Terminal property), or a number stands
+ * there while numbers are not words. */
+#define KXA_BREAK UINT32_MAX
 
 /* Why counting failed: what counts_failed says. */
 enum {
@@ -148,6 +153,15 @@ typedef struct kxa_api {
 
     /* The folder where the temporary files are made: TMPDIR, else /tmp. */
     const char* (*temporary_folder)(void);
+
+    /* Counts a piece as counts_add does, its words looked up at once, and
+     * gives its positions in order: the type index of each word counted,
+     * and KXA_BREAK between two words that no word sequence spans (also
+     * first or last, for a break at the piece's edge). `*positions` is the
+     * table's own array, valid until the next call. Returns 0, or -1. */
+    int (*counts_positions)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line,
+                            const uint32_t** positions, size_t* count);
+
 } kxa_api;
 
 /* The table; in the library as the symbol KXA_ENTRY names. */

@@ -43,7 +43,8 @@ TEST_F(ModuleMenu, ChoicesStandOnEverySecondRowUnlessTheyAreMany) {
     } cases[] = {
         {searchModule, 2, {"<1> Texts", "<2> Search", "<5> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
         {rankModule, 1, {"<1> Texts", "<2> Frequency list", "<3> Stop list", "<4> Minimum length",
-                         "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+                         "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<7> Keyness",
+                         "<8> Word sequences", "<ESC> Back to KOVEX"}},
     };
     for (const auto& c : cases) {
         Rig run;
