@@ -203,6 +203,8 @@ TEST(OnATerminal, ControlCharactersFromTheTextsShowAsQuestionMarks) {
     EXPECT_EQ(csv.out, "file,line,left,keyword,right\r\ne?]0;PWNED?.txt,1,,the,end ?2J?\r\n");
     const Ran text = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" index --text e*.txt");
     EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+    const Ran term = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" kwic --text \"$(printf 'x\\033[2J')\" -- e*.txt");
+    EXPECT_EQ(term.out, "No match for x?[2J in 1 text\n");
     // Redirected, every byte is written as the forms say.
     EXPECT_EQ(runKxtext("kwic the -- e*.txt").out,
               "file\tline\tleft\tkeyword\tright\n" + name + "\t1\t\tthe\tend \xc2\x9b" "2J\x7f\n");
