@@ -63,8 +63,9 @@ public:
     std::optional<FileStamp> ownWriteStamp(const Text& name);
     std::optional<Text> newerRescueCopy(const Text& name, Where where = Where::current());
     // Opens a new private rescue copy for `name` as output file `number`;
-    // returns the name it was given.
-    Text openRescue(const Text& name, int number, Where where = Where::current());
+    // closeRescue writes it and returns the name it was given.
+    void openRescue(const Text& name, int number, Where where = Where::current());
+    Text closeRescue(int number, Where where = Where::current());
 
     // Program control.
     [[noreturn]] void transferToModule(const Text& moduleName, Where where = Where::current());
