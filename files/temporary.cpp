@@ -124,7 +124,7 @@ int Temporary::placeAt(const std::string& target) {
 // named one to its name beside the temporary's own, which then goes.
 int Temporary::placeAtNew(const std::string& target) {
     if (name_.empty()) {
-        std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         if (fileSystemCalls().linkat(AT_FDCWD, self.c_str(), folder_, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
             return errno;
         const int osError = closeFd();
