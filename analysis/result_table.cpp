@@ -1,6 +1,7 @@
 #include "analysis/result_table.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "console/utf8_lines.h"
 #include "host/locale.h"
