@@ -139,7 +139,7 @@ void printHelpRows(EditorContext& ed) {
 using Operation = void (*)(EditorContext&);
 
 struct ExtendedKeyAction {
-    char scanCode;
+    int scanCode;
     Operation operation;
 };
 
@@ -149,20 +149,20 @@ void beepIf(EditorContext& ed, bool hitEdge) {
 
 // Backspace, Ins and Del: the keys that change the text.
 bool changesText(const Text& key) {
-    return edkey::codeOf(key) == edkey::BACKSPACE || key == edkey::INS || key == edkey::DEL;
+    return key::codeOf(key) == control::BACKSPACE || key == key::ins || key == key::del;
 }
 
 const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
-    {'P', [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
-    {'H', [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
-    {'K', searchUp},
-    {'M', searchDown},
-    {'R', insertOneLine},
-    {'S', deleteLine},
-    {'G', [](EditorContext& ed) { moveToTop(ed.state); }},
-    {'O', [](EditorContext& ed) { moveToEnd(ed.state); }},
-    {'I', [](EditorContext& ed) { pageUp(ed.state); }},
-    {'Q', [](EditorContext& ed) { pageDown(ed.state); }},
+    {scan::DOWN, [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
+    {scan::UP, [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
+    {scan::LEFT, searchUp},
+    {scan::RIGHT, searchDown},
+    {scan::INS, insertOneLine},
+    {scan::DEL, deleteLine},
+    {scan::HOME, [](EditorContext& ed) { moveToTop(ed.state); }},
+    {scan::END, [](EditorContext& ed) { moveToEnd(ed.state); }},
+    {scan::PAGE_UP, [](EditorContext& ed) { pageUp(ed.state); }},
+    {scan::PAGE_DOWN, [](EditorContext& ed) { pageDown(ed.state); }},
 }};
 
 // Runs the operation `key` names; false when it names none.
@@ -172,18 +172,18 @@ bool dispatch(EditorContext& ed, const Text& key) {
         ed.console.beep();
         return true;
     }
-    const int code = edkey::codeOf(key);
-    if (code == edkey::BACKSPACE) {
+    const int code = key::codeOf(key);
+    if (code == control::BACKSPACE) {
         replaceLine(ed);
         return true;
     }
-    if (code == edkey::ESCAPE) {
+    if (code == control::ESCAPE) {
         saveAndQuit(ed);
         return true;
     }
-    if (!edkey::isExtended(key)) return false;
+    if (!key::isExtended(key)) return false;
     for (const auto& action : EXTENDED_KEY_ACTIONS) {
-        if (key[1] == action.scanCode) {
+        if (key::scanOf(key) == action.scanCode) {
             action.operation(ed);
             return true;
         }

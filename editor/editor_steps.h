@@ -1,31 +1,13 @@
 #pragma once
-// What the editor's files offer each other (and the tests): the key codes and
-// screen texts they share, and each file's steps, in the order the files
-// follow the run.
+// What the editor's files offer each other (and the tests): the screen texts
+// they share, and each file's steps, in the order the files follow the run.
 #include <functional>
 
 #include "commandbar/command_bar.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/text.h"
 #include "editor/editor_state.h"
-
-// Key codes and key texts as the editor reads them.
-namespace kx::edkey {
-
-constexpr int BACKSPACE = 8;
-constexpr int ENTER = 13;
-constexpr int ESCAPE = 27;
-
-inline const Text INS{'\0', 'R'};
-inline const Text DEL{'\0', 'S'};
-
-// An extended key arrives as two characters: NUL and its scan code.
-inline bool isExtended(const Text& key) { return key.size() == 2; }
-
-// The code of a key text's first character; 0 for an extended key.
-inline int codeOf(const Text& key) { return static_cast<unsigned char>(key.front()); }
-
-}  // namespace kx::edkey
 
 // The editor's screen texts, exact to the last blank.
 namespace kx::edtext {

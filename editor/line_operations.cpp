@@ -39,7 +39,7 @@ void insertOneLine(EditorContext& ed) {
     s.insertSlotOpen = false;
     s.setTypedLine(s.currentLine + 1, storableText(typed.text));
     s.insertPending = INSERT_PENDING;
-    if (typed.text.empty() && typed.endKey == edkey::ESCAPE) {
+    if (typed.text.empty() && typed.endKey == control::ESCAPE) {
         s.insertPending.clear();
         s.removeLine(s.currentLine + 1);
         --s.currentLine;

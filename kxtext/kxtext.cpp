@@ -158,6 +158,15 @@ int codes(const CommandLine& line) {
     return segments.table.records.empty() ? NOTHING_FOUND : RESULT;
 }
 
+// Standard input read from the terminal looks like a hang: say so, and for
+// kwic, whose files follow "--", what was likely meant.
+void hintAtStandardInput(const CommandLine& line) {
+    if (!textFiles().standardInputIsTerminal()) return;
+    const bool kwic = line.analysis == Analysis::Kwic;
+    complain(std::string("reading standard input (end with Ctrl+D)") +
+             (kwic ? "; did you mean 'kxtext kwic TERM -- FILE'?" : ""));
+}
+
 int run(const CommandLine& line) {
     switch (line.analysis) {
         case Analysis::Rank:
@@ -187,6 +196,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
             writeOut("kxtext (KOVEX) 1.0\n");
             return RESULT;
         }
+        if (line.files.empty() && line.analysis != Analysis::Codes) hintAtStandardInput(line);
         const int status = run(line);
         endOutput();
         return status;

@@ -2,6 +2,7 @@
 
 #include "commandbar/command_bar.h"
 #include "console/key_polling.h"
+#include "console/keys.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
@@ -12,7 +13,6 @@ constexpr int TITLE_ROW = 1, TITLE_COLUMN = 20;
 constexpr int PROMPT_ROW = 4, CHOICE_COLUMN = 10, FIRST_CHOICE_ROW = 7;
 constexpr std::size_t MOST_SPACED_LINES = 6;
 constexpr int PANEL_COLUMN = 53, PANEL_WIDTH = 27;
-constexpr int ESC_CODE = 27, QUIT_CODE = 17;
 constexpr const char* PRESS_CHOICE = " Press choice number ";
 constexpr const char* ESCAPE_CHOICE = "<ESC> Back to KOVEX";
 
@@ -62,10 +62,10 @@ const ModuleChoice& takeChoice(ModuleContext& ctx, const ModuleDefinition& modul
         const Text key = pollKey(ctx.console);
         const int code = charCode(key);
         if (isCommandCode(code)) {
-            ctx.quitting = code == QUIT_CODE;
+            ctx.quitting = code == control::of('Q');
             runCommand(ctx.console, CommandHost{ctx.settings, false, {}}, code);
         }
-        if (code == ESC_CODE) ctx.console.transferToModule(SUITE_MODULE);
+        if (code == control::ESCAPE) ctx.console.transferToModule(SUITE_MODULE);
         if (const ModuleChoice* choice = choiceOf(module, key)) return *choice;
         ctx.console.beep();
     }

@@ -40,9 +40,8 @@ int trustedReadCode(const std::string& name) {
 // The rescue copy for `name`, which must not go where a planted link points.
 std::string rescueName(const std::string& name) {
     Rig rig;
-    Text used = rig.console.openRescue(name, 3);
-    rig.console.closeAllFiles();
-    return used;
+    rig.console.openRescue(name, 3);
+    return rig.console.closeRescue(3);
 }
 
 int writeCode(const std::string& name) {
@@ -133,13 +132,13 @@ std::string textRefusal(const std::string& name) {
 TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
     const std::vector<Case> cases = {
-        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, false, "not a regular file"},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, true, "not a regular file"},
         {"a FIFO through a link", [] {
              ASSERT_EQ(mkfifo("pipe", 0666), 0);
              std::filesystem::create_symlink("pipe", "to-pipe");
-         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, false, "not a regular file"},
+         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, true, "not a regular file"},
         {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, "is a folder", false, "is a folder"},
-        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, false, "not a regular file"},
+        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, true, "not a regular file"},
         {"a link another user planted", [] {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/notes.txt", OTHER_USER);
@@ -217,6 +216,7 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
         }
         if (c.rescueAside) {
             EXPECT_TRUE(rescueName(c.name).starts_with(dir.path() + "/state/kovex/")) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(c.name + ".save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("victim.txt.save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("new.txt.save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("real/victim.txt.save")) << c.what;

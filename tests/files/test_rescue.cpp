@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
+#include "files/rescue.h"
+#include "files/system_calls.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
 
@@ -27,10 +31,9 @@ mode_t modeOf(const std::string& path) {
 
 // Writes `text` through a rescue copy for `name`; returns the name used.
 std::string rescue(Console& c, const std::string& name, const std::string& text) {
-    Text used = c.openRescue(name, 3);
+    c.openRescue(name, 3);
     c.writeText(3, text);
-    c.closeAllFiles();
-    return used;
+    return c.closeRescue(3);
 }
 
 TEST(RescueCopy, IsPrivateNumberedAndNeverReplacesAFile) {
@@ -111,10 +114,30 @@ TEST(RescueCopy, GoesToTheStateFolderWhereTheFileFolderCannotTakeIt) {
         EXPECT_EQ(readFile(first), "text");
         const std::string deep = "gone/" + std::string(200, 'd') + "/" + std::string(100, 'e') + "/notes.txt";
         const std::string deepCopy = rescue(rig.console, deep, "deep");
-        EXPECT_TRUE(deepCopy.starts_with(folder) && deepCopy.ends_with("%notes.txt.save")) << deepCopy;
+        EXPECT_TRUE(deepCopy.starts_with(folder) && deepCopy.find("%notes.txt~") != std::string::npos &&
+                    deepCopy.ends_with(".save"))
+            << deepCopy;
         EXPECT_EQ(readFile(deepCopy), "deep") << "a path too long for one name still has its copy";
         EXPECT_EQ(modeOf(folder), 0700u);
     }
+}
+
+// Two files never share a state-folder name: a '%' in a folder's name is no
+// '/', and two long paths with one tail differ in the hash of the whole.
+TEST(StateName, IsReversibleAndTellsCollidingPathsApart) {
+    const std::string longTail = "/" + std::string(240, 't') + "/notes.txt";
+    const std::vector<std::pair<std::string, std::string>> pairs{
+        {"/x/a%b/t.txt", "/x/a/b/t.txt"},
+        {"/one" + longTail, "/two" + longTail},
+        {"/x/a\\x25b/t.txt", "/x/a%b/t.txt"},
+    };
+    for (const auto& [a, b] : pairs) EXPECT_NE(kx::stateName(a), kx::stateName(b)) << a << " and " << b;
+    EXPECT_EQ(kx::stateName("/x/a%b\\c/t.txt"), "%x%a\\x25b\\x5cc%t.txt");
+    EXPECT_LE(kx::stateName("/one" + longTail).size(), 244u);
+    // The old-style name is still found for a path it cannot confuse with another.
+    EXPECT_EQ(kx::oldStateName("/x/a\\b/t.txt"), "%x%a\\b%t.txt");
+    EXPECT_EQ(kx::oldStateName("/x/a%b/t.txt"), std::nullopt);
+    EXPECT_EQ(kx::oldStateName("/x/a/t.txt"), std::nullopt) << "the same name as the new one";
 }
 
 // A state folder is used only when it is the user's own real folder that
@@ -199,6 +222,50 @@ TEST(RescueCopy, GoesToTheStateFolderFromAFullDisk) {
     EXPECT_EQ(rescue(rig.console, "disk/notes.txt", std::string(8192, 't')), expected);
     EXPECT_EQ(std::filesystem::file_size(expected), 8192u);
     EXPECT_EQ(namesIn("disk"), std::vector<std::string>{"filler"});
+}
+
+// The first write fails with `error`: the copy beside the file.
+struct FirstWriteFails {
+    static ssize_t write(int fd, const void* bytes, std::size_t count) {
+        if (std::exchange(pending, false)) {
+            errno = error;
+            return -1;
+        }
+        return ::write(fd, bytes, count);
+    }
+    static inline bool pending = false;
+    static inline int error = 0;
+};
+
+// A copy that fails beside its file for want of room or through the disk is
+// written again in the state folder, the partial one removed; any other
+// failure is reported as it is.
+TEST(RescueCopy, ACopyThatFailsBesideForRoomOrTheDiskGoesToTheStateFolder) {
+    const struct {
+        int error;
+        bool moved;
+    } cases[] = {{ENOSPC, true}, {EDQUOT, true}, {EIO, true}, {EFBIG, true}, {EPERM, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScopedVariable keepState("XDG_STATE_HOME");
+        setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+        std::filesystem::create_directory("state");
+        const FileSystemCalls saved = fileSystemCalls();
+        fileSystemCalls().write = FirstWriteFails::write;
+        FirstWriteFails::pending = true;
+        FirstWriteFails::error = c.error;
+        Rig rig;
+        const std::string kept = dir.path() + "/state/kovex/" + stateName(dir.path() + "/notes.txt");
+        if (c.moved) {
+            EXPECT_EQ(rescue(rig.console, "notes.txt", "text"), kept) << c.error;
+            EXPECT_EQ(readFile(kept), "text") << c.error;
+        } else {
+            EXPECT_EQ(errorCode([&] { rescue(rig.console, "notes.txt", "text"); }), 75) << c.error;
+            EXPECT_FALSE(std::filesystem::exists(kept)) << c.error;
+        }
+        fileSystemCalls() = saved;
+        EXPECT_EQ(namesIn(), std::vector<std::string>{"state"}) << c.error << ": no partial copy beside";
+    }
 }
 
 TEST(RescueCopy, AnAbandonedCopyIsRemoved) {
