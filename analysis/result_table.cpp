@@ -1,6 +1,7 @@
 #include "analysis/result_table.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "analysis/thread_group.h"
 #include "console/utf8_lines.h"
