@@ -57,12 +57,12 @@ KeynessResult keyness(const AnalysisRun& target, const AnalysisRun& reference) {
     // Every word of either side, joined by its compared form, each with both counts.
     std::vector<KeptType> words;
     std::vector<KeyWord> keyed;
-    std::unordered_map<std::string, std::size_t> at;
+    std::unordered_map<std::string_view, std::size_t> at;  // keys in the count tables
     const auto join = [&](const Side& side, bool isTarget) {
         for (const KeptType& type : side.types) {
             kxa_type key;
             api.counts_type(side.counted.counts.get(), type.index, &key);
-            const auto [found, added] = at.try_emplace(std::string(key.key, key.key_length), words.size());
+            const auto [found, added] = at.try_emplace(std::string_view(key.key, key.key_length), words.size());
             if (added) {
                 words.push_back({static_cast<std::uint32_t>(words.size()), type.shownLength, type.shown, 0});
                 keyed.push_back({std::string(type.shownForm())});
@@ -70,6 +70,7 @@ KeynessResult keyness(const AnalysisRun& target, const AnalysisRun& reference) {
             (isTarget ? keyed[found->second].target : keyed[found->second].reference) = type.count;
         }
     };
+    at.reserve(t.types.size() + r.types.size());
     join(t, true);
     join(r, false);
     sortAlphabetically(api, words, target.threads);
