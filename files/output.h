@@ -29,6 +29,8 @@ public:
     // regular file, one another user may have planted, and a new file in a
     // folder that only grows.
     static std::unique_ptr<OutputFile> create(const Text& name, Where where);
+    // The same for a file resolved by the caller.
+    static std::unique_ptr<OutputFile> create(ResolvedFile file, Where where);
     // A rescue copy for the host path `path` (see rescue.h), made and
     // written whole on commit; the target is the copy after it.
     static std::unique_ptr<OutputFile> createRescue(const std::string& path);
@@ -48,7 +50,7 @@ public:
 
 private:
     enum class Way { Replace, InPlace, Rescue };
-    OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary);
+    OutputFile(Way way, ResolvedFile file, UniqueFd fd, std::unique_ptr<Temporary> temporary);
     static std::unique_ptr<OutputFile> inPlace(ResolvedFile file, bool rescueBeside, Where where);
     int fd() const;
     void flushBuffer(Where where);
@@ -60,7 +62,7 @@ private:
 
     Way way_;
     ResolvedFile file_;                     // the target's folder, name and host path
-    int fd_;                                // InPlace
+    UniqueFd fd_;                           // InPlace
     std::unique_ptr<Temporary> temporary_;  // Replace, until placed
     Text buffer_;
     bool rescueBeside_ = true;              // InPlace, Rescue: its rescue copy may go beside the file

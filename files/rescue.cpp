@@ -39,9 +39,16 @@ std::string numbered(const std::string& stem, int n) {
 std::optional<RescueFile> createNumbered(int folder, const std::string& stem, const std::string& shownStem) {
     for (int n = 0; n < MOST_NUMBERS; ++n) {
         std::string name = numbered(stem, n);
-        int fd = fileSystemCalls().openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                          RESCUE_MODE);
-        if (fd >= 0) return RescueFile{fd, numbered(shownStem, n), UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0)), name};
+        UniqueFd fd(fileSystemCalls().openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                             RESCUE_MODE));
+        if (fd.valid()) {
+            RescueFile made{};
+            made.file.folder = UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+            made.file.name = name;
+            made.file.path = numbered(shownStem, n);
+            made.fd = std::move(fd);
+            return made;
+        }
         if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;
@@ -121,13 +128,48 @@ ResolvedFile stateFolder(bool create) {
     return none;
 }
 
+namespace {
+
+// Room left in a name for ".save.N".
+const std::size_t LONGEST_STATE_NAME = NAME_MAX - SUFFIX.size() - std::to_string(MOST_NUMBERS).size() - 1;
+constexpr std::size_t HASH_DIGITS = 16;
+
+// FNV-1a, 64 bits, as 16 hex digits.
+std::string pathHash(const std::string& path) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : path) hash = (hash ^ c) * 0x100000001b3ull;
+    static const char digits[] = "0123456789abcdef";
+    std::string text(HASH_DIGITS, '0');
+    for (std::size_t i = HASH_DIGITS; i-- > 0; hash >>= 4) text[i] = digits[hash & 15];
+    return text;
+}
+
+}  // namespace
+
 std::string stateName(const std::string& fullPath) {
+    std::string name;
+    for (char c : fullPath) {
+        if (c == '/')
+            name += '%';
+        else if (c == '%')
+            name += "\\x25";
+        else if (c == '\\')
+            name += "\\x5c";
+        else
+            name += c;
+    }
+    if (name.size() <= LONGEST_STATE_NAME) return name;
+    const std::size_t tail = LONGEST_STATE_NAME - HASH_DIGITS - 1;
+    return name.substr(name.size() - tail) + "~" + pathHash(fullPath);
+}
+
+std::optional<std::string> oldStateName(const std::string& fullPath) {
+    if (fullPath.find('%') != std::string::npos) return std::nullopt;
     std::string name = fullPath;
     std::replace(name.begin(), name.end(), '/', '%');
-    // A deep path would make a name no folder can hold: its end, with the
-    // file's own name, is kept, room left for ".save.N".
-    const std::size_t most = NAME_MAX - SUFFIX.size() - std::to_string(MOST_NUMBERS).size() - 1;
-    return name.size() > most ? name.substr(name.size() - most) : name;
+    if (name.size() > LONGEST_STATE_NAME) name = name.substr(name.size() - LONGEST_STATE_NAME);
+    if (name == stateName(fullPath)) return std::nullopt;
+    return name;
 }
 
 namespace {
@@ -149,10 +191,10 @@ std::optional<RescueFile> createInStateFolder(const RescuePlace& place) {
 
 // Writes, syncs and closes the new copy: 0, else the errno with the copy removed.
 int fill(RescueFile& rescue, const std::string& bytes) {
-    int osError = writeAll(rescue.fd, bytes, fileSystemCalls().write);
-    if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
-    if (fileSystemCalls().close(std::exchange(rescue.fd, -1)) != 0 && osError == 0) osError = errno;
-    if (osError != 0) unlinkat(rescue.folder.get(), rescue.name.c_str(), 0);
+    int osError = writeAll(rescue.fd.get(), bytes, fileSystemCalls().write);
+    if (osError == 0 && fileSystemCalls().fsync(rescue.fd.get()) != 0) osError = errno;
+    if (fileSystemCalls().close(rescue.fd.release()) != 0 && osError == 0) osError = errno;
+    if (osError != 0) unlinkat(rescue.file.folder.get(), rescue.file.name.c_str(), 0);
     return osError;
 }
 
@@ -166,15 +208,15 @@ RescueFile writeRescueFile(const RescuePlace& place, const std::string& bytes, W
         if (auto beside = createNumbered(place.beside->folder.get(), place.beside->name, place.beside->path)) {
             besideError = fill(*beside, bytes);
             if (besideError == 0) return std::move(*beside);
-            if (!retriesInStateFolder(besideError, bytes.size())) raiseFileError(besideError, beside->path, where);
-            besidePath = beside->path;
+            if (!retriesInStateFolder(besideError, bytes.size())) raiseFileError(besideError, beside->file.path, where);
+            besidePath = beside->file.path;
         } else {
             besideError = errno;
         }
     }
     auto kept = createInStateFolder(place);
     if (!kept) raiseFileError(besideError, besidePath, where);
-    if (int osError = fill(*kept, bytes)) raiseFileError(osError, kept->path, where);
+    if (int osError = fill(*kept, bytes)) raiseFileError(osError, kept->file.path, where);
     return std::move(*kept);
 }
 
@@ -193,8 +235,10 @@ std::vector<FoundRescue> rescueCopiesOf(const ResolvedFile& file) {
     collect(file.folder.get(), file.name, file.path);
     ResolvedFile state = stateFolder(false);
     if (state.error == 0) {
-        const std::string name = stateName(rescuePlaceFor(file, false).fullPath);
+        const std::string fullPath = rescuePlaceFor(file, false).fullPath;
+        const std::string name = stateName(fullPath);
         collect(state.folder.get(), name, pathIn(state.path, name));
+        if (const auto old = oldStateName(fullPath)) collect(state.folder.get(), *old, pathIn(state.path, *old));
     }
     return found;
 }

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <optional>
 
+#include "analysis/collocates.h"
+#include "analysis/dispersion.h"
 #include "analysis/keyness.h"
 #include "analysis/kwic.h"
 #include "analysis/reflow.h"
@@ -118,6 +120,24 @@ int keyWords(const CommandLine& line) {
     return reportProblems(result.report) ? TROUBLE : RESULT;
 }
 
+int collocates(const CommandLine& line) {
+    CollocateOptions options;
+    options.left = line.left;
+    options.right = line.right;
+    if (line.minCount > 0) options.minTogether = line.minCount;
+    const CollocatesResult result = collocatesOf(runOf(line), line.terms, options);
+    writeResult(collocatesTable(result, static_cast<CollocateOrder>(line.sort)), line.form, result.report.firstForm);
+    if (reportProblems(result.report)) return TROUBLE;
+    return result.hits == 0 ? NOTHING_FOUND : RESULT;
+}
+
+int dispersion(const CommandLine& line) {
+    const DispersionResult result = dispersionOf(runOf(line), line.terms);
+    writeResult(dispersionTable(result, static_cast<DispersionOrder>(line.sort)), line.form, result.report.firstForm);
+    if (reportProblems(result.report)) return TROUBLE;
+    return result.hits == 0 ? NOTHING_FOUND : RESULT;
+}
+
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     const KwicResult result = searchTexts(run, line.terms);
@@ -176,8 +196,8 @@ int run(const CommandLine& line) {
         case Analysis::Codes: return codes(line);
         case Analysis::Ngrams: return sequences(line);
         case Analysis::Keyness: return keyWords(line);
-        case Analysis::Collocates:
-        case Analysis::Dispersion: break;
+        case Analysis::Collocates: return collocates(line);
+        case Analysis::Dispersion: return dispersion(line);
     }
     return TROUBLE;
 }

@@ -8,6 +8,7 @@
 #include "console/text_files.h"
 #include "console/utf8_lines.h"
 #include "modules/line_entry.h"
+#include "modules/module_host.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
@@ -18,12 +19,14 @@ constexpr auto PROGRESS_AFTER = std::chrono::milliseconds(200);
 constexpr int LONGEST_MINIMUM = 99;
 constexpr const char* TEXTS_PROMPT = "Texts (names or patterns, * and ?):";
 
-// Asks until `accept` takes the typed line; a fault it throws is shown with the entry again.
+// Asks until `accept` takes the typed line; a fault it throws is shown with
+// the entry again. The panel then shows what the line put in force.
 template <typename Accept>
 void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
     for (;;) {
         try {
             accept(enterLine(ctx, MENU_ENTRY, request));
+            showInForce(ctx);
             return;
         } catch (const TextSetFault& fault) {
             request.message = fault.message;
@@ -130,6 +133,22 @@ std::uint64_t askNumber(ModuleContext& ctx, const Text& prompt, std::uint64_t lo
         if (value < low || value > high) throw TextSetFault{fault};
     });
     return value;
+}
+
+Window askWindow(ModuleContext& ctx) {
+    Window window;
+    const auto part = [](const Text& digits) -> std::size_t {
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != Text::npos) return LONGEST_WINDOW + 1;
+        return std::stoul(digits);
+    };
+    askUntilAccepted(ctx, {"Window, words left,right:", "", "5,5"}, [&](const Text& typed) {
+        const std::size_t comma = typed.find(',');
+        window.left = comma == Text::npos ? LONGEST_WINDOW + 1 : part(typed.substr(0, comma));
+        window.right = comma == Text::npos ? LONGEST_WINDOW + 1 : part(typed.substr(comma + 1));
+        if (window.left > LONGEST_WINDOW || window.right > LONGEST_WINDOW || window.left + window.right == 0)
+            throw TextSetFault{"Type words left and right, 0 to 100: 5,5"};
+    });
+    return window;
 }
 
 void chooseMinimumLength(ModuleContext& ctx) {
