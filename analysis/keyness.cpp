@@ -90,11 +90,7 @@ const std::vector<Column> KEYNESS_COLUMNS{{"word", CellKind::Text},      {"targe
                                           {"reference_pm", CellKind::Number}, {"g2", CellKind::Number},
                                           {"log_ratio", CellKind::Number}, {"bic", CellKind::Number}};
 
-std::string keynessRow(const KeyWord& w) {
-    return leftAligned(w.word, 18) + rightAligned(std::to_string(w.target), 8) + rightAligned(twoDecimals(w.targetPm), 10) +
-           rightAligned(std::to_string(w.reference), 8) + rightAligned(twoDecimals(w.referencePm), 10) +
-           rightAligned(twoDecimals(w.g2), 10) + rightAligned(twoDecimals(w.logRatio), 8) + rightAligned(twoDecimals(w.bic), 8);
-}
+std::string keynessRow(const std::vector<std::string>& cells) { return alignedRow(cells, 18, {8, 10, 8, 10, 10, 8, 8}); }
 
 }  // namespace
 
@@ -108,8 +104,11 @@ ResultTable keynessTable(const KeynessResult& result, KeynessOrder order) {
                     " tokens against " + textCount(result.referenceTexts) + "  " + groupedNumber(result.referenceTokens) +
                     " tokens";
     table.columns = KEYNESS_COLUMNS;
+    table.rows.push_back({keynessRow({"word", "target", "per M", "ref", "per M", "G2", "ratio", "BIC"})});
     for (const KeyWord* w : rows) {
-        table.rows.push_back({keynessRow(*w)});
+        table.rows.push_back({keynessRow({w->word, std::to_string(w->target), twoDecimals(w->targetPm),
+                                          std::to_string(w->reference), twoDecimals(w->referencePm), twoDecimals(w->g2),
+                                          twoDecimals(w->logRatio), twoDecimals(w->bic)})});
         table.records.push_back({w->word, std::to_string(w->target), decimals(w->targetPm, 4), std::to_string(w->reference),
                                  decimals(w->referencePm, 4), decimals(w->g2, 4), decimals(w->logRatio, 4),
                                  decimals(w->bic, 4)});
