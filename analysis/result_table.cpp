@@ -56,19 +56,6 @@ void appendRecord(TableForm form, const std::vector<std::string>& fields, KindOf
     out.append(csv ? "\r\n" : "\n");
 }
 
-void appendTextLine(std::string_view text, TextForm form, std::string& out) {
-    if (form.utf8)
-        out.append(text);
-    else
-        appendCodePage437(text, out);
-    out.append(form.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
-}
-
-bool tableFitsCodePage(const ResultTable& table) {
-    return fitsCodePage(table.heading) &&
-           std::all_of(table.rows.begin(), table.rows.end(), [](const ResultRow& row) { return fitsCodePage(row.text); });
-}
-
 constexpr std::size_t FLUSH_AT = 64 * 1024;
 
 }  // namespace
@@ -81,17 +68,16 @@ TableForm tableFormOfName(std::string_view name) {
 
 TextForm standardOutputForm(TextForm first) { return {LineEnds::Lf, first.utf8 || localeIsUtf8()}; }
 
-bool fitsCodePage(std::string_view text) {
-    std::string scratch;
-    return appendCodePage437(text, scratch);
-}
+std::size_t rowCount(const ResultTable& table) { return table.made ? table.made->size() : table.rows.size(); }
+
+ResultRow rowOf(const ResultTable& table, std::size_t i) { return table.made ? table.made->row(i) : table.rows[i]; }
 
 TableWriter::TableWriter(TableForm form, TextForm text, std::vector<Column> columns, ByteSink sink)
     : form_(form), text_(text), columns_(std::move(columns)), sink_(std::move(sink)) {}
 
 void TableWriter::start(std::string_view heading) {
     if (form_ == TableForm::Text) {
-        if (!heading.empty()) appendTextLine(heading, text_, out_);
+        if (!heading.empty()) textLine(heading);
         return;
     }
     std::vector<std::string> names;
@@ -102,8 +88,29 @@ void TableWriter::start(std::string_view heading) {
 
 void TableWriter::row(std::string_view text) {
     if (form_ != TableForm::Text) return;
-    appendTextLine(text, text_, out_);
+    textLine(text);
     flush();
+}
+
+void TableWriter::textLine(std::string_view text) {
+    const std::size_t before = out_.size();
+    if (!text_.utf8 && !appendCodePage437(text, out_)) {
+        out_.resize(before);
+        sendHeld(true);
+        out_ = encodeUtf8Line(out_);
+        text_.utf8 = true;
+    }
+    if (text_.utf8) out_.append(text);
+    out_.append(text_.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
+}
+
+void TableWriter::sendHeld(bool asUtf8) {
+    std::string part;
+    for (std::uint64_t at = 0; at < held_.size(); at += FLUSH_AT) {
+        held_.read(at, static_cast<std::size_t>(std::min<std::uint64_t>(FLUSH_AT, held_.size() - at)), part);
+        sink_(asUtf8 ? encodeUtf8Line(part) : part);
+    }
+    held_ = Spill();
 }
 
 void TableWriter::record(const std::vector<std::string>& fields) {
@@ -115,23 +122,38 @@ void TableWriter::record(const std::vector<std::string>& fields) {
 
 void TableWriter::flush() {
     if (out_.size() < FLUSH_AT) return;
-    sink_(out_);
+    if (text_.utf8 || form_ != TableForm::Text)
+        sink_(out_);
+    else
+        held_.append(out_);
     out_.clear();
 }
 
 void TableWriter::finish() {
+    if (!text_.utf8 && form_ == TableForm::Text) sendHeld(false);
     if (!out_.empty()) sink_(out_);
     out_.clear();
 }
 
 void writeTable(const ResultTable& table, TableForm form, TextForm text, const ByteSink& sink) {
-    if (form == TableForm::Text && !text.utf8 && !tableFitsCodePage(table)) text.utf8 = true;
     TableWriter out(form, text, table.columns, sink);
     out.start(table.heading);
-    if (form == TableForm::Text)
+    if (table.made) {
+        // A made row and its record come together.
+        std::vector<std::string> fields;
+        for (std::size_t i = 0; i < table.made->size(); ++i) {
+            if (form == TableForm::Text) {
+                out.row(table.made->row(i).text);
+            } else {
+                table.made->record(i, fields);
+                out.record(fields);
+            }
+        }
+    } else if (form == TableForm::Text) {
         for (const ResultRow& row : table.rows) out.row(row.text);
-    else
+    } else {
         for (const auto& fields : table.records) out.record(fields);
+    }
     out.finish();
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/spill_file.h"
 #include "console/text.h"
 #include "console/text_input.h"
 
@@ -49,6 +50,9 @@ public:
     virtual int writeStandardOutput(std::string_view bytes) = 0;
     // Whether standard output is a terminal.
     virtual bool standardOutputIsTerminal() = 0;
+    // A new private temporary for what an analysis cannot hold in memory.
+    // Throws RunError saying in words why none could be made.
+    virtual std::unique_ptr<SpillFile> newSpillFile() = 0;
 };
 
 // Hands over the texts' file layer; it must outlive every analysis.

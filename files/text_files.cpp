@@ -10,6 +10,7 @@
 #include "files/input.h"
 #include "files/names.h"
 #include "files/rescue.h"
+#include "files/spill_file.h"
 #include "files/system_calls.h"
 #include "host/whole_io.h"
 
@@ -74,5 +75,7 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+std::unique_ptr<SpillFile> DiskTextFiles::newSpillFile() { return DiskSpillFile::create(); }
 
 }  // namespace kx

@@ -18,6 +18,7 @@ public:
     std::string statePath(const std::string& path, const std::string& extension, bool create) override;
     int writeStandardOutput(std::string_view bytes) override;
     bool standardOutputIsTerminal() override;
+    std::unique_ptr<SpillFile> newSpillFile() override;
 };
 
 }  // namespace kx

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/text_set.h"
 #include "console/utf8_lines.h"
 #include "modules/line_entry.h"
@@ -27,15 +27,15 @@ void search(ModuleContext& ctx) {
     run.words.numbers = std::any_of(terms.begin(), terms.end(),
                                     [](const Text& t) { return t.find_first_of("0123456789") != Text::npos; });
     auto result = std::make_shared<KwicResult>(searchTexts(run, utf8Terms));
-    checkBrokenOff(result->report);
-    ViewerSetup setup{SORT_HELP, nameOfTerm(terms.front(), "search", "kwc"), result->report.firstForm};
+    checkBrokenOff(result->search.report);
+    ViewerSetup setup{SORT_HELP, nameOfTerm(terms.front(), "search", "kwc"), result->search.report.firstForm};
     setup.onKey = [result](ViewerState& state, const Text& key) {
         if (key != "1" && key != "2" && key != "3") return false;
         state.table = kwicTable(*result, static_cast<KwicOrder>(key[0] - '0'));
         state.current = state.top = 0;
         return true;
     };
-    viewResults(ctx, kwicTable(*result, KwicOrder::Text), setup, skippedTexts(result->report));
+    viewResults(ctx, kwicTable(*result, KwicOrder::Text), setup, skippedTexts(result->search.report));
 }
 
 }  // namespace
