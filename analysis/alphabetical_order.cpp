@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "analysis/engine_handles.h"
+#include "analysis/thread_group.h"
 
 namespace kx {
 
@@ -60,10 +60,7 @@ Keys allKeys(const kxa_api& api, const std::vector<KeptType>& types, unsigned th
     const std::size_t parts = partsFor(n, threads);
     if (parts == 1) return keysOf(api, *collator, types, 0, n);
     std::vector<Keys> part(parts);
-    std::vector<std::thread> workers;
-    for (std::size_t p = 0; p < parts; ++p)
-        workers.emplace_back([&, p] { part[p] = keysOf(api, *collator, types, n * p / parts, n * (p + 1) / parts); });
-    for (std::thread& w : workers) w.join();
+    sideBySide(parts, [&](std::size_t p) { part[p] = keysOf(api, *collator, types, n * p / parts, n * (p + 1) / parts); });
     Keys keys;
     keys.at.reserve(n + 1);
     keys.at.push_back(0);
@@ -80,12 +77,6 @@ Keys allKeys(const kxa_api& api, const std::vector<KeptType>& types, unsigned th
 template <typename Item, typename Before>
 void sortOnThreads(std::vector<Item>& items, const Before& before, unsigned parts) {
     const auto at = [&](std::size_t p) { return items.begin() + static_cast<std::ptrdiff_t>(items.size() * p / parts); };
-    const auto sideBySide = [](std::size_t count, auto&& work) {
-        std::vector<std::thread> workers;
-        for (std::size_t k = 1; k < count; ++k) workers.emplace_back(work, k);
-        work(0);
-        for (std::thread& w : workers) w.join();
-    };
     sideBySide(parts, [&](std::size_t p) { std::sort(at(p), at(p + 1), before); });
     for (std::size_t step = 1; step < parts; step *= 2) {
         const std::size_t pairs = (parts + 2 * step - 1) / (2 * step);

@@ -1,6 +1,8 @@
 #include "analysis/engine_handles.h"
 
-#include "console/run_error.h"
+#include <cerrno>
+
+#include "console/error_words.h"
 
 namespace kx {
 
@@ -33,7 +35,32 @@ EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool referen
     return owned(api, api.counts_new(options, references ? 1 : 0));
 }
 
-EngineHandle<kxa_collator> userCollator(const kxa_api& api) { return owned(api, api.collator_new()); }
+EngineHandle<kxa_collator> userCollator(const kxa_api& api) {
+    kxa_collator* made = api.collator_new();
+    if (made == nullptr)
+        throw RunError{ILLEGAL_FUNCTION_CALL, __LINE__, {}, "no collation for the locale that LC_ALL, LC_COLLATE or LANG names"};
+    return owned(api, made);
+}
+
+void checkCounts(const kxa_api& api, const kxa_counts& counts) {
+    int errorNumber = 0;
+    const int kind = api.counts_failed(&counts, &errorNumber);
+    if (kind == KXA_FINE) return;
+    const std::string temporary = std::string("the temporary file in ") + api.temporary_folder();
+    switch (kind) {
+        case KXA_NO_TEMPORARY: {
+            const bool noFolder = errorNumber == ENOENT || errorNumber == ENOTDIR;
+            const int code = noFolder ? PATH_NOT_FOUND : systemErrorCode(errorNumber);
+            throw RunError{code, __LINE__, {},
+                           std::string("cannot make a temporary file in ") + api.temporary_folder() + ": " +
+                               (noFolder ? "no such folder" : errorReason(code))};
+        }
+        case KXA_DISK_FULL: throw RunError{DISK_FULL, __LINE__, {}, temporary + ": " + errorReason(DISK_FULL)};
+        case KXA_IO_ERROR: throw RunError{DISK_MEDIA_ERROR, __LINE__, {}, temporary + ": " + errorReason(DISK_MEDIA_ERROR)};
+        case KXA_ICU_FAILED: throw RunError{INTERNAL_ERROR, __LINE__, {}, "the Unicode library (ICU) failed"};
+        default: throw RunError{OUT_OF_MEMORY, __LINE__, {}, errorReason(OUT_OF_MEMORY)};
+    }
+}
 
 std::string foldedWord(const kxa_api& api, std::string_view word, int options) {
     return filled([&](char* out, std::size_t cap) { return api.fold(word.data(), word.size(), options, out, cap); },

@@ -19,10 +19,15 @@ struct EngineFree {
 template <typename T>
 using EngineHandle = std::unique_ptr<T, EngineFree>;
 
-// Each throws RunError (OUT_OF_MEMORY) when the engine cannot make it.
+// Each throws RunError (OUT_OF_MEMORY) when the engine cannot make it; the
+// collator says in words that the locale has none.
 EngineHandle<kxa_segmenter> newSegmenter(const kxa_api& api);
 EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool references);
 EngineHandle<kxa_collator> userCollator(const kxa_api& api);
+
+// Throws the RunError, with its cause in words, of a count table that failed:
+// "cannot make a temporary file in /nonexistent: no such folder".
+void checkCounts(const kxa_api& api, const kxa_counts& counts);
 
 // A text transformed by one of the engine's filling functions (fold, lower, nfc).
 std::string foldedWord(const kxa_api& api, std::string_view word, int options);

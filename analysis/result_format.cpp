@@ -1,6 +1,7 @@
 #include "analysis/result_format.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace kx {
 
@@ -13,12 +14,19 @@ std::string groupedNumber(std::uint64_t n) {
     return out;
 }
 
-std::string twoDecimals(double value) {
-    // As printf's "%.2f", and far faster for lists of many words.
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0.00");
+std::string decimals(double value, int places) {
+    // As printf's "%.*f", and far faster for lists of many words.
+    if (!std::isfinite(value)) return "-";
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    if (error != std::errc()) return "-";
+    std::string text(buffer, end);
+    // A negative value that rounds to zero is shown as zero.
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
 }
+
+std::string twoDecimals(double value) { return decimals(value, 2); }
 
 std::size_t characterCount(std::string_view text) {
     std::size_t n = 0;

@@ -10,6 +10,8 @@ namespace kx {
 std::string groupedNumber(std::uint64_t n);
 // Two decimals: 12.5 -> "12.50".
 std::string twoDecimals(double value);
+// `places` decimals; -0.0001 with 2 is "0.00"; "-" for what has no figure (infinite, not a number).
+std::string decimals(double value, int places);
 // `text` right-aligned in `width` characters (longer text is kept whole).
 std::string rightAligned(std::string_view text, std::size_t width);
 // `text` padded with blanks to `width` characters.

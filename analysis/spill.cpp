@@ -10,7 +10,7 @@ std::uint64_t Spill::append(std::string_view bytes) {
     const std::uint64_t at = size();
     held_.append(bytes);
     if (held_.size() >= bound_) {
-        if (!file_) file_ = textFiles().newSpillFile();
+        if (!file_) file_ = textFiles().newScratchFile();
         file_->append(held_);
         written_ += held_.size();
         held_.clear();

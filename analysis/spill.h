@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/spill_file.h"
+#include "console/scratch_file.h"
 
 namespace kx {
 
@@ -29,7 +29,7 @@ private:
     std::size_t bound_;
     std::string held_;            // the bytes after `written_`
     std::uint64_t written_ = 0;   // bytes in the file
-    std::unique_ptr<SpillFile> file_;
+    std::unique_ptr<ScratchFile> file_;
     std::string window_;          // bytes of the file from `windowAt_`
     std::uint64_t windowAt_ = 0;
 };

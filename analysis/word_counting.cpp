@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <numeric>
-#include <thread>
 #include <unordered_set>
 
 #include "analysis/result_format.h"
 #include "analysis/text_reader.h"
+#include "analysis/thread_group.h"
 #include "console/run_error.h"
 #include "console/text_files.h"
 
@@ -26,7 +24,6 @@ struct Share {
     std::vector<bool> read;
     TextForm firstForm{LineEnds::Lf, true};
     bool anyRead = false;
-    bool failed = false;
 };
 
 struct Shared {
@@ -51,8 +48,11 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
     TextPiece piece;
     const auto number = static_cast<std::uint32_t>(index);
     for (std::size_t n = 0; reader.next(piece); ++n) {
-        if (api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line) != 0)
-            share.failed = true;
+        // A failed table says why once the run has stopped.
+        if (api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line) != 0) {
+            shared.stop = true;
+            return;
+        }
         if ((n & 1023) == 1023 && (shared.stop.load(std::memory_order_relaxed) || !goOn(index))) {
             shared.stop = true;
             return;
@@ -116,42 +116,29 @@ void runShares(const kxa_api& api, const AnalysisRun& run, std::vector<Share>& s
         report.brokenOff = shared.stop.load();
         return;
     }
-    std::mutex m;
-    std::condition_variable finished;
-    std::size_t running = shares.size();
-    std::vector<std::thread> threads;
+    ThreadGroup group;
     for (Share& share : shares)
-        threads.emplace_back([&, s = &share] {
-            countShare(api, run, *s, shared, [](std::size_t) { return true; });
-            std::lock_guard lock(m);
-            --running;
-            finished.notify_all();
-        });
-    {
-        std::unique_lock lock(m);
-        while (running > 0) {
-            finished.wait_for(lock, std::chrono::milliseconds(100));
-            if (run.progress && !run.progress(shared.done.load(), run.texts.size())) shared.stop = true;
+        if (!group.start([&, s = &share] { countShare(api, run, *s, shared, [](std::size_t) { return true; }); })) {
+            shared.stop = true;
+            break;
         }
-    }
-    for (std::thread& t : threads) t.join();
+    group.wait(std::chrono::milliseconds(100), [&] {
+        if (group.failed() || (run.progress && !run.progress(shared.done.load(), run.texts.size()))) shared.stop = true;
+    });
+    group.join();
     report.brokenOff = shared.stop.load();
 }
 
 // Merges every share's table into the first, each into the one before it,
 // in rounds of pairs side by side: (0 1) (2 3) ..., then (0 2) (4 6) ...
-bool mergeInOrder(const kxa_api& api, std::vector<Share>& shares) {
-    std::atomic<bool> ok{true};
-    for (std::size_t step = 1; step < shares.size(); step *= 2) {
-        std::vector<std::thread> merges;
-        for (std::size_t into = 0; into + step < shares.size(); into += 2 * step)
-            merges.emplace_back([&, into] {
-                if (api.counts_merge(shares[into].counts.get(), shares[into + step].counts.get()) != 0) ok = false;
-                shares[into + step].counts.reset();
-            });
-        for (std::thread& t : merges) t.join();
-    }
-    return ok.load();
+// A failed merge marks the table merged into.
+void mergeInOrder(const kxa_api& api, std::vector<Share>& shares) {
+    for (std::size_t step = 1; step < shares.size(); step *= 2)
+        sideBySide((shares.size() - step + 2 * step - 1) / (2 * step), [&, step](std::size_t k) {
+            const std::size_t into = 2 * step * k;
+            api.counts_merge(shares[into].counts.get(), shares[into + step].counts.get());
+            shares[into + step].counts.reset();
+        });
 }
 
 }  // namespace
@@ -171,9 +158,8 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
     CountedTexts result;
     Shared shared;
     runShares(api, run, shares, shared, result.report);
-    bool failed = !mergeInOrder(api, shares);
+    mergeInOrder(api, shares);
     for (Share& share : shares) {
-        failed = failed || share.failed;
         if (share.anyRead && result.report.textsRead == 0) result.report.firstForm = share.firstForm;
         for (std::size_t i = share.first; i < share.last; ++i) {
             if (share.read[i - share.first]) ++result.report.textsRead;
@@ -182,7 +168,7 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
         }
     }
     result.counts = std::move(shares[0].counts);
-    if (failed || api.counts_failed(result.counts.get())) raiseError(OUT_OF_MEMORY);
+    checkCounts(api, *result.counts);
     return result;
 }
 
@@ -199,7 +185,8 @@ std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, co
         api.counts_type(&counts, i, &type);
         if (words.minLength > 1 && characterCount(shownOf(type)) < words.minLength) continue;
         if (!stop.empty() && stop.count(std::string(type.key, type.key_length))) continue;
-        kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count});
+        kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count,
+                        type.texts});
     }
     return kept;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
 #include "analysis/word_counting.h"
 #include "console/run_error.h"
@@ -24,14 +25,23 @@ Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     return listed;
 }
 
+// What was left out of the counts: "stop list: stop_en.txt, 2 letters or more".
+std::string leftOut(const WordOptions& words) {
+    std::string out;
+    if (!words.stopList.empty()) out = "stop list: " + words.stopList;
+    if (words.minLength > 1) out += (out.empty() ? "" : ", ") + std::to_string(words.minLength) + " letters or more";
+    return out;
+}
+
 // The texts counted are those read: a skipped one adds nothing to the totals.
-std::string heading(std::string_view name, const Listed& listed) {
+std::string heading(std::string_view name, const Listed& listed, const WordOptions& words) {
     std::string h = std::string(name) + "  " + textCount(listed.counted.report.textsRead) + "  " + groupedNumber(listed.tokens) +
                     (listed.tokens == 1 ? " token  " : " tokens  ") + groupedNumber(listed.types.size()) +
                     (listed.types.size() == 1 ? " type" : " types");
     if (listed.tokens > 0)
         h += "  type/token " + twoDecimals(static_cast<double>(listed.types.size()) / static_cast<double>(listed.tokens));
-    return h;
+    const std::string omitted = leftOut(words);
+    return omitted.empty() ? h : h + "  " + omitted;
 }
 
 WordList finished(Listed& listed, ResultTable table) {
@@ -43,7 +53,8 @@ const std::vector<Column> RANK_COLUMNS{{"rank", CellKind::Number},
                                        {"count", CellKind::Number},
                                        {"percent", CellKind::Number},
                                        {"cumulative", CellKind::Number},
-                                       {"word", CellKind::Text}};
+                                       {"word", CellKind::Text},
+                                       {"texts", CellKind::Number}};
 
 // Each record of the frequency list with its row (empty unless `rows`), in rank order.
 template <typename Each>
@@ -54,23 +65,11 @@ void forEachRanked(const Listed& listed, bool rows, Each&& each) {
     for (std::uint32_t i = 0; i < ranked.size(); ++i) ranked[i] = i;
     std::stable_sort(ranked.begin(), ranked.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
-    std::uint64_t rank = 0, cumulative = 0;
-    const double total = static_cast<double>(std::max<std::uint64_t>(listed.tokens, 1));
-    std::vector<std::string> fields(RANK_COLUMNS.size());
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        const KeptType& type = types[ranked[i]];
-        if (i == 0 || type.count != types[ranked[i - 1]].count) rank = i + 1;
-        cumulative += type.count;
-        fields[0] = std::to_string(rank);
-        fields[1] = std::to_string(type.count);
-        fields[2] = twoDecimals(100.0 * static_cast<double>(type.count) / total);
-        fields[3] = twoDecimals(100.0 * static_cast<double>(cumulative) / total);
-        fields[4] = std::string(type.shownForm());
-        if (rows)
-            each(fields, rightAligned(fields[0], 7) + rightAligned(fields[1], 10) + rightAligned(fields[2], 8) +
-                             rightAligned(fields[3], 8) + "  " + fields[4]);
-        else
-            each(fields, std::string());
+    RankedRows rank(listed.tokens);
+    for (std::uint32_t i : ranked) {
+        std::vector<std::string> fields = rank.next(types[i].shownForm(), types[i].count);
+        fields.push_back(std::to_string(types[i].texts));
+        each(fields, rows ? RankedRows::rowOf(fields) : std::string());
     }
 }
 
@@ -80,7 +79,7 @@ WordList rankWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, false);
     ResultTable table;
-    table.heading = heading("RANK", listed);
+    table.heading = heading("RANK", listed, run.words);
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
@@ -97,7 +96,7 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
                    TableForm form, const ByteSink& sink, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
-    const std::string head = heading(name, listed);
+    const std::string head = heading(name, listed, run.words);
     TableWriter out(form, standardOutputForm(listed.counted.report.firstForm), columns, sink);
     out.start(head);
     each(api, listed, out);
@@ -117,8 +116,11 @@ WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink)
 
 namespace {
 
-const std::vector<Column> INDEX_COLUMNS{
-    {"word", CellKind::Text}, {"count", CellKind::Number}, {"file", CellKind::Text}, {"lines", CellKind::Number}};
+const std::vector<Column> INDEX_COLUMNS{{"word", CellKind::Text},
+                                        {"count", CellKind::Number},
+                                        {"file", CellKind::Text},
+                                        {"lines", CellKind::Number},
+                                        {"file_count", CellKind::Number}};
 
 // Each word of the index with its records (one per text) and its row.
 template <typename Each>
@@ -136,13 +138,15 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
         std::string lines;
         std::uint32_t text = UINT32_MAX;
+        std::uint64_t line = 0, inText = 0;
         records.clear();
         const auto endText = [&] {
             if (text == UINT32_MAX) return;
-            records.push_back({word, count, run.texts[text].label, lines});
+            records.push_back({word, count, run.texts[text].label, lines, std::to_string(inText)});
             if (row.back() != ' ') row.push_back(' ');
             row += run.texts[text].label + ":" + lines;
         };
+        // A reference for each occurrence: a line holding the word twice is cited once.
         for (std::uint64_t first = 0;;) {
             const std::size_t n = api.counts_references(counts, t, first, refs.data(), refs.size());
             for (std::size_t i = 0; i < n; ++i) {
@@ -150,10 +154,16 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
                     endText();
                     text = refs[i].text;
                     lines.clear();
+                    inText = 0;
+                } else if (refs[i].line == line) {
+                    ++inText;
+                    continue;
                 } else {
                     lines.push_back(',');
                 }
-                lines += std::to_string(refs[i].line);
+                ++inText;
+                line = refs[i].line;
+                lines += std::to_string(line);
             }
             if (n < refs.size()) break;
             first += n;
@@ -161,7 +171,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         endText();
         each(records, std::move(row));
     }
-    if (api.counts_failed(counts)) raiseError(DISK_MEDIA_ERROR);
+    checkCounts(api, *counts);
 }
 
 }  // namespace
@@ -170,7 +180,7 @@ WordList indexWords(const AnalysisRun& run) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, true);
     ResultTable table;
-    table.heading = heading("ALPHABETIZE", listed);
+    table.heading = heading("ALPHABETIZE", listed, run.words);
     table.columns = INDEX_COLUMNS;
     forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
         for (auto& r : records) table.records.push_back(std::move(r));

@@ -14,7 +14,7 @@ struct WordList {
 
 // RANK: rank (tied counts share the lowest), count, percent and cumulative
 // percent with two decimals, word; ties in alphabetical order.
-// TSV columns rank, count, percent, cumulative, word.
+// TSV columns rank, count, percent, cumulative, word, texts (how many hold it).
 WordList rankWords(const AnalysisRun& run);
 
 // The same list written as it is made, in `form`, without holding its
@@ -24,7 +24,8 @@ WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink)
 
 // ALPHABETIZE: every word in alphabetical order, its count and its
 // references "poem.txt:1,4,12 pangrams.txt:2".
-// TSV columns word, count, file, lines (one record per word and text).
+// TSV columns word, count (in every text), file, lines, file_count (in that
+// text); one record per word and text.
 WordList indexWords(const AnalysisRun& run);
 
 // The same index written as it is made, as writeRank does.

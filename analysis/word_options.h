@@ -15,6 +15,7 @@ struct WordOptions {
     bool fullFolding = false;            // Unicode's full case folding, not simple
     std::size_t minLength = 1;           // in characters
     std::vector<std::string> stopWords;  // UTF-8, as read from the stop list
+    std::string stopList;                // its name as the user gave it, UTF-8; empty: none
 };
 
 // A text of a run: the name its references cite and the path it is read from

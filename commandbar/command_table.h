@@ -2,6 +2,8 @@
 // The nine commands in their order on the bar.
 #include <array>
 
+#include "console/keys.h"
+
 namespace kx {
 
 enum class CommandKind { Transfer, Child, End };
@@ -14,19 +16,19 @@ struct CommandEntry {
     const char* target;  // module file for transfers; nothing for the others
 };
 
-inline constexpr int CODE_SEARCH = 19;
-inline constexpr int CODE_DOS = 4;
+inline constexpr int CODE_SEARCH = control::of('S');
+inline constexpr int CODE_DOS = control::of('D');
 
 inline constexpr std::array<CommandEntry, 9> COMMAND_TABLE{{
-    {6, "F", "ORMAT   ", CommandKind::Transfer, "frmKx.tbc"},
-    {19, "S", "EARCH   ", CommandKind::Transfer, "kwkkx.tbc"},
-    {3, "C", "ODE   ", CommandKind::Transfer, "cdeKx.TBC"},
-    {1, "A", "LPHABETIZE   ", CommandKind::Transfer, "alfKx.tbc"},
-    {18, "R", "ANK   ", CommandKind::Transfer, "FrqKx.tbc"},
-    {5, "E", "DIT   ", CommandKind::Child, nullptr},
-    {4, "D", "OS   ", CommandKind::Child, nullptr},
-    {16, "P", "ATH   ", CommandKind::Transfer, "pthkx.tbc"},
-    {17, "Q", "UIT", CommandKind::End, nullptr},
+    {control::of('F'), "F", "ORMAT   ", CommandKind::Transfer, "frmKx.tbc"},
+    {control::of('S'), "S", "EARCH   ", CommandKind::Transfer, "kwkkx.tbc"},
+    {control::of('C'), "C", "ODE   ", CommandKind::Transfer, "cdeKx.TBC"},
+    {control::of('A'), "A", "LPHABETIZE   ", CommandKind::Transfer, "alfKx.tbc"},
+    {control::of('R'), "R", "ANK   ", CommandKind::Transfer, "FrqKx.tbc"},
+    {control::of('E'), "E", "DIT   ", CommandKind::Child, nullptr},
+    {control::of('D'), "D", "OS   ", CommandKind::Child, nullptr},
+    {control::of('P'), "P", "ATH   ", CommandKind::Transfer, "pthkx.tbc"},
+    {control::of('Q'), "Q", "UIT", CommandKind::End, nullptr},
 }};
 
 }  // namespace kx

@@ -33,6 +33,16 @@ constexpr std::array<char32_t, 129> HIGH_GLYPHS{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+struct LookAlike {
+    char32_t codePoint;
+    std::uint8_t code;
+};
+
+constexpr std::array<LookAlike, 8> LOOK_ALIKES{{
+    {0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'},
+    {0x2013, '-'},  {0x2014, '-'},  {0x2026, '.'}, {0x2022, 250},
+}};
+
 }  // namespace
 
 char32_t codePointOf(std::uint8_t code) {
@@ -44,6 +54,12 @@ char32_t codePointOf(std::uint8_t code) {
 std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint) {
     for (int code = 128; code < 256; ++code)
         if (HIGH_GLYPHS[code - 127] == codePoint) return static_cast<std::uint8_t>(code);
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> lookAlikeOf(char32_t codePoint) {
+    for (const LookAlike& look : LOOK_ALIKES)
+        if (look.codePoint == codePoint) return look.code;
     return std::nullopt;
 }
 

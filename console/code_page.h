@@ -13,5 +13,10 @@ char32_t codePointOf(std::uint8_t code);
 // range stands for itself, and 1..31 would be control keys).
 std::optional<std::uint8_t> codeOfCodePoint(char32_t codePoint);
 
+// The code shown, one cell, for a common typographic character that code
+// page 437 lacks: ' for ’ and ‘, " for “ and ”, - for – and —, . for …,
+// · for •. Nothing for any other.
+std::optional<std::uint8_t> lookAlikeOf(char32_t codePoint);
+
 
 }  // namespace kx

@@ -5,19 +5,18 @@
 #include <exception>
 #include <utility>
 
+#include "console/entry_rules.h"
 #include "console/number_text.h"
 
 namespace kx {
 
 namespace {
 
-constexpr std::size_t MAX_ENTRY = 255;
 constexpr int TONE_MS = 250;  // one beep's length
 
-const Text ENTER = "\r";
-const Text BACKSPACE = "\b";
-const Text ESCAPE = "\x1b";
-const Text LEFT_KEY{'\0', 'K'};
+// The line entry as the programs have always had it: Left erases too, and
+// every key joins the line, an extended key as NUL, up to 255 characters.
+constexpr EntryRules LINE_ENTRY{.limit = 255, .leftErases = true, .extendedTypesNul = true};
 const Text ERASE_ECHO = "\x1d \x1d";  // cursor left, blank, cursor left
 const Text FAILED_CHILD_NOTICE = "Press any key to return to KOVEX";
 
@@ -137,25 +136,14 @@ std::int16_t Console::inputNumber(const Text& prompt, bool questionMark, Where w
 Text Console::readEntryLine(const Text& prompt, bool questionMark) {
     show(questionMark ? prompt + "? " : prompt, false);
     Text line;
-    for (Text key = waitForKey(); key != ENTER; key = waitForKey()) {
-        if (key == BACKSPACE || key == LEFT_KEY) {
-            eraseLast(line);
-        } else if (key == ESCAPE) {
-            while (!line.empty()) eraseLast(line);
-        } else if (!key.empty() && line.size() < MAX_ENTRY) {
-            const Text typed(1, key.size() > 1 ? '\0' : key.front());
-            line += typed;
-            show(typed, true);
-        }
+    for (;;) {
+        const std::size_t before = line.size();
+        if (applyEntryKey(line, waitForKey(), LINE_ENTRY) == EntryStep::Ended) break;
+        if (line.size() > before) show(line.substr(before), true);
+        for (std::size_t erased = line.size(); erased < before; ++erased) show(ERASE_ECHO, false);
     }
     screen_.newLine();
     return line;
-}
-
-void Console::eraseLast(Text& line) {
-    if (line.empty()) return;
-    line.pop_back();
-    show(ERASE_ECHO, false);
 }
 
 Text Console::waitForKey() {

@@ -63,8 +63,9 @@ public:
     std::optional<FileStamp> ownWriteStamp(const Text& name);
     std::optional<Text> newerRescueCopy(const Text& name, Where where = Where::current());
     // Opens a new private rescue copy for `name` as output file `number`;
-    // returns the name it was given.
-    Text openRescue(const Text& name, int number, Where where = Where::current());
+    // closeRescue writes it and returns the name it was given.
+    void openRescue(const Text& name, int number, Where where = Where::current());
+    Text closeRescue(int number, Where where = Where::current());
 
     // Program control.
     [[noreturn]] void transferToModule(const Text& moduleName, Where where = Where::current());
@@ -93,7 +94,6 @@ private:
     void holdFailedChild();     // a failed child's screen stays until a key comes
     Text waitForKey();          // line entry: waits, acting on a break at once
     Text readEntryLine(const Text& prompt, bool questionMark);
-    void eraseLast(Text& line);
     void show(const Text& text, bool fit);  // print rules, beeps passed on
 
     Screen screen_;

@@ -50,8 +50,10 @@ std::optional<Text> Console::newerRescueCopy(const Text& name, Where where) {
     return files_.newerRescueCopy(name, where);
 }
 
-Text Console::openRescue(const Text& name, int number, Where where) {
-    return files_.openRescueOutput(name, number, where);
+void Console::openRescue(const Text& name, int number, Where where) { files_.openRescueOutput(name, number, where); }
+
+Text Console::closeRescue(int number, Where where) {
+    return files_.closeRescueOutput(number, where);
 }
 
 void Console::abandonFiles() noexcept { files_.abandonAll(); }

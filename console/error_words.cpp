@@ -39,12 +39,14 @@ constexpr std::array REASONS{
 constexpr std::array SYSTEM_REASONS{
     Reason{ENOENT, "not found"},
     Reason{ENOTDIR, "not found"},
-    Reason{EACCES, "refused"},
-    Reason{EPERM, "refused"},
-    Reason{EISDIR, "a folder"},
+    Reason{EACCES, "permission denied"},
+    Reason{EPERM, "permission denied"},
+    Reason{EISDIR, "is a folder"},
     Reason{ELOOP, "too many links"},
     Reason{ENOSPC, "the disk is full"},
     Reason{EDQUOT, "the disk is full"},
+    Reason{EFBIG, "the file-size limit"},
+    Reason{EROFS, "the disk is read-only"},
 };
 
 template <std::size_t N>
@@ -60,12 +62,45 @@ Text errorReason(int code) {
     return reason ? Text(reason->words) : Text("error");
 }
 
+Text systemErrorReason(int osError, int code) {
+    // A missing entry: the code tells the file from a folder on the way.
+    if (code == FILE_NOT_FOUND || code == PATH_NOT_FOUND) return errorReason(code);
+    const Reason* reason = find(SYSTEM_REASONS, osError);
+    return reason ? Text(reason->words) : errorReason(code);
+}
+
+Text plantedReason(unsigned owner) { return "owned by uid " + std::to_string(owner) + " in a folder others may write"; }
+
 Text plainErrorWords(const RunError& error) {
     if (!error.words.empty()) return error.words;
     return "error " + std::to_string(error.code) + ": " + errorReason(error.code);
 }
 
-Text fileErrorWords(const Text& path, int code) { return path + ": " + errorReason(code); }
+int systemErrorCode(int osError) {
+    switch (osError) {
+        case ENOENT: return FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ELOOP: return PATH_NOT_FOUND;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DISK_FULL;
+        case EROFS: return DISK_WRITE_PROTECTED;
+        case EMFILE:
+        case ENFILE: return TOO_MANY_FILES;
+        case ENOMEM: return OUT_OF_MEMORY;
+        case EIO: return DISK_MEDIA_ERROR;
+        case ENXIO:
+        case ENODEV: return DRIVE_NOT_READY;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ: return BAD_FILE_NAME;
+        default: return ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EBUSY and the rest
+    }
+}
+
+Text fileErrorWords(const Text& path, int code) { return fileErrorWords(path, errorReason(code)); }
+
+Text fileErrorWords(const Text& path, const Text& reason) { return path + ": " + reason; }
 
 Text systemErrorWords(int osError) {
     const Reason* reason = find(SYSTEM_REASONS, osError);

@@ -80,8 +80,11 @@ public:
     // cannot take it (no new file there, a full disk, a link planted on the
     // way), the copy goes to the user's state folder, $XDG_STATE_HOME/kovex/
     // (else ~/.local/state/kovex/), named after the file's full path with
-    // '/' written as '%'. Returns the name used. Committed by closeAll.
-    virtual Text openRescueOutput(const Text& name, int number, Where where) = 0;
+    // '/' written as '%', and there too where the copy fails beside the file
+    // for want of room or through the disk. Made and written whole when
+    // closeRescueOutput commits it, which returns the name it was given.
+    virtual void openRescueOutput(const Text& name, int number, Where where) = 0;
+    virtual Text closeRescueOutput(int number, Where where) = 0;
     // The newest rescue copy of the existing file `name` (beside it or in
     // the state folder) that is newer than the file itself; nothing when none.
     virtual std::optional<Text> newerRescueCopy(const Text& name, Where where) = 0;

@@ -8,7 +8,6 @@ namespace kx {
 namespace {
 
 constexpr int LAST_SCROLL_ROW = 24;  // row 25 never scrolls
-constexpr int TAB_WIDTH = 8;
 
 constexpr std::uint8_t BLANK = 32;
 constexpr std::uint8_t BELL = 7;
@@ -27,8 +26,6 @@ constexpr std::uint32_t CONTROL_CODES = 1u << BELL | 1u << TAB | 1u << LINE_FEED
                                         1u << CARRIAGE_RETURN | 1u << CURSOR_RIGHT | 1u << CURSOR_LEFT |
                                         1u << CURSOR_UP | 1u << CURSOR_DOWN;
 
-bool isPlain(std::uint8_t code) { return code >= 32 || ((CONTROL_CODES >> code) & 1u) == 0; }
-
 // Eight bytes at a time while none is below 32 (the top bit of each byte of
 // the mask marks one that is), then byte by byte.
 std::size_t endOfPlainRun(const Text& text, std::size_t from) {
@@ -38,11 +35,13 @@ std::size_t endOfPlainRun(const Text& text, std::size_t from) {
         std::memcpy(&word, text.data() + from, sizeof word);
         if (((word - 32 * ones) & ~word & tops) != 0) break;
     }
-    while (from < text.size() && isPlain(static_cast<std::uint8_t>(text[from]))) ++from;
+    while (from < text.size() && !actsOnPrint(static_cast<std::uint8_t>(text[from]))) ++from;
     return from;
 }
 
 }  // namespace
+
+bool actsOnPrint(std::uint8_t code) { return code < 32 && ((CONTROL_CODES >> code) & 1u) != 0; }
 
 bool Screen::showsSameAs(const Screen& earlier) const {
     if (row_ != earlier.row_ || column_ != earlier.column_) return false;

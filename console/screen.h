@@ -10,6 +10,11 @@ namespace kx {
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLUMNS = 80;
+constexpr int TAB_WIDTH = 8;  // tab stops at columns 9, 17, ...
+
+// A code below 32 that the print rules act on (a tab, a line feed, a bell,
+// the cursor keys, ...) instead of printing its glyph.
+bool actsOnPrint(std::uint8_t code);
 
 struct ColorAttribute {
     std::uint8_t text = 7;  // 0..15

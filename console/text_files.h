@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/spill_file.h"
+#include "console/scratch_file.h"
 #include "console/text.h"
 #include "console/text_input.h"
 
@@ -48,11 +48,12 @@ public:
     virtual std::string statePath(const std::string& path, const std::string& extension, bool create) = 0;
     // Writes every byte to standard output: the error number of a failure, else 0.
     virtual int writeStandardOutput(std::string_view bytes) = 0;
+    // A new private temporary, in $TMPDIR (else /tmp). Throws RunError.
+    virtual std::unique_ptr<ScratchFile> newScratchFile() = 0;
     // Whether standard output is a terminal.
     virtual bool standardOutputIsTerminal() = 0;
-    // A new private temporary for what an analysis cannot hold in memory.
-    // Throws RunError saying in words why none could be made.
-    virtual std::unique_ptr<SpillFile> newSpillFile() = 0;
+    // Whether standard input is a terminal.
+    virtual bool standardInputIsTerminal() = 0;
 };
 
 // Hands over the texts' file layer; it must outlive every analysis.

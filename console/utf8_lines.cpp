@@ -65,6 +65,7 @@ Utf8Line decodeUtf8Line(std::string text) {
         const Utf8Step step = decodeUtf8(bytes.substr(at));
         at += static_cast<std::size_t>(step.length);
         std::optional<unsigned char> code = step.valid ? codeOf(step.codePoint) : std::nullopt;
+        if (!code && step.valid && (code = lookAlikeOf(step.codePoint))) folded = true;
         if (code && step.codePoint <= LAST_ASCII && at < bytes.size()) {
             const Utf8Step mark = decodeUtf8(bytes.substr(at));
             const auto letter = mark.valid ? composed(step.codePoint, mark.codePoint) : std::nullopt;

@@ -29,7 +29,9 @@ struct Utf8Line {
 
 // Codes 0..127 stand for themselves; a character with a code page 437 glyph
 // from 128 up, or a letter and a combining mark that make one, becomes its
-// code; anything else is a placeholder cell, one per character or invalid byte.
+// code, and a typographic character with a look-alike (lookAlikeOf) that
+// code; anything else is a placeholder cell, one per character or invalid
+// byte. A line that folds or shows a look-alike keeps its bytes.
 Utf8Line decodeUtf8Line(std::string bytes);
 
 // The UTF-8 bytes of a line of code page 437 codes.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 
+#include "console/cells.h"
 #include "console/key_polling.h"
 #include "console/key_source.h"
+#include "console/utf8_lines.h"
 #include "settings/color_roles.h"
 
 namespace kx {
@@ -52,22 +54,37 @@ void pageDown(EditorState& s) {
     s.topLine = std::max(1, std::min(s.topLine + PAGE_STEP, s.lineCount - (TEXT_ROWS - 1)));
 }
 
+Text shownLine(const Text& line, int width) {
+    const auto room = static_cast<std::size_t>(width);
+    Text cells;
+    for (std::size_t i = 0; i < line.size() && cells.size() <= room; ++i) {
+        const auto code = static_cast<std::uint8_t>(line[i]);
+        if (code == '\t')
+            cells.append(TAB_WIDTH - cells.size() % TAB_WIDTH, ' ');
+        else
+            cells += actsOnPrint(code) ? static_cast<char>(PLACEHOLDER) : line[i];
+    }
+    return fitToWidth(cells, width);
+}
+
 namespace {
 
-void drawLine(EditorContext& ed, int i) {
+// Line `i` on screen row `row`, padded with blanks to column 80.
+void drawLine(EditorContext& ed, int i, int row) {
     Console& c = ed.console;
     Text& text = ed.state.line(i);
+    const Text cells = shownLine(text, SCREEN_COLUMNS);
+    c.locate(row, 1);
     if (i == ed.state.currentLine)
         setHighlightColors(c, ed.settings);
     else
         setMenuColors(c, ed.settings);
     if (!text.empty())
-        c.printText(text);
+        c.printText(cells);
     else
         text = " ";
     setMenuColors(c, ed.settings);
-    // A line of 80 or more characters fills its rows; the next one follows it directly.
-    if (text.size() < SCREEN_COLUMNS) c.printLine(Text(SCREEN_COLUMNS - 1 - text.size(), ' '));
+    c.printText(Text(SCREEN_COLUMNS - cells.size(), ' '));
 }
 
 }  // namespace
@@ -78,14 +95,23 @@ void redrawTextRows(EditorContext& ed) {
     c.locate(25, 1);
     c.printText(Text(SCREEN_COLUMNS, ' '));
     setMenuColors(c, ed.settings);
-    c.locate(2, 1);
     const int last = s.topLine + TEXT_ROWS - 1;
-    for (int i = s.topLine; i <= last && i <= s.lineCount; ++i) drawLine(ed, i);
+    for (int i = s.topLine; i <= last && i <= s.lineCount; ++i) drawLine(ed, i, 2 + i - s.topLine);
 }
 
 namespace {
 
-// Rows 18..21 of key help (or the LONG FILE banner), rows 22..24 blanked.
+constexpr int WHOLE_LINE_CELLS = 3 * SCREEN_COLUMNS;
+
+// Rows 22..24: the current line's text when its row cuts it, else blanks.
+Text wholeCurrentLine(const EditorState& s) {
+    const bool shown = s.currentLine >= 1 && s.currentLine <= s.lineCount;
+    Text cells = shown ? shownLine(s.line(s.currentLine), WHOLE_LINE_CELLS) : Text();
+    if (cells.size() <= SCREEN_COLUMNS) cells.clear();
+    return cells + Text(WHOLE_LINE_CELLS - cells.size(), ' ');
+}
+
+// Rows 18..21 of key help (or the LONG FILE banner), then rows 22..24.
 void printHelpRows(EditorContext& ed) {
     Console& c = ed.console;
     c.locate(18, 1);
@@ -107,13 +133,13 @@ void printHelpRows(EditorContext& ed) {
     };
     for (const Text& piece : pieces) c.printText(piece);
     setMenuColors(c, ed.settings);
-    c.printText(Text(3 * SCREEN_COLUMNS, ' '));
+    c.printText(wholeCurrentLine(ed.state));
 }
 
 using Operation = void (*)(EditorContext&);
 
 struct ExtendedKeyAction {
-    char scanCode;
+    int scanCode;
     Operation operation;
 };
 
@@ -123,20 +149,20 @@ void beepIf(EditorContext& ed, bool hitEdge) {
 
 // Backspace, Ins and Del: the keys that change the text.
 bool changesText(const Text& key) {
-    return edkey::codeOf(key) == edkey::BACKSPACE || key == edkey::INS || key == edkey::DEL;
+    return key::codeOf(key) == control::BACKSPACE || key == key::ins || key == key::del;
 }
 
 const std::array<ExtendedKeyAction, 10> EXTENDED_KEY_ACTIONS{{
-    {'P', [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
-    {'H', [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
-    {'K', searchUp},
-    {'M', searchDown},
-    {'R', insertOneLine},
-    {'S', deleteLine},
-    {'G', [](EditorContext& ed) { moveToTop(ed.state); }},
-    {'O', [](EditorContext& ed) { moveToEnd(ed.state); }},
-    {'I', [](EditorContext& ed) { pageUp(ed.state); }},
-    {'Q', [](EditorContext& ed) { pageDown(ed.state); }},
+    {scan::DOWN, [](EditorContext& ed) { beepIf(ed, moveDown(ed.state)); }},
+    {scan::UP, [](EditorContext& ed) { beepIf(ed, moveUp(ed.state)); }},
+    {scan::LEFT, searchUp},
+    {scan::RIGHT, searchDown},
+    {scan::INS, insertOneLine},
+    {scan::DEL, deleteLine},
+    {scan::HOME, [](EditorContext& ed) { moveToTop(ed.state); }},
+    {scan::END, [](EditorContext& ed) { moveToEnd(ed.state); }},
+    {scan::PAGE_UP, [](EditorContext& ed) { pageUp(ed.state); }},
+    {scan::PAGE_DOWN, [](EditorContext& ed) { pageDown(ed.state); }},
 }};
 
 // Runs the operation `key` names; false when it names none.
@@ -146,18 +172,18 @@ bool dispatch(EditorContext& ed, const Text& key) {
         ed.console.beep();
         return true;
     }
-    const int code = edkey::codeOf(key);
-    if (code == edkey::BACKSPACE) {
+    const int code = key::codeOf(key);
+    if (code == control::BACKSPACE) {
         replaceLine(ed);
         return true;
     }
-    if (code == edkey::ESCAPE) {
+    if (code == control::ESCAPE) {
         saveAndQuit(ed);
         return true;
     }
-    if (!edkey::isExtended(key)) return false;
+    if (!key::isExtended(key)) return false;
     for (const auto& action : EXTENDED_KEY_ACTIONS) {
-        if (key[1] == action.scanCode) {
+        if (key::scanOf(key) == action.scanCode) {
             action.operation(ed);
             return true;
         }

@@ -18,7 +18,8 @@ void runEditorProgram(Console& console) {
                            }};
     runFromRestartPoint([&] {
         runEditMenu(ed, host);
-        enterFileName(ed);
+        do enterFileName(ed);
+        while (state.menuChoice == NEW_FILE && !newNameAccepted(ed));
         state.diskStamp = stampOnDisk(console, state.fileName);
         if (state.menuChoice == NEW_FILE) {
             state.textForm = console.newTextForm();

@@ -1,31 +1,13 @@
 #pragma once
-// What the editor's files offer each other (and the tests): the key codes and
-// screen texts they share, and each file's steps, in the order the files
-// follow the run.
+// What the editor's files offer each other (and the tests): the screen texts
+// they share, and each file's steps, in the order the files follow the run.
 #include <functional>
 
 #include "commandbar/command_bar.h"
 #include "console/console.h"
+#include "console/keys.h"
 #include "console/text.h"
 #include "editor/editor_state.h"
-
-// Key codes and key texts as the editor reads them.
-namespace kx::edkey {
-
-constexpr int BACKSPACE = 8;
-constexpr int ENTER = 13;
-constexpr int ESCAPE = 27;
-
-inline const Text INS{'\0', 'R'};
-inline const Text DEL{'\0', 'S'};
-
-// An extended key arrives as two characters: NUL and its scan code.
-inline bool isExtended(const Text& key) { return key.size() == 2; }
-
-// The code of a key text's first character; 0 for an extended key.
-inline int codeOf(const Text& key) { return static_cast<unsigned char>(key.front()); }
-
-}  // namespace kx::edkey
 
 // The editor's screen texts, exact to the last blank.
 namespace kx::edtext {
@@ -87,6 +69,13 @@ void loadFile(EditorContext& ed);
 // file's name cannot be empty: Enter alone beeps and keeps the entry.
 void enterFileName(EditorContext& ed);
 
+// A new file's name may go on when it names no file, or an existing file and
+// the user types Y to the question "<name> exists: Y replaces it when you
+// save, any other key types another name" in place of the name prompt. A name
+// that cannot be a file to write (a folder, a device, a missing folder) is
+// refused with its reason until a key comes. False: the name is typed again.
+bool newNameAccepted(EditorContext& ed);
+
 // A new file: its first line, the whole typed line, becomes line 1, with
 // insertion pending after it.
 void takeFirstLine(EditorContext& ed);
@@ -108,9 +97,16 @@ DialogResult dialogEntry(EditorContext& ed, const std::function<void()>& drawPro
 // the terminal goes away the buffer is rescued first (saveOnHangUp).
 [[noreturn]] void runEditingScreen(EditorContext& ed);
 
-// Row 25 blanked, then the 16 text rows from `topLine`, the current line's text
-// highlighted. An empty line that is drawn is stored as one blank.
+// Row 25 blanked, then the 16 text rows from `topLine`, one row per line, the
+// current line's text highlighted. An empty line that is drawn is stored as
+// one blank.
 void redrawTextRows(EditorContext& ed);
+
+// The cells `line` shows in at most `width` cells (shown lines are cut there,
+// with CUT_MARK last): a tab as blanks up to the next multiple of TAB_WIDTH,
+// another code the print rules act on as a placeholder cell. The text itself
+// stays as it is.
+Text shownLine(const Text& line, int width);
 
 // The movement keys, as changes of `currentLine` and `topLine`. Down and Up
 // return true when they ran into an end of the buffer (the editor beeps).
@@ -168,8 +164,8 @@ void saveOnHangUp(EditorContext& ed);
 // Returns, to go on editing, when the file changed on disk since editing began
 // and the user did not confirm with a second Escape, or when the save failed:
 // the buffer is kept, a rescue copy written where possible and the failure
-// shown: the error report (with the file layer's note, if any), where the
-// rescue copy went, and that Escape tries again.
+// shown: the error report and its plain words (with the file layer's note,
+// if any), where the rescue copy went, and that Escape tries again.
 void saveAndQuit(EditorContext& ed);
 
 // For a loaded file (choice "2"), shows "Rescue copy <name> is newer than

@@ -43,7 +43,7 @@ void runEditMenu(EditorContext& ed, const CommandHost& host) {
     while (!isFileChoice(choice)) {
         printMenuTexts(ed);
         choice = ed.console.readKeyNoWait();
-        if (!choice.empty()) menuKeyCode = edkey::codeOf(choice);
+        if (!choice.empty()) menuKeyCode = key::codeOf(choice);
         if (isCommandCode(menuKeyCode)) {
             const int code = menuKeyCode;
             menuKeyCode = 0;

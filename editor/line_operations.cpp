@@ -5,14 +5,19 @@
 namespace kx {
 namespace {
 
-DialogResult askForLine(EditorContext& ed) {
+// The current line after `prompt`, as much of it as row 18 has room for up to
+// column 79, so that the line end starts row 19.
+void printPromptAndLine(EditorContext& ed, const Text& prompt) {
     Console& c = ed.console;
-    const EditorState& s = ed.state;
+    c.locate(18, 1);
+    c.printText(prompt);
+    c.printLine(shownLine(ed.state.line(ed.state.currentLine), SCREEN_COLUMNS - 1 - textLength(prompt)));
+}
+
+DialogResult askForLine(EditorContext& ed) {
     return dialogEntry(ed, [&] {
-        c.locate(18, 1);
-        c.printText(edtext::INSERT_PROMPT);
-        c.printLine(s.line(s.currentLine));
-        c.printLine(edtext::INSERT_END_PROMPT);
+        printPromptAndLine(ed, edtext::INSERT_PROMPT);
+        ed.console.printLine(edtext::INSERT_END_PROMPT);
     });
 }
 
@@ -34,7 +39,7 @@ void insertOneLine(EditorContext& ed) {
     s.insertSlotOpen = false;
     s.setTypedLine(s.currentLine + 1, storableText(typed.text));
     s.insertPending = INSERT_PENDING;
-    if (typed.text.empty() && typed.endKey == edkey::ESCAPE) {
+    if (typed.text.empty() && typed.endKey == control::ESCAPE) {
         s.insertPending.clear();
         s.removeLine(s.currentLine + 1);
         --s.currentLine;
@@ -59,9 +64,7 @@ void replaceLine(EditorContext& ed) {
     EditorState& s = ed.state;
     c.locate(18, 1);
     c.printLine(Text(4 * SCREEN_COLUMNS, ' '));
-    c.locate(18, 1);
-    c.printText(edtext::REPLACE_PROMPT);
-    c.printLine(s.line(s.currentLine));
+    printPromptAndLine(ed, edtext::REPLACE_PROMPT);
     s.setTypedLine(s.currentLine, c.inputStoredText("", true));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/error_words.h"
 #include "console/key_polling.h"
 #include "console/number_text.h"
 #include "console/utf8.h"
@@ -44,7 +45,7 @@ void closeOpenSlot(EditorState& s) {
         s.setTypedLine(s.currentLine + 1, storableText(s.nameEntry));
 }
 
-// Writes the buffer to the open output file and commits it.
+// Writes the buffer to the open output file.
 void writeLines(Console& console, const EditorState& s) {
     if (s.textForm.byteOrderMark) console.writeText(OUTPUT_FILE, Text(UTF8_BYTE_ORDER_MARK));
     for (int i = 1; i <= s.lineCount; ++i) {
@@ -54,15 +55,14 @@ void writeLines(Console& console, const EditorState& s) {
         else
             console.writeLineEnd(OUTPUT_FILE);
     }
-    console.closeAllFiles();
 }
 
 // Writes the buffer as writeBuffer does to a new private rescue copy for
 // `fileName` (see Console::openRescue) and returns the copy's name.
 Text writeRescue(Console& console, const EditorState& s) {
-    Text name = console.openRescue(s.fileName, OUTPUT_FILE);
+    console.openRescue(s.fileName, OUTPUT_FILE);
     writeLines(console, s);
-    return name;
+    return console.closeRescue(OUTPUT_FILE);
 }
 
 }  // namespace
@@ -70,6 +70,7 @@ Text writeRescue(Console& console, const EditorState& s) {
 void writeBuffer(Console& console, const EditorState& s, const Text& name) {
     console.openOutput(name, OUTPUT_FILE);
     writeLines(console, s);
+    console.closeAllFiles();
 }
 
 void saveOnHangUp(EditorContext& ed) {
@@ -100,7 +101,7 @@ Text showOnPromptRows(EditorContext& ed, const std::vector<Text>& lines) {
 // Another program wrote the file: only a second Escape writes over it.
 bool confirmedOverwrite(EditorContext& ed) {
     const Text key = showOnPromptRows(ed, {edtext::CHANGED_ON_DISK, edtext::OVERWRITE_PROMPT});
-    return edkey::codeOf(key) == edkey::ESCAPE;
+    return key::codeOf(key) == control::ESCAPE;
 }
 
 // The buffer in a rescue copy; its name, or nothing when no copy could be written.
@@ -114,12 +115,12 @@ std::optional<Text> rescueBuffer(EditorContext& ed) {
 }
 
 // The save failed: the buffer stays, and the editing screen shows the error
-// report, where the rescue copy went (the one the failed save wrote, if it
+// report, its reason in plain words, where the rescue copy went (the one the failed save wrote, if it
 // did), and waits for a key.
 void reportFailedSave(EditorContext& ed, const RunError& error) {
     ed.console.abandonFiles();
     const std::optional<Text> rescued = error.rescued.empty() ? rescueBuffer(ed) : error.rescued;
-    std::vector<Text> lines{errorReportText(error)};
+    std::vector<Text> lines{errorReportText(error), plainErrorWords(error)};
     if (!error.note.empty()) lines.push_back(error.note);
     lines.push_back(rescued ? edtext::NOT_SAVED_RESCUED + *rescued : edtext::NOT_SAVED_NO_RESCUE);
     lines.push_back(edtext::SAVE_AGAIN_PROMPT);

@@ -24,30 +24,20 @@ int missingEntryCode(const Text& path) {
 }  // namespace
 
 int fileErrorCode(int osError, const Text& path) {
-    switch (osError) {
-        case ENOENT: return missingEntryCode(path);
-        case ENOTDIR:
-        case ELOOP: return PATH_NOT_FOUND;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return DISK_FULL;
-        case EROFS: return DISK_WRITE_PROTECTED;
-        case EMFILE:
-        case ENFILE: return TOO_MANY_FILES;
-        case ENOMEM: return OUT_OF_MEMORY;
-        case EIO: return DISK_MEDIA_ERROR;
-        case ENXIO:
-        case ENODEV: return DRIVE_NOT_READY;
-        case ENAMETOOLONG:
-        case EINVAL:
-        case EILSEQ: return BAD_FILE_NAME;
-        default: return ACCESS_DENIED;  // EACCES, EPERM, EISDIR, EBUSY and the rest
-    }
+    return osError == ENOENT ? missingEntryCode(path) : systemErrorCode(osError);
+}
+
+RunError fileError(int osError, const Text& path, Where where, Text note) {
+    const int code = fileErrorCode(osError, path);
+    return {code, static_cast<int>(where.line()), std::move(note), fileErrorWords(path, systemErrorReason(osError, code))};
 }
 
 void raiseFileError(int osError, const Text& path, Where where, Text note) {
-    const int code = fileErrorCode(osError, path);
-    throw RunError{code, static_cast<int>(where.line()), std::move(note), fileErrorWords(path, code)};
+    throw fileError(osError, path, where, std::move(note));
+}
+
+void raiseRefusedFile(const Text& path, const Text& reason, Where where) {
+    throw RunError{ACCESS_DENIED, static_cast<int>(where.line()), {}, fileErrorWords(path, reason)};
 }
 
 }  // namespace kx

@@ -7,7 +7,12 @@ namespace kx {
 
 // `path` tells a missing file (53) from a missing directory part (76).
 int fileErrorCode(int osError, const Text& path);
-// `note` goes with the error report (RunError::note).
+// The failure on `path` that `osError` tells: its code, and plain words that
+// say what the system error number says (systemErrorReason). `note` goes
+// with the error report (RunError::note).
+RunError fileError(int osError, const Text& path, Where where, Text note = {});
 [[noreturn]] void raiseFileError(int osError, const Text& path, Where where, Text note = {});
+// 75 for a file that is there but never opened, for `reason`.
+[[noreturn]] void raiseRefusedFile(const Text& path, const Text& reason, Where where);
 
 }  // namespace kx

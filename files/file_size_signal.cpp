@@ -1,5 +1,7 @@
 #include "files/file_size_signal.h"
 
+#include <sys/resource.h>
+
 #include <csignal>
 
 namespace kx {
@@ -9,6 +11,11 @@ namespace {
 void ignoreInHandler(int) {}
 
 }  // namespace
+
+bool pastFileSizeLimit(std::uint64_t size) {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+}
 
 void catchFileSizeSignal() {
     struct sigaction action {};

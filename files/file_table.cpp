@@ -161,12 +161,18 @@ std::optional<FileStamp> FileTable::stampAfterOwnWrite(const Text& name) {
     return found->second;
 }
 
-Text FileTable::openRescueOutput(const Text& name, int number, Where where) {
+void FileTable::openRescueOutput(const Text& name, int number, Where where) {
     checkFree(number, where);
-    auto rescue = OutputFile::createRescue(hostName(name), where);
-    Text used = shownName(rescue->target());
-    files_[number] = std::make_unique<OpenFile>(std::move(rescue), Text{});
-    return used;
+    files_[number] = std::make_unique<OpenFile>(OutputFile::createRescue(hostName(name)), Text{});
+}
+
+// Taken out of the table first, as closeAll does.
+Text FileTable::closeRescueOutput(int number, Where where) {
+    auto node = files_.extract(number);
+    if (node.empty()) raiseError(BAD_FILE_NUMBER, where);
+    OutputFile& rescue = node.mapped()->output(where);
+    rescue.commit(where);
+    return shownName(rescue.target());
 }
 
 std::optional<Text> FileTable::newerRescueCopy(const Text& name, Where where) {

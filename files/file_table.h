@@ -40,7 +40,8 @@ public:
     void deleteFiles(const Text& pattern, Where where) override;
     FileStamp stampOf(const Text& name, Where where) override;
     std::optional<FileStamp> stampAfterOwnWrite(const Text& name) override;
-    Text openRescueOutput(const Text& name, int number, Where where) override;
+    void openRescueOutput(const Text& name, int number, Where where) override;
+    Text closeRescueOutput(int number, Where where) override;
     std::optional<Text> newerRescueCopy(const Text& name, Where where) override;
 
 private:

@@ -1,13 +1,13 @@
 #include "files/in_place.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "files/errors.h"
+#include "files/file_size_signal.h"
 #include "files/stamp.h"
 #include "files/system_calls.h"
 #include "host/host_names.h"
@@ -22,8 +22,7 @@ constexpr off_t BLOCK = 512;  // the unit of st_blocks
 // The new length within the file-size limit and the room left on its disk,
 // counting what the file holds already: else the error, before any byte.
 int checkLimits(int fd, std::size_t size) {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) return EFBIG;
+    if (pastFileSizeLimit(size)) return EFBIG;
     struct stat info {};
     struct statvfs room {};
     if (fstat(fd, &info) != 0 || fstatvfs(fd, &room) != 0) return 0;
@@ -33,17 +32,6 @@ int checkLimits(int fd, std::size_t size) {
 }
 
 void removeRescue(const RescueFile& rescue) { unlinkat(rescue.folder.get(), rescue.name.c_str(), 0); }
-
-// The copy, written and synced whole, or its error.
-RescueFile writeRescue(const RescuePlace& place, const std::string& bytes, Where where) {
-    RescueFile rescue = createRescueFile(place, where);
-    int osError = writeAll(rescue.fd, bytes, fileSystemCalls().write);
-    if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
-    ::close(rescue.fd);
-    if (osError == 0) return rescue;
-    removeRescue(rescue);
-    raiseFileError(osError, rescue.path, where);
-}
 
 // Room for the new length without growing the file yet: a failure here
 // leaves the old text as it was. A file system that cannot reserve is no failure.
@@ -65,7 +53,7 @@ int overwrite(int fd, const std::string& bytes, bool& touched) {
 }
 
 [[noreturn]] void raiseIncomplete(int osError, const std::string& path, const RescueFile& rescue, Where where) {
-    RunError error{fileErrorCode(osError, path), static_cast<int>(where.line())};
+    RunError error = fileError(osError, path, where);
     error.rescued = shownName(rescue.path);
     error.note = "The file on disk may be incomplete. Its text is in " + error.rescued;
     throw error;
@@ -81,7 +69,7 @@ void takeStamp(int fd, std::optional<FileStamp>& written) {
 void rewriteInPlace(int fd, const std::string& path, const std::string& bytes, const RescuePlace& place,
                     std::optional<FileStamp>& written, Where where) {
     if (int osError = checkLimits(fd, bytes.size())) raiseFileError(osError, path, where);
-    RescueFile rescue = writeRescue(place, bytes, where);
+    RescueFile rescue = writeRescueFile(place, bytes, where);
     int osError = reserve(fd, bytes.size());
     bool touched = false;
     if (osError == 0) osError = overwrite(fd, bytes, touched);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/identity.h"
 #include "files/in_place.h"
@@ -38,7 +39,8 @@ constexpr std::uint64_t FIXED = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
 // bit set, writable by the user, not append-only or immutable; and not one
 // another user may have planted (the protected-regular rule).
 void checkReplaceable(const ResolvedFile& file, Where where) {
-    if ((file.existing->st_mode & S_IWUSR) == 0 || plantedEntry(file) ||
+    if (auto owner = plantedEntry(file)) raiseRefusedFile(file.path, plantedReason(*owner), where);
+    if ((file.existing->st_mode & S_IWUSR) == 0 ||
         (flagsOf(file.folder.get(), file.name.c_str(), AT_SYMLINK_NOFOLLOW) & FIXED) != 0)
         raiseFileError(EACCES, file.path, where);
     if (faccessat(file.folder.get(), file.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
@@ -88,14 +90,13 @@ std::unique_ptr<OutputFile> OutputFile::inPlace(ResolvedFile file, bool rescueBe
     return output;
 }
 
-std::unique_ptr<OutputFile> OutputFile::createRescue(const std::string& path, Where where) {
+std::unique_ptr<OutputFile> OutputFile::createRescue(const std::string& path) {
     ResolvedFile walked{};
-    RescueFile rescue = createRescueFile(rescuePlaceFor(path, walked), where);
-    ResolvedFile copy{};
-    copy.folder = std::move(rescue.folder);
-    copy.name = rescue.name;
-    copy.path = rescue.path;
-    return std::unique_ptr<OutputFile>(new OutputFile(Way::NewFile, std::move(copy), rescue.fd, nullptr));
+    const RescuePlace place = rescuePlaceFor(path, walked);
+    auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::Rescue, std::move(walked), -1, nullptr));
+    output->rescueBeside_ = place.beside != nullptr;
+    output->rescueFullPath_ = place.fullPath;
+    return output;
 }
 
 OutputFile::OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary)
@@ -110,11 +111,12 @@ void OutputFile::checkNotFailed(Where where) const {
 }
 
 // A rewrite in place holds the whole text until the commit: its length must
-// be known before the old text is touched.
+// be known before the old text is touched. So does a rescue copy, which may
+// have to be written again elsewhere.
 void OutputFile::write(const Text& bytes, Where where) {
     checkNotFailed(where);
     buffer_ += bytes;
-    if (way_ != Way::InPlace && buffer_.size() >= BUFFER_SIZE) flushBuffer(where);
+    if (way_ == Way::Replace && buffer_.size() >= BUFFER_SIZE) flushBuffer(where);
 }
 
 void OutputFile::flushBuffer(Where where) {
@@ -124,26 +126,30 @@ void OutputFile::flushBuffer(Where where) {
 
 void OutputFile::commit(Where where) {
     checkNotFailed(where);
-    if (way_ == Way::InPlace) {
-        try {
-            rewriteInPlace(fd_, file_.path, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
-        } catch (const RunError& error) {
-            failedCode_ = error.code;
-            discard();
-            throw;
-        }
-    } else {
-        flushBuffer(where);
-        if (fileSystemCalls().fsync(fd()) != 0) fail(errno, where);
+    try {
+        if (way_ == Way::InPlace) rewriteInPlace(fd_, file_.path, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
+        if (way_ == Way::Rescue) writeRescue(where);
+    } catch (const RunError& error) {
+        failedCode_ = error.code;
+        discard();
+        throw;
     }
     if (way_ == Way::Replace) {
+        flushBuffer(where);
+        if (fileSystemCalls().fsync(fd()) != 0) fail(errno, where);
         place(where);
-    } else {
-        int fd = fd_;
-        fd_ = -1;
-        if (fileSystemCalls().close(fd) != 0) fail(errno, where);
+    } else if (way_ == Way::InPlace) {
+        if (fileSystemCalls().close(std::exchange(fd_, -1)) != 0) fail(errno, where);
     }
     settled_ = true;
+}
+
+// The copy, written whole where it fits; the target becomes the copy.
+void OutputFile::writeRescue(Where where) {
+    RescueFile copy = writeRescueFile({rescueBeside_ ? &file_ : nullptr, rescueFullPath_}, buffer_, where);
+    file_.folder = std::move(copy.folder);
+    file_.name = copy.name;
+    file_.path = copy.path;
 }
 
 // The rename, then its stamp taken from the name it gave, then the folder's
@@ -168,7 +174,6 @@ void OutputFile::discard() noexcept {
     temporary_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (way_ == Way::NewFile && !settled_) unlinkat(file_.folder.get(), file_.name.c_str(), 0);
     settled_ = true;
 }
 

@@ -29,9 +29,9 @@ public:
     // regular file, one another user may have planted, and a new file in a
     // folder that only grows.
     static std::unique_ptr<OutputFile> create(const Text& name, Where where);
-    // A new rescue copy for the host path `path` (see rescue.h), written
-    // directly; removed unless committed.
-    static std::unique_ptr<OutputFile> createRescue(const std::string& path, Where where);
+    // A rescue copy for the host path `path` (see rescue.h), made and
+    // written whole on commit; the target is the copy after it.
+    static std::unique_ptr<OutputFile> createRescue(const std::string& path);
     ~OutputFile();  // drops what was not committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -47,22 +47,24 @@ public:
     const std::optional<FileStamp>& writtenStamp() const { return written_; }
 
 private:
-    enum class Way { Replace, InPlace, NewFile };
+    enum class Way { Replace, InPlace, Rescue };
     OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary);
     static std::unique_ptr<OutputFile> inPlace(ResolvedFile file, bool rescueBeside, Where where);
     int fd() const;
     void flushBuffer(Where where);
     void checkNotFailed(Where where) const;
     void place(Where where);
+    void writeRescue(Where where);
     [[noreturn]] void fail(int osError, Where where);
     void discard() noexcept;
 
     Way way_;
     ResolvedFile file_;                     // the target's folder, name and host path
-    int fd_;                                // InPlace and NewFile
+    int fd_;                                // InPlace
     std::unique_ptr<Temporary> temporary_;  // Replace, until placed
     Text buffer_;
-    bool rescueBeside_ = true;              // InPlace: its rescue copy may go beside the file
+    bool rescueBeside_ = true;              // InPlace, Rescue: its rescue copy may go beside the file
+    std::string rescueFullPath_;            // Rescue: the file's full path, which names a copy in the state folder
     bool settled_ = false;                  // committed or dropped
     int failedCode_ = 0;                    // the error code of the first failure
     std::optional<FileStamp> written_;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,11 +10,14 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "files/errors.h"
+#include "files/file_size_signal.h"
 #include "files/names.h"
 #include "files/system_calls.h"
 #include "host/planted.h"
+#include "host/whole_io.h"
 
 namespace kx {
 
@@ -28,30 +30,18 @@ const std::string SUFFIX = ".save";
 const std::string NAMELESS = "edkx";
 const std::string STATE_PART = "/.local/state/kovex";
 
-// A full disk still lets an empty file be made; its first write would fail.
-bool roomFor(int fd) {
-    struct statvfs room {};
-    return fstatvfs(fd, &room) != 0 || room.f_bavail > 0;
-}
-
 std::string numbered(const std::string& stem, int n) {
     return stem + SUFFIX + (n == 0 ? std::string{} : "." + std::to_string(n));
 }
 
 // The first free "<stem>.save[.N]" in `folder`, or nothing with errno set
-// when the folder cannot take a new file or has no room left for its text.
+// when the folder cannot take a new file.
 std::optional<RescueFile> createNumbered(int folder, const std::string& stem, const std::string& shownStem) {
     for (int n = 0; n < MOST_NUMBERS; ++n) {
         std::string name = numbered(stem, n);
         int fd = fileSystemCalls().openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                           RESCUE_MODE);
-        if (fd >= 0 && roomFor(fd))
-            return RescueFile{fd, numbered(shownStem, n), UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0)), name};
-        if (fd >= 0) {
-            ::close(fd);
-            unlinkat(folder, name.c_str(), 0);
-            errno = ENOSPC;
-        }
+        if (fd >= 0) return RescueFile{fd, numbered(shownStem, n), UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0)), name};
         if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;
@@ -110,7 +100,8 @@ RescuePlace rescuePlaceFor(const std::string& path, ResolvedFile& walked) {
     const std::string named = path.empty() ? NAMELESS : path;
     walked = path.empty() ? walkPath(named) : walkPath(named, entryMeant);
     if (walked.error == EISDIR && !named.ends_with('/')) walked = walkBesideFolder(named);
-    const bool beside = walked.error == 0 && !plantedLinkOnWay(walked);
+    // A device, a FIFO or a socket of that name has no copy beside it.
+    const bool beside = walked.error == 0 && !plantedLinkOnWay(walked) && (!walked.existing || S_ISREG(walked.existing->st_mode));
     if (beside) return rescuePlaceFor(walked, true);
     return {nullptr, absolute(named)};
 }
@@ -141,29 +132,50 @@ std::string stateName(const std::string& fullPath) {
 
 namespace {
 
-// The copy, or nothing (errno set) where no folder can take it.
-std::optional<RescueFile> tryCreateRescueFile(const RescuePlace& place) {
-    int besideError = ENOENT;
-    if (place.beside) {
-        if (auto beside = createNumbered(place.beside->folder.get(), place.beside->name, place.beside->path))
-            return beside;
-        besideError = errno;
-    }
+// Where a copy of `size` bytes beside its file is written again in the state
+// folder: no room there, or a disk that failed it; not past the process's
+// own file-size limit, which no other disk lifts.
+bool retriesInStateFolder(int osError, std::size_t size) {
+    if (osError == EFBIG) return !pastFileSizeLimit(size);
+    return osError == ENOSPC || osError == EDQUOT || osError == EIO;
+}
+
+std::optional<RescueFile> createInStateFolder(const RescuePlace& place) {
     ResolvedFile state = stateFolder(true);
-    if (state.error == 0) {
-        const std::string name = stateName(place.fullPath);
-        if (auto kept = createNumbered(state.folder.get(), name, pathIn(state.path, name))) return kept;
-    }
-    errno = besideError;
-    return std::nullopt;
+    if (state.error != 0) return std::nullopt;
+    const std::string name = stateName(place.fullPath);
+    return createNumbered(state.folder.get(), name, pathIn(state.path, name));
+}
+
+// Writes, syncs and closes the new copy: 0, else the errno with the copy removed.
+int fill(RescueFile& rescue, const std::string& bytes) {
+    int osError = writeAll(rescue.fd, bytes, fileSystemCalls().write);
+    if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
+    if (fileSystemCalls().close(std::exchange(rescue.fd, -1)) != 0 && osError == 0) osError = errno;
+    if (osError != 0) unlinkat(rescue.folder.get(), rescue.name.c_str(), 0);
+    return osError;
 }
 
 }  // namespace
 
-RescueFile createRescueFile(const RescuePlace& place, Where where) {
-    auto rescue = tryCreateRescueFile(place);
-    if (!rescue) raiseFileError(errno, place.beside ? place.beside->path : place.fullPath, where);
-    return std::move(*rescue);
+RescueFile writeRescueFile(const RescuePlace& place, const std::string& bytes, Where where) {
+    int besideError = ENOENT;
+    std::string besidePath = place.fullPath;
+    if (place.beside) {
+        besidePath = place.beside->path;
+        if (auto beside = createNumbered(place.beside->folder.get(), place.beside->name, place.beside->path)) {
+            besideError = fill(*beside, bytes);
+            if (besideError == 0) return std::move(*beside);
+            if (!retriesInStateFolder(besideError, bytes.size())) raiseFileError(besideError, beside->path, where);
+            besidePath = beside->path;
+        } else {
+            besideError = errno;
+        }
+    }
+    auto kept = createInStateFolder(place);
+    if (!kept) raiseFileError(besideError, besidePath, where);
+    if (int osError = fill(*kept, bytes)) raiseFileError(osError, kept->path, where);
+    return std::move(*kept);
 }
 
 std::vector<FoundRescue> rescueCopiesOf(const ResolvedFile& file) {

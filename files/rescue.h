@@ -10,7 +10,7 @@
 namespace kx {
 
 struct RescueFile {
-    int fd;
+    int fd;            // while it is written
     std::string path;  // host path, for messages
     UniqueFd folder;   // where it was made
     std::string name;  // its name there
@@ -23,17 +23,21 @@ struct RescuePlace {
 };
 
 // The place for the file at the host path `path` (empty: "edkx" here),
-// walked as a file to save is: beside it unless that walk fails or meets a
-// link another user may have planted. `walked` keeps the walk.
+// walked as a file to save is: beside it unless that walk fails, meets a
+// link another user may have planted, or ends at a device, a FIFO or a
+// socket. `walked` keeps the walk.
 RescuePlace rescuePlaceFor(const std::string& path, ResolvedFile& walked);
 // The place for a resolved file.
 RescuePlace rescuePlaceFor(const ResolvedFile& file, bool beside);
 
-// Creates, mode 0600 and exclusively, "<name>.save" or the first free
-// "<name>.save.N" beside the file; where its folder cannot take it (no new
-// file there, or a full disk), the same in the user's state folder, named
-// after the file's full path with '/' written as '%'.
-RescueFile createRescueFile(const RescuePlace& place, Where where);
+// Writes `bytes` to a new copy, made mode 0600 and exclusively, and syncs
+// it: "<name>.save" or the first free "<name>.save.N" beside the file; where
+// its folder cannot take it, or the copy fails there for want of room or
+// through the disk (ENOSPC, EDQUOT, EFBIG, EIO, the partial copy removed),
+// the same in the user's state folder, named after the file's full path
+// with '/' written as '%'. Returns the copy written, its descriptor closed;
+// raises the error and leaves no copy where none could be written.
+RescueFile writeRescueFile(const RescuePlace& place, const std::string& bytes, Where where);
 
 // The user's state folder for rescue copies, checked (host/path_walk.h):
 // $XDG_STATE_HOME/kovex when absolute, else $HOME/.local/state/kovex, else
@@ -47,7 +51,7 @@ std::string stateName(const std::string& fullPath);
 
 // Every rescue copy named for the file: "<name>.save" and "<name>.save.N"
 // beside it and in the state folder, regular files of the user's; host
-// paths as createRescueFile gives them, with their stats.
+// paths as writeRescueFile gives them, with their stats.
 struct FoundRescue {
     std::string path;
     struct stat info;

@@ -1,7 +1,6 @@
 #include "files/resolve.h"
 
-#include <cerrno>
-
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/names.h"
 #include "host/host_names.h"
@@ -15,8 +14,8 @@ ResolvedFile checked(ResolvedFile file, const std::string& path, Where where) {
     switch (refusalOf(file)) {
         case Refusal::None: return file;
         case Refusal::WalkFailed: raiseFileError(file.error, path, where);
-        case Refusal::PlantedLink:
-        case Refusal::NotRegular: raiseFileError(EACCES, path, where);
+        case Refusal::PlantedLink: raiseRefusedFile(path, plantedReason(*plantedLinkOnWay(file)), where);
+        case Refusal::NotRegular: raiseRefusedFile(path, NOT_A_REGULAR_FILE, where);
     }
     return file;
 }

@@ -10,7 +10,7 @@
 #include "files/input.h"
 #include "files/names.h"
 #include "files/rescue.h"
-#include "files/spill_file.h"
+#include "files/scratch_file.h"
 #include "files/system_calls.h"
 #include "host/whole_io.h"
 
@@ -27,7 +27,7 @@ ResolvedFile resolveText(const std::string& path) {
         case Refusal::None: return file;
         case Refusal::WalkFailed: fail(systemErrorWords(file.error));
         case Refusal::PlantedLink: fail("reached through a link another user may have planted, not read");
-        case Refusal::NotRegular: fail("not a regular file");
+        case Refusal::NotRegular: fail(NOT_A_REGULAR_FILE);
     }
     return file;
 }
@@ -74,8 +74,9 @@ std::string DiskTextFiles::statePath(const std::string& path, const std::string&
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 
+std::unique_ptr<ScratchFile> DiskTextFiles::newScratchFile() { return newDiskScratchFile(); }
 bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
-std::unique_ptr<SpillFile> DiskTextFiles::newSpillFile() { return DiskSpillFile::create(); }
+bool DiskTextFiles::standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 }  // namespace kx

@@ -17,8 +17,9 @@ public:
     std::string entryMeant(const Text& name) override;
     std::string statePath(const std::string& path, const std::string& extension, bool create) override;
     int writeStandardOutput(std::string_view bytes) override;
+    std::unique_ptr<ScratchFile> newScratchFile() override;
     bool standardOutputIsTerminal() override;
-    std::unique_ptr<SpillFile> newSpillFile() override;
+    bool standardInputIsTerminal() override;
 };
 
 }  // namespace kx

@@ -1,14 +1,13 @@
 #include "files/trust.h"
 
-#include <cerrno>
-
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "host/planted.h"
 
 namespace kx {
 
 void checkTrusted(const ResolvedFile& file, Where where) {
-    if (plantedOnPath(file)) raiseFileError(EACCES, file.path, where);
+    if (auto owner = plantedOnPath(file)) raiseRefusedFile(file.path, plantedReason(*owner), where);
 }
 
 }  // namespace kx

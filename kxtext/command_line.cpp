@@ -10,6 +10,10 @@ const char* const USAGE =
     "       kxtext kwic [OPTION]... TERM... [-- FILE...]\n"
     "       kxtext format [-w WIDTH] [FILE]\n"
     "       kxtext codes [CODE] -- FILE...\n"
+    "       kxtext ngrams [-n N] [--min-count N] [OPTION]... [FILE]...\n"
+    "       kxtext keyness --reference FILE [--reference FILE]... [OPTION]... -- FILE...\n"
+    "       kxtext collocates [--window L,R] [--min-count N] [OPTION]... TERM... -- FILE...\n"
+    "       kxtext dispersion [OPTION]... TERM... -- FILE...\n"
     "Word lists, keyword in context, re-flow and coded segments of texts, as TSV.\n"
     "\n"
     "  --stop FILE    leave out the words of FILE\n"
@@ -18,8 +22,15 @@ const char* const USAGE =
     "  --numbers      numbers are words\n"
     "  --fold simple|full  case folding: simple (default; \"daß\" and \"dass\" are\n"
     "                 two words) or Unicode's full folding (one word)\n"
-    "  --sort 1|2|3   kwic order: text, keyword and right, keyword and left\n"
+    "  --sort K       kwic: 1 text, 2 keyword and right, 3 keyword and left;\n"
+    "                 keyness: 1 G2, 2 log ratio; collocates: 1 G2, 2 MI, 3 t,\n"
+    "                 4 logDice, 5 together; dispersion: 1 text, 2 hits, 3 per 10 000\n"
     "  -w WIDTH       format width, 20 to 79 (default 60)\n"
+    "  -n N           ngrams: words in a sequence, 2 to 6 (default 2)\n"
+    "  --min-count N  ngrams: the least count shown (default 2); collocates: the\n"
+    "                 least co-occurrence (default 3)\n"
+    "  --window L,R   collocates: words to the left and right (default 5,5)\n"
+    "  --reference FILE  keyness: a reference text (the others are the target)\n"
     "  -j N           count with at most N threads\n"
     "  --csv          comma-separated values for spreadsheets, instead of TSV\n"
     "  --text         the text form, as the modules show it, instead of TSV\n"
@@ -46,6 +57,10 @@ Analysis analysisNamed(const std::string& name) {
     if (name == "kwic") return Analysis::Kwic;
     if (name == "format") return Analysis::Format;
     if (name == "codes") return Analysis::Codes;
+    if (name == "ngrams") return Analysis::Ngrams;
+    if (name == "keyness") return Analysis::Keyness;
+    if (name == "collocates") return Analysis::Collocates;
+    if (name == "dispersion") return Analysis::Dispersion;
     usage("unknown analysis '" + name + "'");
 }
 
@@ -56,7 +71,30 @@ bool foldingNamed(const std::string& name) {
 }
 
 // Which options each analysis takes.
-bool takesWordOptions(Analysis a) { return a == Analysis::Rank || a == Analysis::Index || a == Analysis::Kwic; }
+bool takesWordOptions(Analysis a) { return a != Analysis::Format && a != Analysis::Codes; }
+
+// Whether the operands before "--" are terms.
+bool takesTerms(Analysis a) { return a == Analysis::Kwic || a == Analysis::Collocates || a == Analysis::Dispersion; }
+
+// The highest --sort key of an analysis; 0 where it takes none.
+std::size_t sortKeys(Analysis a) {
+    switch (a) {
+        case Analysis::Kwic: return 3;
+        case Analysis::Keyness: return 2;
+        case Analysis::Collocates: return 5;
+        case Analysis::Dispersion: return 3;
+        default: return 0;
+    }
+}
+
+// --window's value, "L,R": words to the left and to the right.
+void windowOf(const std::string& text, CommandLine& line) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) usage("bad value for --window: '" + text + "' (left,right)");
+    line.left = numberOf("--window", text.substr(0, comma), 0, 100);
+    line.right = numberOf("--window", text.substr(comma + 1), 0, 100);
+    if (line.left + line.right == 0) usage("bad value for --window: '" + text + "' (an empty window)");
+}
 
 }  // namespace
 
@@ -93,8 +131,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.threads = static_cast<unsigned>(numberOf(a, value(a), 1, 1024));
         } else if (a == "-w" && line.analysis == Analysis::Format) {
             line.width = numberOf(a, value(a), 20, 79);
-        } else if (a == "--sort" && line.analysis == Analysis::Kwic) {
-            line.order = static_cast<KwicOrder>(numberOf(a, value(a), 1, 3));
+        } else if (a == "-n" && line.analysis == Analysis::Ngrams) {
+            line.n = numberOf(a, value(a), 2, 6);
+        } else if (a == "--min-count" && (line.analysis == Analysis::Ngrams || line.analysis == Analysis::Collocates)) {
+            line.minCount = numberOf(a, value(a), 1, SIZE_MAX);
+        } else if (a == "--window" && line.analysis == Analysis::Collocates) {
+            windowOf(value(a), line);
+        } else if (a == "--reference" && line.analysis == Analysis::Keyness) {
+            line.references.push_back(value(a));
+        } else if (a == "--sort" && sortKeys(line.analysis) > 0) {
+            line.sort = static_cast<unsigned>(numberOf(a, value(a), 1, sortKeys(line.analysis)));
+            if (line.analysis == Analysis::Kwic) line.order = static_cast<KwicOrder>(line.sort);
         } else if (takesWordOptions(line.analysis) && a == "--stop") {
             line.stopList = value(a);
         } else if (takesWordOptions(line.analysis) && a == "--min") {
@@ -109,12 +156,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             usage("unknown option '" + a + "'");
         }
     }
+    if (takesTerms(line.analysis)) {
+        // Every operand before "--" is a term; the files follow it.
+        line.terms = operands;
+        if (line.terms.empty()) usage(arguments[0] + " needs a term");
+        return line;
+    }
+    if (line.analysis == Analysis::Keyness && line.references.empty()) usage("keyness needs --reference FILE");
     switch (line.analysis) {
-        case Analysis::Kwic:
-            // Every operand before "--" is a term; the files follow it.
-            line.terms = operands;
-            if (line.terms.empty()) usage("kwic needs a term");
-            break;
         case Analysis::Codes:
             if (operands.size() > 1) usage("codes takes one code or pattern before --");
             line.terms = operands;

@@ -1,5 +1,6 @@
 #pragma once
 // kxtext's command line: the analysis, its options, its terms and its files.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace kx {
 
-enum class Analysis { Rank, Index, Kwic, Format, Codes };
+enum class Analysis { Rank, Index, Kwic, Format, Codes, Ngrams, Keyness, Collocates, Dispersion };
 
 struct CommandLine {
     Analysis analysis = Analysis::Rank;
@@ -20,7 +21,12 @@ struct CommandLine {
     unsigned threads = 0;  // 0: every usable CPU
     KwicOrder order = KwicOrder::Text;
     std::size_t width = 60;
-    std::vector<std::string> terms;  // kwic's terms, codes' code
+    std::size_t n = 2;               // ngrams' words in a sequence
+    std::uint64_t minCount = 0;      // 0: the analysis' own default
+    std::size_t left = 5, right = 5; // collocates' window
+    unsigned sort = 1;               // the sort key of keyness, collocates, dispersion
+    std::vector<std::string> references;  // keyness' reference texts
+    std::vector<std::string> terms;  // kwic's, collocates' and dispersion's terms, codes' code
     std::vector<std::string> files;  // none: standard input
     bool help = false, version = false;
 };

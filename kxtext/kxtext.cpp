@@ -6,10 +6,12 @@
 #include <new>
 #include <optional>
 
+#include "analysis/keyness.h"
 #include "analysis/kwic_hits.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "console/error_words.h"
 #include "console/run_error.h"
 #include "console/terminal_safe.h"
@@ -68,6 +70,7 @@ AnalysisRun runOf(const CommandLine& line) {
     if (line.stopList) {
         try {
             run.words.stopWords = readStopList(*line.stopList);
+            run.words.stopList = *line.stopList;
         } catch (const ReadFailure& failure) {
             throw ReadFailure{*line.stopList + ": " + failure.reason};
         }
@@ -111,6 +114,23 @@ KwicSearch keywordsInTextOrder(const AnalysisRun& run, const CommandLine& line) 
     });
     out.finish();
     return search;
+}
+
+int sequences(const CommandLine& line) {
+    SequenceOptions options;
+    options.n = line.n;
+    if (line.minCount > 0) options.minCount = line.minCount;
+    const WordList list = writeSequences(runOf(line), options, line.form, writeOut);
+    return reportProblems(list.report) ? TROUBLE : RESULT;
+}
+
+int keyWords(const CommandLine& line) {
+    const AnalysisRun target = runOf(line);
+    CommandLine referenceLine = line;
+    referenceLine.files = line.references;
+    const KeynessResult result = keyness(target, runOf(referenceLine));
+    writeResult(keynessTable(result, static_cast<KeynessOrder>(line.sort)), line.form, result.report.firstForm);
+    return reportProblems(result.report) ? TROUBLE : RESULT;
 }
 
 int keywords(const CommandLine& line) {
@@ -159,6 +179,15 @@ int codes(const CommandLine& line) {
     return segments.table.records.empty() ? NOTHING_FOUND : RESULT;
 }
 
+// Standard input read from the terminal looks like a hang: say so, and for
+// kwic, whose files follow "--", what was likely meant.
+void hintAtStandardInput(const CommandLine& line) {
+    if (!textFiles().standardInputIsTerminal()) return;
+    const bool kwic = line.analysis == Analysis::Kwic;
+    complain(std::string("reading standard input (end with Ctrl+D)") +
+             (kwic ? "; did you mean 'kxtext kwic TERM -- FILE'?" : ""));
+}
+
 int run(const CommandLine& line) {
     switch (line.analysis) {
         case Analysis::Rank:
@@ -166,6 +195,10 @@ int run(const CommandLine& line) {
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
         case Analysis::Codes: return codes(line);
+        case Analysis::Ngrams: return sequences(line);
+        case Analysis::Keyness: return keyWords(line);
+        case Analysis::Collocates:
+        case Analysis::Dispersion: break;
     }
     return TROUBLE;
 }
@@ -184,6 +217,7 @@ int runKxtext(const std::vector<std::string>& arguments) {
             writeOut("kxtext (KOVEX) 1.0\n");
             return RESULT;
         }
+        if (line.files.empty() && line.analysis != Analysis::Codes) hintAtStandardInput(line);
         const int status = run(line);
         endOutput();
         return status;

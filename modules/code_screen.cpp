@@ -6,6 +6,7 @@
 
 #include "analysis/text_set.h"
 #include "console/error_words.h"
+#include "console/keys.h"
 #include "modules/line_entry.h"
 #include "modules/result_viewer.h"
 #include "modules/result_writing.h"
@@ -14,7 +15,6 @@ namespace kx {
 namespace {
 
 constexpr const char* CODE_HELP = "INS:first line  ENTER:last line, code it  DEL:remove a coding  W:write";
-const Text INS{'\0', 'R'}, DEL{'\0', 'S'}, ENTER{"\r"};
 
 // The menu's panel says where the codings went when it is not beside the text.
 void noteWhereKept(ModuleContext& ctx, const CodeStore& store) {
@@ -110,12 +110,12 @@ struct CodeScreen {
     bool onKey(ViewerState& state, const Text& key) {
         const RowMeaning row = meaningOf(state.current, lines.lines.size(), store.codings());
         try {
-            if (key == INS && row.line) {
+            if (key == key::ins && row.line) {
                 mark = row.line;
                 state.status = "First line " + std::to_string(row.line) + ": move to the last, then ENTER";
-            } else if (key == ENTER && row.line) {
+            } else if (key == key::enter && row.line) {
                 codeSegment(state, row.line);
-            } else if (key == DEL) {
+            } else if (key == key::del) {
                 removeCoding(state, row);
             } else {
                 return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commandbar/command_bar.h"
+#include "console/entry_rules.h"
 #include "console/key_polling.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
@@ -10,7 +11,8 @@
 namespace kx {
 namespace {
 
-constexpr int ENTER = 13, BACKSPACE = 8, ESCAPE = 27;
+// Escape empties the line; a control code is refused, an extended key passed over.
+constexpr EntryRules MODULE_ENTRY{.limit = ENTRY_LIMIT, .controlsType = false};
 
 bool insideMenuBox(const EntryPlace& place) { return place.column > 1; }
 
@@ -49,23 +51,6 @@ void drawEntry(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& 
     c.locate(place.echoRow, place.column + static_cast<int>(echo.size()));
 }
 
-// One key into the line; false for a key it does not take.
-bool takeKey(Text& typed, const Text& key) {
-    const int code = charCode(key);
-    if (key.size() > 1) return true;  // extended keys are not part of a line
-    if (code == BACKSPACE) {
-        if (!typed.empty()) typed.pop_back();
-        return true;
-    }
-    if (code == ESCAPE) {
-        typed.clear();
-        return true;
-    }
-    if (code < 32 || code == 127 || typed.size() >= ENTRY_LIMIT) return false;
-    typed += key;
-    return true;
-}
-
 }  // namespace
 
 void clearEntryPlace(ModuleContext& ctx, const EntryPlace& place) {
@@ -83,9 +68,9 @@ Text enterLine(ModuleContext& ctx, const EntryPlace& place, const EntryRequest& 
     Text typed;
     for (;;) {
         drawEntry(ctx, place, request, typed);
-        const Text key = pollKey(ctx.console);
-        if (key == Text(1, static_cast<char>(ENTER))) break;
-        if (!takeKey(typed, key)) ctx.console.beep();
+        const EntryStep step = applyEntryKey(typed, pollKey(ctx.console), MODULE_ENTRY);
+        if (step == EntryStep::Ended) break;
+        if (step == EntryStep::Refused) ctx.console.beep();
     }
     if (!typed.empty()) return typed;
     if (request.defaultValue) return *request.defaultValue;

@@ -21,6 +21,9 @@ struct InForce {
     int minimumLength = 1;
     bool numbers = false;  // numbers count as words
     bool caseCounts = false;  // "The" and "the" are two words
+    Text reference;      // keyness' reference texts as typed
+    Text sequences;      // what the last word sequences used: "3 words, at least 2"
+    Text window;         // what the last collocates used: "5,5, at least 3"
     Text lastWritten;    // the last result or text written
     Text notice;         // a note for the panel, e.g. where a code file went
 };

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "analysis/text_set.h"
+#include "console/error_words.h"
 #include "console/text_files.h"
+#include "console/utf8_lines.h"
 #include "modules/line_entry.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
@@ -61,15 +63,26 @@ void chooseTexts(ModuleContext& ctx) {
     });
 }
 
-std::vector<NamedText> askTexts(ModuleContext& ctx) {
-    EntryRequest request{TEXTS_PROMPT, ""};
-    if (!ctx.inForce.texts.empty()) request.defaultValue = ctx.inForce.texts;
+namespace {
+
+// A text set asked for, `kept` offered for Enter alone and set to what is typed.
+std::vector<NamedText> askTextSet(ModuleContext& ctx, const Text& prompt, Text& kept) {
+    EntryRequest request{prompt, ""};
+    if (!kept.empty()) request.defaultValue = kept;
     std::vector<NamedText> texts;
     askUntilAccepted(ctx, request, [&](const Text& typed) {
         texts = findTexts(typed, ctx.settings);
-        ctx.inForce.texts = typed;
+        kept = typed;
     });
     return texts;
+}
+
+}  // namespace
+
+std::vector<NamedText> askTexts(ModuleContext& ctx) { return askTextSet(ctx, TEXTS_PROMPT, ctx.inForce.texts); }
+
+std::vector<NamedText> askReferenceTexts(ModuleContext& ctx) {
+    return askTextSet(ctx, "Reference texts (names or patterns, * and ?):", ctx.inForce.reference);
 }
 
 std::vector<NamedText> textsInForce(ModuleContext& ctx) {
@@ -108,14 +121,20 @@ void chooseStopList(ModuleContext& ctx) {
     });
 }
 
+std::uint64_t askNumber(ModuleContext& ctx, const Text& prompt, std::uint64_t low, std::uint64_t high, const Text& given) {
+    std::uint64_t value = 0;
+    const Text fault = "Type a number from " + std::to_string(low) + " to " + std::to_string(high);
+    askUntilAccepted(ctx, {prompt, "", given}, [&](const Text& typed) {
+        const bool digits = !typed.empty() && typed.size() <= 18 && typed.find_first_not_of("0123456789") == Text::npos;
+        value = digits ? std::stoull(typed) : 0;
+        if (value < low || value > high) throw TextSetFault{fault};
+    });
+    return value;
+}
+
 void chooseMinimumLength(ModuleContext& ctx) {
     const Text current = std::to_string(ctx.inForce.minimumLength);
-    askUntilAccepted(ctx, {"Minimum word length:", "", current}, [&](const Text& typed) {
-        const bool digits = !typed.empty() && typed.size() <= 2 && typed.find_first_not_of("0123456789") == Text::npos;
-        const int value = digits ? std::stoi(typed) : 0;
-        if (value < 1 || value > LONGEST_MINIMUM) throw TextSetFault{"Type a number from 1 to 99"};
-        ctx.inForce.minimumLength = value;
-    });
+    ctx.inForce.minimumLength = static_cast<int>(askNumber(ctx, "Minimum word length:", 1, LONGEST_MINIMUM, current));
 }
 
 void toggleNumbers(ModuleContext& ctx) { ctx.inForce.numbers = !ctx.inForce.numbers; }
@@ -127,11 +146,16 @@ AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     run.texts = std::move(texts);
     run.words.minLength = static_cast<std::size_t>(ctx.inForce.minimumLength);
     run.words.stopWords = ctx.inForce.stopWords;
+    run.words.stopList = encodeUtf8Line(ctx.inForce.stopList);
     run.words.numbers = ctx.inForce.numbers;
     run.words.caseCounts = ctx.inForce.caseCounts;
     auto progress = std::make_shared<Progress>(Progress{ctx});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;
+}
+
+void showAnalysisFailure(ModuleContext& ctx, const RunError& error) {
+    showMessage(ctx, MENU_ENTRY, cellsOfUtf8(plainErrorWords(error)));
 }
 
 void checkBrokenOff(const RunReport& report) {

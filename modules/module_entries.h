@@ -1,10 +1,12 @@
 #pragma once
 // The entries every module shares: the text set, the stop list, the minimum
 // word length; and a run of an analysis with its progress on row 1.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "analysis/word_options.h"
+#include "console/run_error.h"
 #include "modules/module_context.h"
 
 namespace kx {
@@ -13,6 +15,8 @@ namespace kx {
 void chooseTexts(ModuleContext& ctx);
 // The text set asked for every time, the one in force offered for Enter alone.
 std::vector<NamedText> askTexts(ModuleContext& ctx);
+// Keyness' reference texts, asked for as the text set is; kept in force apart.
+std::vector<NamedText> askReferenceTexts(ModuleContext& ctx);
 // The texts in force, asked for first when none are.
 std::vector<NamedText> textsInForce(ModuleContext& ctx);
 // One text, asked for with `prompt`; it becomes the text set in force.
@@ -21,6 +25,10 @@ NamedText askOneText(ModuleContext& ctx, const Text& prompt);
 // <Stop list> and <Minimum length>.
 void chooseStopList(ModuleContext& ctx);
 void chooseMinimumLength(ModuleContext& ctx);
+// A whole number from `low` to `high`, asked until one is typed; Enter
+// alone gives `given`.
+std::uint64_t askNumber(ModuleContext& ctx, const Text& prompt, std::uint64_t low, std::uint64_t high,
+                        const Text& given);
 // <Numbers>: whether numbers count as words; each choice turns it over.
 void toggleNumbers(ModuleContext& ctx);
 // <Letter case>: ignored or counts; each choice turns it over.
@@ -34,6 +42,21 @@ void showProgress(ModuleContext& ctx, const Text& text);
 // when it lasts over 0.2 s; Ctrl+Break breaks it off. `analyse` is called
 // with the run; a run broken off goes back to the menu.
 AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts);
+void showAnalysisFailure(ModuleContext& ctx, const RunError& error);
+
+// The result of `analyse()`. An analysis that fails (not enough memory, a
+// temporary file that cannot be made or written, a locale without a
+// collation) says why on the menu's rows and goes back to the menu.
+template <typename Analyse>
+auto analysed(ModuleContext& ctx, Analyse&& analyse) {
+    try {
+        return analyse();
+    } catch (const RunError& error) {
+        showAnalysisFailure(ctx, error);
+        throw BackToMenu{};
+    }
+}
+
 // Throws BackToMenu when the report says the run was broken off.
 void checkBrokenOff(const RunReport& report);
 

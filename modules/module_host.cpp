@@ -5,6 +5,7 @@
 #include "commandbar/command_bar.h"
 #include "console/error_words.h"
 #include "console/key_polling.h"
+#include "console/keys.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
@@ -15,7 +16,6 @@ constexpr int TITLE_ROW = 1, TITLE_COLUMN = 20;
 constexpr int PROMPT_ROW = 4, CHOICE_COLUMN = 10, FIRST_CHOICE_ROW = 7;
 constexpr std::size_t MOST_SPACED_LINES = 6;
 constexpr int PANEL_COLUMN = 53, PANEL_WIDTH = 27;
-constexpr int ESC_CODE = 27, QUIT_CODE = 17;
 constexpr const char* PRESS_CHOICE = " Press choice number ";
 constexpr const char* ESCAPE_CHOICE = "<ESC> Back to KOVEX";
 
@@ -40,6 +40,9 @@ void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
         panelLine(ctx, row++, f.numbers ? "Numbers: counted" : "Numbers: not counted");
     }
     if (module.showsLetterCase) panelLine(ctx, row++, f.caseCounts ? "Letter case: counts" : "Letter case: ignored");
+    if (!f.reference.empty()) panelLine(ctx, row++, "Reference: " + f.reference);
+    if (!f.sequences.empty()) panelLine(ctx, row++, "Sequences: " + f.sequences);
+    if (!f.window.empty()) panelLine(ctx, row++, "Window: " + f.window);
     if (module.showsStopList || module.showsLetterCase) ++row;
     panelLine(ctx, row++, "Last written:");
     panelLine(ctx, row++, f.lastWritten.empty() ? "nothing yet" : f.lastWritten);
@@ -62,10 +65,10 @@ const ModuleChoice& takeChoice(ModuleContext& ctx, const ModuleDefinition& modul
         const Text key = pollKey(ctx.console);
         const int code = charCode(key);
         if (isCommandCode(code)) {
-            ctx.quitting = code == QUIT_CODE;
+            ctx.quitting = code == control::of('Q');
             runCommand(ctx.console, CommandHost{ctx.settings, false, {}}, code);
         }
-        if (code == ESC_CODE) ctx.console.transferToModule(SUITE_MODULE);
+        if (code == control::ESCAPE) ctx.console.transferToModule(SUITE_MODULE);
         if (const ModuleChoice* choice = choiceOf(module, key)) return *choice;
         ctx.console.beep();
     }

@@ -4,6 +4,7 @@
 
 #include "analysis/engine_loader.h"
 #include "console/key_polling.h"
+#include "console/keys.h"
 #include "modules/line_entry.h"
 #include "modules/result_writing.h"
 #include "modules/screen_text.h"
@@ -13,7 +14,6 @@ namespace kx {
 namespace {
 
 constexpr int FIRST_ROW = 2, HELP_ROW = 18;
-constexpr char ESCAPE = 27;
 // More characters than a row can show, even after NFC joins each pair.
 constexpr std::size_t SHOWN_CHARACTERS = 4 * SCREEN_COLUMNS;
 
@@ -104,28 +104,30 @@ void drawHelp(ModuleContext& ctx, const ViewerState& state, const ViewerSetup& s
 }
 
 // The editor's moves, over 0-based rows; the current row stays in the window.
-void move(ViewerState& s, const Text& key, Console& c) {
+// False for a key that is no move.
+bool move(ViewerState& s, const Text& key, Console& c) {
     const std::size_t count = rowCount(s.table);
     const std::size_t last = count ? count - 1 : 0;
-    const char scan = key.size() == 2 && key[0] == '\0' ? key[1] : 0;
-    switch (scan) {
-        case 'P':
+    const int scanCode = key::scanOf(key);
+    switch (scanCode) {
+        case scan::DOWN:
             if (s.current >= last) c.beep(); else ++s.current;
             break;
-        case 'H':
+        case scan::UP:
             if (s.current == 0) c.beep(); else --s.current;
             break;
-        case 'G': s.current = 0; break;
-        case 'O': s.current = last; break;
-        case 'I': s.current = s.current > PAGE_ROWS ? s.current - PAGE_ROWS : 0; break;
-        case 'Q': s.current = std::min(last, s.current + PAGE_ROWS); break;
-        default: return;
+        case scan::HOME: s.current = 0; break;
+        case scan::END: s.current = last; break;
+        case scan::PAGE_UP: s.current = s.current > PAGE_ROWS ? s.current - PAGE_ROWS : 0; break;
+        case scan::PAGE_DOWN: s.current = std::min(last, s.current + PAGE_ROWS); break;
+        default: return false;
     }
-    if (scan == 'I') s.top = s.top > PAGE_ROWS ? s.top - PAGE_ROWS : 0;
-    if (scan == 'Q') s.top = std::min(s.top + PAGE_ROWS, count > VIEW_ROWS ? count - VIEW_ROWS : 0);
+    if (scanCode == scan::PAGE_UP) s.top = s.top > PAGE_ROWS ? s.top - PAGE_ROWS : 0;
+    if (scanCode == scan::PAGE_DOWN) s.top = std::min(s.top + PAGE_ROWS, count > VIEW_ROWS ? count - VIEW_ROWS : 0);
     if (s.current < s.top) s.top = s.current;
     if (s.current >= s.top + VIEW_ROWS) s.top = s.current - (VIEW_ROWS - 1);
-    if (scan == 'O') s.top = count > VIEW_ROWS ? count - VIEW_ROWS : 0;
+    if (scanCode == scan::END) s.top = count > VIEW_ROWS ? count - VIEW_ROWS : 0;
+    return true;
 }
 
 bool containsIgnoringCase(const Text& haystack, const Text& needle) {
@@ -206,17 +208,15 @@ void viewResults(ModuleContext& ctx, ResultTable table, const ViewerSetup& setup
         drawViewer(ctx, state, setup);
         const Text key = pollKey(ctx.console);
         state.status.clear();
-        if (key == Text(1, ESCAPE)) return;
+        if (key == key::esc) return;
         if (setup.onKey && setup.onKey(state, key)) continue;
         if (key == "w" || key == "W") {
             state.status = writeResults(ctx, state.table, setup.defaultName, setup.form);
-        } else if (key == Text{'\0', 'M'}) {
+        } else if (key == key::right) {
             searchRows(ctx, state, lastTerm, +1);
-        } else if (key == Text{'\0', 'K'}) {
+        } else if (key == key::left) {
             searchRows(ctx, state, lastTerm, -1);
-        } else if (key.size() == 2 && key[0] == '\0' && std::string("PHGOIQ").find(key[1]) != std::string::npos) {
-            move(state, key, ctx.console);
-        } else {
+        } else if (!move(state, key, ctx.console)) {
             ctx.console.beep();
         }
     }

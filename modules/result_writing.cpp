@@ -35,9 +35,9 @@ WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::stri
         c.abandonFiles();
         const Text reason = name + " NOT written (" + errorReason(error.code) + ")";
         try {
-            const Text rescue = c.openRescue(name, OUTPUT_FILE);
+            c.openRescue(name, OUTPUT_FILE);
             writeBytes(c, bytes);
-            c.closeAllFiles();
+            const Text rescue = c.closeRescue(OUTPUT_FILE);
             return {false, reason + ". Rescue copy: " + rescue};
         } catch (const RunError&) {
             c.abandonFiles();

@@ -10,7 +10,8 @@ char cellOf(char32_t cp) {
     if (cp == '\t') return ' ';
     if (cp < 32 || cp == 127) return NO_GLYPH;
     if (cp < 128) return static_cast<char>(cp);
-    const auto code = codeOfCodePoint(cp);
+    auto code = codeOfCodePoint(cp);
+    if (!code) code = lookAlikeOf(cp);
     return code ? static_cast<char>(*code) : NO_GLYPH;
 }
 
@@ -25,12 +26,6 @@ Text cellsOfUtf8(std::string_view utf8) {
         at += static_cast<std::size_t>(step.length);
     }
     return cells;
-}
-
-Text fitToWidth(const Text& cells, int width) {
-    const auto w = static_cast<std::size_t>(width);
-    if (cells.size() <= w) return cells;
-    return cells.substr(0, w - 1) + CUT_MARK;
 }
 
 }  // namespace kx

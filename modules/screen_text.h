@@ -4,18 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/cells.h"
 #include "console/text.h"
 
 namespace kx {
 
-inline constexpr char CUT_MARK = static_cast<char>(175);      // » where a row goes on
 inline constexpr char NO_GLYPH = static_cast<char>(254);      // ■
 
-// One cell per code point: ASCII as itself, a tab as a blank, another control
-// character or one code page 437 lacks as NO_GLYPH. The caller normalises first.
+// One cell per code point: ASCII as itself, a tab as a blank, a typographic
+// character as its look-alike (lookAlikeOf), another control character or
+// one code page 437 lacks as NO_GLYPH. The caller normalises first.
 Text cellsOfUtf8(std::string_view utf8);
-
-// `cells` in at most `width` cells: a longer text keeps width-1 and ends in CUT_MARK.
-Text fitToWidth(const Text& cells, int width);
 
 }  // namespace kx

@@ -1,5 +1,9 @@
 // ALPHABETIZE and RANK: the same texts, stop list and minimum length, two lists.
+#include <memory>
+
+#include "analysis/keyness.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "modules/line_entry.h"
 #include "modules/module_entries.h"
 #include "modules/modules.h"
@@ -13,28 +17,65 @@ using MakeList = WordList (*)(const AnalysisRun&);
 void showWordList(ModuleContext& ctx, MakeList make, const char* extension) {
     std::vector<NamedText> texts = textsInForce(ctx);
     const Text defaultName = resultName(texts.front().label, extension);
-    WordList list = make(analysisRun(ctx, std::move(texts)));
+    WordList list = analysed(ctx, [&] { return make(analysisRun(ctx, std::move(texts))); });
     checkBrokenOff(list.report);
     ViewerSetup setup{WRITE_HELP, defaultName, list.report.firstForm};
     viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));
 }
 
-ModuleDefinition wordListModule(const char* title, const char* listChoice, MakeList make, const char* extension) {
-    return {title,
-            {{"<1> Texts", chooseTexts},
-             {listChoice, [make, extension](ModuleContext& ctx) { showWordList(ctx, make, extension); }},
-             {"<3> Stop list", chooseStopList},
-             {"<4> Minimum length", chooseMinimumLength},
-             {"<5> Numbers as words on/off", toggleNumbers},
-             {"<6> Letter case: ignored / counts", toggleLetterCase}},
-            true,
-            true};
+constexpr const char* KEYNESS_HELP = "W:write  1:by G2, most key first  2:by log ratio";
+
+// RANK <7>: the reference texts, then the words of the texts in force against them.
+void showKeyness(ModuleContext& ctx) {
+    std::vector<NamedText> texts = textsInForce(ctx);
+    std::vector<NamedText> references = askReferenceTexts(ctx);
+    const Text defaultName = resultName(texts.front().label, "key");
+    auto result = std::make_shared<KeynessResult>(keyness(analysisRun(ctx, std::move(texts)), analysisRun(ctx, std::move(references))));
+    checkBrokenOff(result->report);
+    ViewerSetup setup{KEYNESS_HELP, defaultName, result->report.firstForm};
+    setup.onKey = [result](ViewerState& state, const Text& key) {
+        if (key != "1" && key != "2") return false;
+        state.table = keynessTable(*result, static_cast<KeynessOrder>(key[0] - '0'));
+        state.current = state.top = 0;
+        return true;
+    };
+    viewResults(ctx, keynessTable(*result, KeynessOrder::G2), setup, skippedTexts(result->report));
+}
+
+// RANK <8>: n and the least count, then the sequences of the texts in force.
+void showSequences(ModuleContext& ctx) {
+    std::vector<NamedText> texts = textsInForce(ctx);
+    SequenceOptions options;
+    options.n = askNumber(ctx, "Words in a sequence, 2 to 6:", SHORTEST_SEQUENCE, LONGEST_SEQUENCE, "2");
+    options.minCount = askNumber(ctx, "Minimum count:", 1, UINT32_MAX, "2");
+    ctx.inForce.sequences = std::to_string(options.n) + " words, at least " + std::to_string(options.minCount);
+    const Text defaultName = resultName(texts.front().label, "ngr");
+    WordList list = sequenceList(analysisRun(ctx, std::move(texts)), options);
+    checkBrokenOff(list.report);
+    ViewerSetup setup{WRITE_HELP, defaultName, list.report.firstForm};
+    viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));
+}
+
+std::vector<ModuleChoice> wordListChoices(const char* listChoice, MakeList make, const char* extension) {
+    return {{"<1> Texts", chooseTexts},
+            {listChoice, [make, extension](ModuleContext& ctx) { showWordList(ctx, make, extension); }},
+            {"<3> Stop list", chooseStopList},
+            {"<4> Minimum length", chooseMinimumLength},
+            {"<5> Numbers as words on/off", toggleNumbers},
+            {"<6> Letter case: ignored / counts", toggleLetterCase}};
 }
 
 }  // namespace
 
-ModuleDefinition alphabetizeModule() { return wordListModule("ALPHABETIZE", "<2> Word index", indexWords, "idx"); }
+ModuleDefinition alphabetizeModule() {
+    return {"ALPHABETIZE", wordListChoices("<2> Word index", indexWords, "idx"), true, true};
+}
 
-ModuleDefinition rankModule() { return wordListModule("RANK", "<2> Frequency list", rankWords, "rnk"); }
+ModuleDefinition rankModule() {
+    std::vector<ModuleChoice> choices = wordListChoices("<2> Frequency list", rankWords, "rnk");
+    choices.push_back({"<7> Keyness", showKeyness});
+    choices.push_back({"<8> Word sequences", showSequences});
+    return {"RANK", std::move(choices), true, true};
+}
 
 }  // namespace kx

@@ -47,7 +47,7 @@ OptionsScreen showEditorMenu(OptionsState& state) {
         setMenuColors(state.console, state.settings);
         const Text editorKey = pollKey(state.console);
         state.lastKeyCode = static_cast<std::int16_t>(charCode(editorKey));
-        if (state.lastKeyCode == ESC_CODE) {
+        if (state.lastKeyCode == control::ESCAPE) {
             state.lastKeyCode = 0;
             return OptionsScreen::Options;
         }

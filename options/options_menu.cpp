@@ -40,7 +40,7 @@ void pollOptionKey(OptionsState& state) {
     while (state.optionKey.empty()) {
         state.optionKey = state.console.readKeyNoWait();
         if (!state.optionKey.empty()) state.lastKeyCode = static_cast<std::int16_t>(charCode(state.optionKey));
-        if (state.lastKeyCode == ESC_CODE) return;
+        if (state.lastKeyCode == control::ESCAPE) return;
         if (!state.optionKey.empty()) {
             state.controlCode = static_cast<std::int16_t>(charCode(state.optionKey));
             runCommandOf(state);
@@ -62,7 +62,7 @@ OptionsScreen showOptionsMenu(OptionsState& state) {
     state.optionKey.clear();
     for (;;) {
         pollOptionKey(state);
-        if (state.lastKeyCode == ESC_CODE) {
+        if (state.lastKeyCode == control::ESCAPE) {
             state.lastKeyCode = 0;
             exitOptions(state);
         }

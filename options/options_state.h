@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "settings/settings.h"
 
 namespace kx {
 
 // The screens of the options program; each one shows itself and names the next.
 enum class OptionsScreen { Options, Colors, Paths, Editor };
-
-inline constexpr int ESC_CODE = 27;
 
 struct OptionsState {
     OptionsState(Console& c, Settings loaded) : console(c), settings(std::move(loaded)) {}

@@ -53,7 +53,7 @@ OptionsScreen showPathsMenu(OptionsState& state) {
         if (const int pair = pairOfKey(pathKey)) {
             prepareEntryScreen(state);
             enterPathPair(state, pair);
-        } else if (charCode(pathKey) == ESC_CODE) {
+        } else if (charCode(pathKey) == control::ESCAPE) {
             return saveAndReturn(state);
         } else {
             console.beep();

@@ -74,7 +74,7 @@ void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Wh
             throw;
         }
     } else {
-        handover_.leave();
+        handover_.leave(false);
     }
     const int error = replaceProcess(exec, own);
     handed.reset();
@@ -101,7 +101,9 @@ bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where whe
     const ProgramFile program = ProgramFile::open(*found, where);
     auto environment = childEnvironment(environ, programDir_);
     if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
-    handover_.leave();
+    // A command's output starts at the top of a cleared screen; DOS's
+    // shell starts below the notice that says how to come back.
+    handover_.leave(!command.empty());
     ChildEnd end = forkExecWait(program, childArguments(interpreter, command), environment);
     handover_.back();
     if (end.forkError) raiseError(resourceErrorCode(end.forkError), where);

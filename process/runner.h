@@ -12,11 +12,12 @@
 namespace kx {
 
 // What the terminal does around leaving this program: `leave` shows the
-// screen and hands the shell's modes back, `back` takes raw mode again.
+// screen and hands the shell's modes back (`cleared`: and clears the
+// terminal for a command's output), `back` takes raw mode again.
 // `handOn`, for the suite's own programs, shows the screen and keeps raw mode;
 // it returns the terminal's state for the program to take over.
 struct TerminalHandover {
-    std::function<void()> leave;
+    std::function<void(bool cleared)> leave;
     std::function<void()> back;
     std::function<Text()> handOn;
 };

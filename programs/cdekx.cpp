@@ -1,6 +1,9 @@
 #include "modules/modules.h"
 #include "programs/run_on_terminal.h"
+#include "programs/usage.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (auto status = kx::answerUsageRequest(argc, argv, {"cdekx", "CODE, the KOVEX module that marks segments of a text with code words.", "kovex-analysis(7)"}))
+        return *status;
     return kx::runOnTerminal([](kx::Console& console) { kx::runModule(console, kx::codeModule()); });
 }

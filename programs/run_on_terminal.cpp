@@ -68,9 +68,10 @@ int runProgram(int fd, const std::function<void(Console&)>& program, const std::
     };
     bool heldForeground = false;  // before the child: a child that takes it may not give it back
     TerminalHandover handover{
-        [&] {
+        [&](bool cleared) {
             showScreen();
             keys.throwIfLost();  // nothing starts on a terminal given up on
+            if (cleared) renderer.clearForOutput();
             heldForeground = inTerminalForeground();
             modes.restoreShell();
         },

@@ -13,9 +13,9 @@ std::optional<int> answerUsageRequest(int argc, char** argv, const ProgramUsage&
     } else if (argument == "--help" || argument == "-h") {
         std::printf("Usage: %.*s [--help | --version]\n%.*s\n"
                     "It runs full screen on the terminal, in the folder that holds Kx.Set.\n"
-                    "See %.*s(1).\n",
-                    name, usage.name.data(), static_cast<int>(usage.purpose.size()), usage.purpose.data(), name,
-                    usage.name.data());
+                    "See %.*s.\n",
+                    name, usage.name.data(), static_cast<int>(usage.purpose.size()), usage.purpose.data(),
+                    static_cast<int>(usage.manual.size()), usage.manual.data());
     } else {
         return std::nullopt;
     }

@@ -9,6 +9,7 @@ namespace kx {
 struct ProgramUsage {
     std::string_view name;     // "kovex"
     std::string_view purpose;  // one line on what the program is
+    std::string_view manual;   // its manual page: "kovex(1)"
 };
 
 // Writes the usage or the version to standard output for such an argument

@@ -3,23 +3,24 @@
 #include <charconv>
 #include <optional>
 
+#include "console/keys.h"
 #include "console/utf8.h"
 #include "terminal/glyphs.h"
 
 namespace kx {
 namespace {
 
-constexpr char ESC = '\x1b';
+constexpr char ESC = control::ESCAPE;
 constexpr std::size_t MAX_SEQUENCE = 32;  // longer is junk, dropped whole however it arrives
 constexpr std::size_t MAX_REPLY = 512;    // an unterminated device reply longer than this is none
 constexpr int DEFAULT_ESC_DELAY_MS = 50;
 // A well-formed sequence of no PC key: an extended key that every menu refuses.
 constexpr int FOREIGN_SCAN = 0;
 
-DecodedInput key(std::size_t length, Text text) { return {DecodedInput::Key, length, std::move(text)}; }
+DecodedInput keyInput(std::size_t length, Text text) { return {DecodedInput::Key, length, std::move(text)}; }
 DecodedInput ignore(std::size_t length) { return {DecodedInput::Ignore, length, {}}; }
 DecodedInput needMore() { return {DecodedInput::NeedMore, 0, {}}; }
-DecodedInput extended(std::size_t length, int scan) { return key(length, Text{'\0', static_cast<char>(scan)}); }
+DecodedInput extended(std::size_t length, int scanCode) { return keyInput(length, key::extended(scanCode)); }
 
 // An unfinished sequence: wait for the rest, or drop it whole once none comes.
 DecodedInput unfinished(std::size_t length, bool moreMayCome) { return moreMayCome ? needMore() : ignore(length); }
@@ -32,17 +33,14 @@ bool inRange(char c, int low, int high) {
 // Final letters of CSI and SS3 sequences; xterm modifiers do not change them.
 int letterScan(char final) {
     switch (final) {
-    case 'A': return 72;  // Up
-    case 'B': return 80;  // Down
-    case 'C': return 77;  // Right
-    case 'D': return 75;  // Left
-    case 'H': return 71;  // Home
-    case 'F': return 79;  // End
-    case 'P': return 59;  // F1..F4
-    case 'Q': return 60;
-    case 'R': return 61;
-    case 'S': return 62;
-    case 'Z': return 15;  // Shift+Tab
+    case 'A': return scan::UP;
+    case 'B': return scan::DOWN;
+    case 'C': return scan::RIGHT;
+    case 'D': return scan::LEFT;
+    case 'H': return scan::HOME;
+    case 'F': return scan::END;
+    case 'P': case 'Q': case 'R': case 'S': return scan::F1 + (final - 'P');  // F1..F4
+    case 'Z': return scan::SHIFT_TAB;
     default: return 0;
     }
 }
@@ -50,18 +48,18 @@ int letterScan(char final) {
 // CSI n ~ (the first parameter; a modifier may follow after ';').
 int tildeScan(int n) {
     switch (n) {
-    case 1: case 7: return 71;  // Home
-    case 4: case 8: return 79;  // End
-    case 2: return 82;          // Ins
-    case 3: return 83;          // Del
-    case 5: return 73;          // PgUp
-    case 6: return 81;          // PgDn
-    case 23: return 133;        // F11
-    case 24: return 134;        // F12
+    case 1: case 7: return scan::HOME;
+    case 4: case 8: return scan::END;
+    case 2: return scan::INS;
+    case 3: return scan::DEL;
+    case 5: return scan::PAGE_UP;
+    case 6: return scan::PAGE_DOWN;
+    case 23: return scan::F11;
+    case 24: return scan::F12;
     default: break;
     }
-    if (n >= 11 && n <= 15) return 59 + (n - 11);  // F1..F5
-    if (n >= 17 && n <= 21) return 64 + (n - 17);  // F6..F10
+    if (n >= 11 && n <= 15) return scan::F1 + (n - 11);      // F1..F5
+    if (n >= 17 && n <= 21) return scan::F1 + 5 + (n - 17);  // F6..F10
     return 0;
 }
 
@@ -103,7 +101,7 @@ bool isTerminalReport(bool csi, std::string_view params, bool intermediates, cha
 // ESC [ [ A..E: the Linux console's F1..F5.
 DecodedInput decodeLinuxFunctionKey(std::string_view bytes, bool moreMayCome) {
     if (bytes.size() < 4) return unfinished(bytes.size(), moreMayCome);
-    if (inRange(bytes[3], 'A', 'E')) return extended(4, 59 + (bytes[3] - 'A'));
+    if (inRange(bytes[3], 'A', 'E')) return extended(4, scan::F1 + (bytes[3] - 'A'));
     return extended(4, FOREIGN_SCAN);
 }
 
@@ -195,9 +193,9 @@ int altScan(char typed) {
         for (std::string_view keys : {row.plain, row.shifted})
             if (auto at = keys.find(typed); at != std::string_view::npos) return row.firstScan + static_cast<int>(at);
     switch (typed) {
-    case '\x7f': case '\b': return 14;  // Backspace
-    case '\r': return 28;
-    case '\t': return 165;
+    case control::RUBOUT: case control::BACKSPACE: return scan::ALT_BACKSPACE;
+    case control::ENTER: return scan::ALT_ENTER;
+    case control::TAB: return scan::ALT_TAB;
     default: return FOREIGN_SCAN;
     }
 }
@@ -207,7 +205,7 @@ DecodedInput decodeCharacter(std::string_view bytes, bool moreMayCome) {
     const Utf8Step step = decodeUtf8(bytes);
     if (step.incomplete) return unfinished(bytes.size(), moreMayCome);
     auto code = step.valid ? codeOfCodePoint(step.codePoint) : std::nullopt;
-    return code ? key(step.length, Text(1, static_cast<char>(*code))) : ignore(step.length);
+    return code ? keyInput(step.length, Text(1, static_cast<char>(*code))) : ignore(step.length);
 }
 
 // Esc and the byte after it came together: Alt plus that key. Alt with a key
@@ -217,7 +215,7 @@ DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
     char typed = bytes[1];
     if (typed == ESC && bytes.size() == 2 && moreMayCome) return needMore();
     bool altSequence = typed == ESC && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O');
-    if (typed == ESC && !altSequence) return key(1, "\x1b");
+    if (typed == ESC && !altSequence) return keyInput(1, key::esc);
     if (altSequence || inRange(typed, 0x80, 0xFF)) {
         DecodedInput inner = altSequence ? decodeSequence(bytes.substr(1), moreMayCome)
                                          : decodeCharacter(bytes.substr(1), moreMayCome);
@@ -230,7 +228,7 @@ DecodedInput decodeAlt(std::string_view bytes, bool moreMayCome) {
 }
 
 DecodedInput decodeEscape(std::string_view bytes, bool moreMayCome) {
-    if (bytes.size() == 1) return moreMayCome ? needMore() : key(1, "\x1b");
+    if (bytes.size() == 1) return moreMayCome ? needMore() : keyInput(1, key::esc);
     if (bytes[1] == '[' || bytes[1] == 'O') return decodeSequence(bytes, moreMayCome);
     if (bytes[1] == 'P' || bytes[1] == ']')
         if (auto reply = decodeReply(bytes, moreMayCome)) return *reply;
@@ -243,11 +241,11 @@ DecodedInput decodeKey(std::string_view bytes, bool moreMayCome) {
     char first = bytes[0];
     if (first == ESC) return decodeEscape(bytes, moreMayCome);
     if (auto dropped = decodeEightBitIntroducer(bytes, moreMayCome)) return *dropped;
-    if (first == '\x7f' || first == '\b') return key(1, "\b");
-    if (first == '\x1c') return {DecodedInput::Break, 1, {}};
-    if (first == '\0') return extended(1, 3);  // Ctrl+@, as the PC keyboard gives it
+    if (first == control::RUBOUT || first == control::BACKSPACE) return keyInput(1, key::backspace);
+    if (first == control::BREAK) return {DecodedInput::Break, 1, {}};
+    if (first == '\0') return extended(1, scan::CTRL_AT);  // as the PC keyboard gives it
     if (inRange(first, 0x80, 0xFF)) return decodeCharacter(bytes, moreMayCome);
-    return key(1, Text(1, first));
+    return keyInput(1, Text(1, first));
 }
 
 int escDelayMs(const char* escDelay) {

@@ -11,6 +11,10 @@ void TerminalRenderer::flush(const Screen& screen) {
     last_ = &screen;
     if (!shown_.valid) size_ = terminalSize(output_.fd());
     std::string bytes = renderFrame(screen, shown_, size_, traits_);
+    if (cursorResetsDue_) {
+        bytes.insert(0, CURSOR_MOVING_RESETS);
+        cursorResetsDue_ = false;
+    }
     if (!bytes.empty()) output_.send(bytes);
 }
 
@@ -44,8 +48,16 @@ void TerminalRenderer::assumeShown(const Screen& screen) {
     shown_.border = screen.borderColor();
 }
 
+void TerminalRenderer::clearForOutput() {
+    output_.send(std::string(SGR_RESET) + "\x1b[H\x1b[2J");
+    shown_.sgr = {};
+    forgetCursor();
+    invalidate();
+}
+
 void TerminalRenderer::resetModes() {
-    output_.send(TERMINAL_RESETS);
+    output_.send(IN_PLACE_RESETS);
+    cursorResetsDue_ = true;
     shown_.sgr = {};
     forgetCursor();
     invalidate();

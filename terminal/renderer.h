@@ -24,8 +24,13 @@ public:
     void assumeShown(const Screen& screen);
     // Leaves the terminal's attribute at its default, for a child.
     void resetAttribute();
+    // For a command's output: the terminal cleared in its own colours, the
+    // cursor at the top.
+    void clearForOutput();
     // After a child: every mode it may have left set goes back to what the
-    // screen model assumes, and the next flush repaints everything.
+    // screen model assumes, and the next flush repaints everything. The
+    // resets that move the cursor wait for that flush, so that a line shown
+    // before it (showLine) follows what the child wrote.
     void resetModes();
     // At the end: the terminal's modes reset, and the shell starts on a line
     // of its own below what the program left (the cursor stays on the
@@ -42,6 +47,7 @@ private:
     ShownScreen shown_;
     const Screen* last_ = nullptr;
     BeepGate bell_;
+    bool cursorResetsDue_ = false;
 };
 
 }  // namespace kx

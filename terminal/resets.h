@@ -38,6 +38,8 @@ constexpr std::string_view view(const auto& joined) { return {joined.data(), joi
 inline constexpr std::string_view TERMINAL_RESETS = resets_detail::view(resets_detail::ALL);
 // The resets that leave the cursor where it is.
 inline constexpr std::string_view IN_PLACE_RESETS = resets_detail::IN_PLACE;
+// The others, which home it.
+inline constexpr std::string_view CURSOR_MOVING_RESETS = resets_detail::CURSOR_MOVING;
 // For a terminal given up on (a signal ends the program, or it stops): a
 // sequence cut off is ended, every reset, and the cursor on a new line below
 // the 25 rows, so that the shell's prompt never lands inside the frame.

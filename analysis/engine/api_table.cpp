@@ -84,12 +84,24 @@ kxa_counts* newCounts(int options, int references) {
         static_cast<kxa_counts*>(nullptr));
 }
 
+// As guarded, marking the table out of memory when an exception ended `body`.
+template <typename Body, typename Result>
+Result guardedCounts(kxa_counts* c, Body&& body, Result failed) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        c->failure.mark(KXA_OUT_OF_MEMORY);
+        return failed;
+    }
+}
+
 int addToCounts(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
-    return guarded([&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
+    return guardedCounts(c, [&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
 }
 
 int mergeCounts(kxa_counts* into, kxa_counts* from) {
-    return guarded(
+    return guardedCounts(
+        into,
         [&] {
             into->merge(*from);
             return 0;
@@ -97,15 +109,22 @@ int mergeCounts(kxa_counts* into, kxa_counts* from) {
         -1);
 }
 
+int countsFailed(const kxa_counts* c, int* errorNumber) {
+    const kxa::Failure& failure = settled(c)->firstFailure();
+    if (errorNumber != nullptr) *errorNumber = failure.error;
+    return failure.kind;
+}
+
 void typeOf(const kxa_counts* table, size_t index, kxa_type* out) {
     const kxa_counts* c = settled(table);
     const auto i = static_cast<uint32_t>(index);
     const std::string_view key = c->keyOf(i), shown = c->shownOf(i);
-    *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i)};
+    *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i), c->textsOf(i)};
 }
 
 int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
-    return guarded(
+    return guardedCounts(
+        c,
         [&] {
             c->flush();
             std::vector<uint64_t> references(c->types.size());
@@ -119,7 +138,8 @@ int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
 }
 
 size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* out, size_t capacity) {
-    return guarded(
+    return guardedCounts(
+        c,
         [&] {
             c->flush();
             if (!c->ordered) {
@@ -130,6 +150,20 @@ size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* 
             return c->references.read(static_cast<uint32_t>(index), first, out, capacity);
         },
         size_t{0});
+}
+
+int positionsOf(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line,
+                const uint32_t** positions, size_t* count) {
+    *positions = nullptr;
+    *count = 0;
+    return guarded(
+        [&] {
+            const bool ok = c->addPositions(*s, piece, length, text, line, c->positions);
+            *positions = c->positions.data();
+            *count = c->positions.size();
+            return ok ? 0 : -1;
+        },
+        -1);
 }
 
 const kxa_api TABLE = {
@@ -156,7 +190,7 @@ const kxa_api TABLE = {
     [](const kxa_counts* c) { return settled(c)->tokens; },
     typeOf,
     referencesOf,
-    [](const kxa_counts* c) { return settled(c)->failed || c->references.failed() ? 1 : 0; },
+    countsFailed,
     [](const char* const* terms, const size_t* lengths, size_t count, int options) {
         return guarded([&] { return kxa::newPattern(terms, lengths, count, options); }, static_cast<kxa_pattern*>(nullptr));
     },
@@ -166,6 +200,8 @@ const kxa_api TABLE = {
         return guarded([&] { return kxa::patternMatch(p, word, length); }, 0);
     },
     orderCounts,
+    kxa::temporaryFolder,
+    positionsOf,
 };
 
 }  // namespace

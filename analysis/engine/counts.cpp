@@ -5,24 +5,13 @@
 #include "analysis/engine/segmenter.h"
 #include "analysis/engine/unicode_text.h"
 
-namespace {
-
-// A (text, line) as one word for the comparison on every count.
-constexpr std::uint64_t NOWHERE = UINT64_MAX;
-std::uint64_t placeOf(std::uint32_t text, std::uint64_t line) {
-    return (static_cast<std::uint64_t>(text) << 40) | std::min<std::uint64_t>(line, (1ULL << 40) - 1);
-}
-
-}  // namespace
-
 std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot) {
     const auto index = static_cast<std::uint32_t>(types.size());
     const std::uint64_t record = arena.size();
     const std::size_t keyWords = kxa::wordsOf(key.size());
-    arena.resize(record + 2 + keyWords + (keepReferences ? 2 : 0), 0);
+    arena.resize(record + 3 + keyWords, 0);
     arena[record + 1] = (static_cast<std::uint64_t>(index) << 32) | key.size();
     std::memcpy(&arena[record + 2], key.data(), key.size());
-    if (keepReferences) arena[record + 2 + keyWords] = NOWHERE;
     Cold cold{record, 0, 0};
     if (!shown.empty() && shown != key) {
         cold.shown = static_cast<std::uint32_t>(shownArena.size());
@@ -50,21 +39,11 @@ void kxa_counts::grow() {
 void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t line) {
     ++arena[record];
     ++tokens;
-    if (!keepReferences) return;
-    std::uint64_t* last = referenceWords(record);
-    const std::uint64_t where = placeOf(text, line);
-    if (last[0] == where) return;
-    last[0] = where;
-    ++last[1];
-    references.add(typeOfRecord(record), text, line);
+    std::uint64_t& texts = textsWord(record);
+    const std::uint64_t mark = static_cast<std::uint64_t>(text) + 1;
+    if ((texts >> 32) != mark) texts = (mark << 32) | ((texts & 0xffffffffULL) + 1);
+    if (keepReferences) references.add(typeOfRecord(record), text, line);
 }
-
-namespace {
-
-// Enough words for the misses of a batch's records to overlap.
-constexpr std::size_t BATCH = 128;
-
-}  // namespace
 
 void kxa_counts::lookUpPending() {
     if ((types.size() + pending.size() + 1) * 4 >= slots.size() * 3) grow();
@@ -78,10 +57,11 @@ void kxa_counts::lookUpPending() {
         const std::uint64_t record = findWords(keys.data() + p.key, p.keyLength, p.hash, [&] {
             if (p.wordLength == 0) return std::string_view();
             shownScratch.clear();
-            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failed = true;
+            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failure.mark(KXA_ICU_FAILED);
             return std::string_view(shownScratch);
         });
         count(record, p.text, p.line);
+        if (lookedUp != nullptr) lookedUp->push_back(typeOfRecord(record));
     }
     pending.clear();
     keysUsed = 0;
@@ -93,7 +73,7 @@ void kxa_counts::flush() noexcept {
     try {
         lookUpPending();
     } catch (...) {
-        failed = true;
+        failure.mark(KXA_OUT_OF_MEMORY);
         pending.clear();
         keysUsed = 0;
         shownWords.clear();
@@ -141,11 +121,8 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
     return ok;
 }
 
-bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
-                     std::uint64_t line) {
-    const bool numbers = (options & KXA_NUMBERS) != 0;
+const char* kxa_counts::padded(const char* piece, std::size_t length) {
     if (slots.empty()) grow();
-    // The piece padded: a word's last eight bytes may be read past its end.
     std::vector<std::uint64_t>& copy = paddedPiece;
     if (copy.size() < kxa::wordsOf(length) + 1) copy.resize(kxa::wordsOf(length) + 1);
     copy[kxa::wordsOf(length)] = 0;
@@ -153,14 +130,21 @@ bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t le
         copy[kxa::wordsOf(length) - 1] = 0;
         std::memcpy(copy.data(), piece, length);
     }
-    const char* padded = reinterpret_cast<const char*>(copy.data());
+    return reinterpret_cast<const char*>(copy.data());
+}
+
+bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
+                     std::uint64_t line) {
+    const bool numbers = (options & KXA_NUMBERS) != 0;
+    const char* s = padded(piece, length);
     bool ok = true;
-    const bool segmented = segmenter.allWords(padded, length, [&](std::size_t start, std::size_t n, int kind) {
+    const bool segmented = segmenter.allWords(s, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
-        if (!addWord(padded, start, n, text, line)) ok = false;
+        if (!addWord(s, start, n, text, line)) ok = false;
         if (pending.size() == BATCH) lookUpPending();
     });
-    return segmented && ok && !failed;
+    if (!segmented || !ok) failure.mark(KXA_ICU_FAILED);
+    return !firstFailure().failed();
 }
 
 void kxa_counts::merge(kxa_counts& from) {
@@ -189,18 +173,15 @@ void kxa_counts::merge(kxa_counts& from) {
             const std::size_t length = from.keyLengthOf(fromRecord);
             const std::uint64_t r = findWords(&from.arena[fromRecord + 2], length, hashes[j], [&] { return from.shownOf(i); });
             arena[r] += from.arena[fromRecord];
-            if (keepReferences && from.referencesOf(i) > 0) {
-                const std::uint64_t* f = from.referenceWords(fromRecord);
-                std::uint64_t* t = referenceWords(r);
-                t[0] = f[0];
-                t[1] += f[1];
-            }
+            // `from`'s texts all come after ours: no text is counted twice.
+            const std::uint64_t fromTexts = from.textsWord(fromRecord);
+            textsWord(r) = (fromTexts & ~0xffffffffULL) | ((textsWord(r) + fromTexts) & 0xffffffffULL);
             mapped[i] = typeOfRecord(r);
         }
     }
     tokens += from.tokens;
     if (keepReferences) references.addAll(from.references, mapped);
-    failed = failed || from.failed;
+    failure.keep(from.failure);
     from.types.clear();
     from.arena.clear();
     from.shownArena.clear();

@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/engine/failure.h"
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/reference_store.h"
 #include "analysis/engine/word_keys.h"
 
 struct kxa_counts {
     // Arena record, in 8-byte units: count; type index << 32 | key length;
-    // the key's bytes, padded; for an index, the (text, line) last counted
-    // and the number of references.
+    // the key's bytes, padded; (the text last counted + 1) << 32 | the
+    // number of texts counted. An index keeps a reference per occurrence.
     struct Cold {
         std::uint64_t record;              // in the arena
         std::uint32_t shown, shownLength;  // in `shownArena`; length 0: the key
@@ -23,7 +24,7 @@ struct kxa_counts {
 
     int options = 0;
     bool keepReferences = false;
-    bool failed = false;
+    kxa::Failure failure;
     std::uint64_t tokens = 0;
     std::vector<std::uint64_t> arena;
     std::vector<Cold> types;
@@ -40,6 +41,8 @@ struct kxa_counts {
     // keys are padded words in `keys`; a word whose shown form is not its key
     // (not ASCII) is kept in `shownWords`. The piece is copied padded, so that a
     // word is read eight bytes at a time.
+    // Enough words for the misses of a batch's records to overlap.
+    static constexpr std::size_t BATCH = 128;
     struct Pending {
         std::uint32_t key, keyLength;    // in `keys`, in words; in bytes
         std::uint32_t word, wordLength;  // in `shownWords`; length 0: shown as the key
@@ -52,6 +55,9 @@ struct kxa_counts {
     std::size_t keysUsed = 0;
     std::string shownWords;
     std::vector<std::uint64_t> paddedPiece;
+    // While set, the type of every word looked up, in the order counted.
+    std::vector<std::uint32_t>* lookedUp = nullptr;
+    std::vector<std::uint32_t> positions;  // of the piece counts_positions gave last
 
     // The key length of record `r`; the slot that leads to it, tagged with
     // the high bits of its hash, and back.
@@ -69,13 +75,13 @@ struct kxa_counts {
         const Cold& t = types[type];
         return t.shownLength == 0 ? keyOf(type) : std::string_view(shownArena.data() + t.shown, t.shownLength);
     }
-    // The words after the key of a record: the last (text, line), the references.
-    std::uint64_t* referenceWords(std::uint64_t r) { return &arena[r + 2 + kxa::wordsOf(keyLengthOf(r))]; }
-    std::uint64_t referencesOf(std::uint32_t type) const {
-        if (!keepReferences) return 0;
+    // The word after the key of a record: the texts that hold the type.
+    std::uint64_t& textsWord(std::uint64_t r) { return arena[r + 2 + kxa::wordsOf(keyLengthOf(r))]; }
+    std::uint64_t textsOf(std::uint32_t type) const {
         const std::uint64_t r = types[type].record;
-        return arena[r + 2 + kxa::wordsOf(keyLengthOf(r)) + 1];
+        return arena[r + 2 + kxa::wordsOf(keyLengthOf(r))] & 0xffffffffULL;
     }
+    std::uint64_t referencesOf(std::uint32_t type) const { return keepReferences ? countOf(type) : 0; }
 
     // The arena record of the padded `key`; a new type, shown as `shown()`
     // ("": as the key), when absent. The caller has made room for it.
@@ -84,12 +90,20 @@ struct kxa_counts {
     std::uint32_t typeOfRecord(std::uint64_t record) const { return static_cast<std::uint32_t>(arena[record + 1] >> 32); }
     void count(std::uint64_t record, std::uint32_t text, std::uint64_t line);
     bool add(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line);
+    // As add, and the piece's positions in order in `positions`: each
+    // word's type, KXA_BREAK where a word sequence cannot go on (positions.cpp).
+    bool addPositions(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line,
+                      std::vector<std::uint32_t>& out);
     void merge(kxa_counts& from);
     // Looks up the words still waiting: before the table is read. A failure
     // marks the table failed.
     void flush() noexcept;
+    // The first failure of the counting or of its references.
+    const kxa::Failure& firstFailure() const { return failure.failed() ? failure : references.failure(); }
 
 private:
+    // The piece copied and padded: a word's last eight bytes may be read past its end.
+    const char* padded(const char* piece, std::size_t length);
     void lookUpPending();
     bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
     std::uint64_t* keyRoom(std::size_t words);

@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 1
+#define KXA_VERSION 3
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -26,6 +26,21 @@ enum {
     KXA_CASE = 1,    /* case counts: words are compared after NFC only */
     KXA_NUMBERS = 2, /* numbers are words */
     KXA_FULL_FOLD = 4, /* full case folding ("daß" and "dass" one word), not simple */
+};
+
+/* A position where no word sequence goes on: a sentence ends there (., !,
+ * ? or a character with the Sentence_Terminal property), or a number stands
+ * there while numbers are not words. */
+#define KXA_BREAK UINT32_MAX
+
+/* Why counting failed: what counts_failed says. */
+enum {
+    KXA_FINE = 0,
+    KXA_OUT_OF_MEMORY = 1,
+    KXA_NO_TEMPORARY = 2, /* the temporary file could not be made */
+    KXA_DISK_FULL = 3,    /* writing the temporary file */
+    KXA_IO_ERROR = 4,     /* writing or reading the temporary file */
+    KXA_ICU_FAILED = 5,
 };
 
 /* What a segment is, from its word-break rule status. */
@@ -51,10 +66,12 @@ typedef struct kxa_type {
     const char* shown;
     size_t shown_length;
     uint64_t count;
-    uint64_t references; /* distinct (text, line) references, when kept */
+    uint64_t references; /* references, when kept: one per occurrence */
+    uint64_t texts;      /* the texts that hold it */
 } kxa_type;
 
-/* One reference of a word type: a text (its number in the run) and a line. */
+/* One reference of a word type: a text (its number in the run) and a line,
+ * once for every occurrence, so that a line with the word twice is there twice. */
 typedef struct kxa_reference {
     uint32_t text;
     uint64_t line;
@@ -91,13 +108,13 @@ typedef struct kxa_api {
     /* The locale name the collator was made for ("root" for the root collation). */
     const char* (*collator_locale)(const kxa_collator*);
 
-    /* Counting. `options` are the word options; `references` keeps every
-     * distinct (text, line) of every type, spilled to a private temporary
-     * file past 32 MB. */
+    /* Counting. `options` are the word options; `references` keeps the
+     * (text, line) of every occurrence of every type, spilled to a private
+     * temporary file past 32 MB. */
     kxa_counts* (*counts_new)(int options, int references);
     void (*counts_free)(kxa_counts*);
     /* Segments, folds and counts one piece of text of `line` of `text`.
-     * Returns 0, or -1 when out of memory or ICU failed. The last words are
+     * Returns 0, or -1 when the table has failed (counts_failed says why). The last words are
      * looked up in a batch when the table is next read or added to: a table
      * is read by one thread at a time until its first read. */
     int (*counts_add)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line);
@@ -112,8 +129,10 @@ typedef struct kxa_api {
      * `capacity` from `first` on and returns how many it filled. Any order
      * works; the order given to counts_order is fast. */
     size_t (*counts_references)(kxa_counts*, size_t index, uint64_t first, kxa_reference* out, size_t capacity);
-    /* Reading references failed (the temporary file): nonzero. */
-    int (*counts_failed)(const kxa_counts*);
+    /* Why counting or reading references failed: KXA_FINE (0) or the
+     * first failure's kind. `error_number`, when not NULL, gets the
+     * system's error number of that failure (0 when there is none). */
+    int (*counts_failed)(const kxa_counts*, int* error_number);
 
     /* Search terms: words, or patterns with '*' and '?', compared as words
      * are. NULL for a term with nothing to find. */
@@ -131,6 +150,18 @@ typedef struct kxa_api {
      * types, say alphabetical): reading them in that order reads a spilled
      * temporary file in few passes. Returns 0, or -1 when out of memory. */
     int (*counts_order)(kxa_counts*, const uint32_t* order, size_t count);
+
+    /* The folder where the temporary files are made: TMPDIR, else /tmp. */
+    const char* (*temporary_folder)(void);
+
+    /* Counts a piece as counts_add does, its words looked up at once, and
+     * gives its positions in order: the type index of each word counted,
+     * and KXA_BREAK between two words that no word sequence spans (also
+     * first or last, for a break at the piece's edge). `*positions` is the
+     * table's own array, valid until the next call. Returns 0, or -1. */
+    int (*counts_positions)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line,
+                            const uint32_t** positions, size_t* count);
+
 } kxa_api;
 
 /* The table; in the library as the symbol KXA_ENTRY names. */

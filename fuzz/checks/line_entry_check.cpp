@@ -1,6 +1,8 @@
 // Screen operations and line entries in any order keep the cursor on the
 // screen and fail only with the codes their operations document.
 #include "fuzz/checks/checks.h"
+
+#include "console/keys.h"
 #include "fuzz/checks/fuzz_bytes.h"
 #include "fuzz/checks/fuzz_check.h"
 #include "fuzz/checks/fuzz_console.h"
@@ -9,7 +11,6 @@ namespace kx::fuzz {
 namespace {
 
 constexpr std::size_t MAX_ENTRY = 255;
-const Text ENTER = "\r";
 
 enum Op : std::uint8_t { PRINT, PRINT_LINE, NEW_LINE, CLEAR, LOCATE, SET_COLOR, PRINT_NUMBER, INPUT_TEXT, INPUT_NUMBER,
                          ADOPT_STATE, OP_COUNT };
@@ -29,9 +30,9 @@ void addKeys(FuzzKeys& keys, FuzzBytes& in) {
     const int count = in.byte() + in.byte();
     for (int i = 0; i < count && !in.empty(); ++i) {
         const char b = static_cast<char>(in.byte());
-        keys.add(b == '\0' ? Text{'\0', static_cast<char>(in.byte())} : Text(1, b));
+        keys.add(b == '\0' ? key::extended(in.byte()) : Text(1, b));
     }
-    keys.add(ENTER);
+    keys.add(key::enter);
 }
 
 // The screen survives a transfer; then a handed-over state with one byte

@@ -129,7 +129,7 @@ TEST(Opening, NamesTheReason) {
         return std::string("opened");
     };
     EXPECT_EQ(reason("/nonexistent/file.txt"), "not found");
-    EXPECT_EQ(reason("/"), "a folder");
+    EXPECT_EQ(reason("/"), "is a folder");
     EXPECT_EQ(reason("/dev/null"), "not a regular file");
 }
 

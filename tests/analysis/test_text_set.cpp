@@ -58,7 +58,7 @@ TEST_F(TextSet, FaultsSayWhatToMend) {
         {"gone.txt", "gone.txt: not found"},
         {"*.doc", "No text matches *.doc"},
         {"empty/*", "No text matches empty/*"},
-        {"corpus", "corpus: a folder"},
+        {"corpus", "corpus: is a folder"},
         {"pipe.txt", "pipe.txt: not a regular file"},  // refused, not waited on
     };
     for (const auto& c : cases) {

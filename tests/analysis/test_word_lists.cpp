@@ -49,12 +49,12 @@ TEST(Rank, TiesShareTheLowestRankInAlphabeticalOrder) {
     writeFile("t.txt", "b a c b a d b\nd e\n");
     const WordList list = rankWords(runOver({"t.txt"}));
     EXPECT_EQ(tsvOf(list.table),
-              "rank\tcount\tpercent\tcumulative\tword\n"
-              "1\t3\t33.33\t33.33\tb\n"
-              "2\t2\t22.22\t55.56\ta\n"
-              "2\t2\t22.22\t77.78\td\n"
-              "4\t1\t11.11\t88.89\tc\n"
-              "4\t1\t11.11\t100.00\te\n");
+              "rank\tcount\tpercent\tcumulative\tword\ttexts\n"
+              "1\t3\t33.33\t33.33\tb\t1\n"
+              "2\t2\t22.22\t55.56\ta\t1\n"
+              "2\t2\t22.22\t77.78\td\t1\n"
+              "4\t1\t11.11\t88.89\tc\t1\n"
+              "4\t1\t11.11\t100.00\te\t1\n");
     EXPECT_EQ(list.table.heading, "RANK  1 text  9 tokens  5 types  type/token 0.56");
     EXPECT_EQ(list.table.rows[1].text, "      2         2   22.22   55.56  a");
 }
@@ -66,10 +66,30 @@ TEST(Rank, StopListAndMinimumLengthLeaveWordsOutOfTheTotals) {
     writeFile("stop.txt", "the\nAND\n");
     AnalysisRun run = runOver({"t.txt"});
     run.words.stopWords = readStopList("stop.txt");
+    run.words.stopList = "stop.txt";
     run.words.minLength = 2;
     const WordList list = rankWords(run);
     EXPECT_EQ(column(list.table, 4), (std::vector<std::string>{"cat", "hat"}));
     EXPECT_EQ(list.tokens, 3u);
+    // Row 1 says what was left out.
+    EXPECT_EQ(list.table.heading, "RANK  1 text  3 tokens  2 types  type/token 0.67  stop list: stop.txt, 2 letters or more");
+    run.words.stopList.clear();
+    run.words.stopWords.clear();
+    EXPECT_EQ(indexWords(run).table.heading, "ALPHABETIZE  1 text  6 tokens  4 types  type/token 0.67  2 letters or more");
+}
+
+// However the texts are shared out to threads, a word's texts are counted once each.
+TEST(Rank, TextsAreTheTextsThatHoldTheWord) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    writeFile("a.txt", "anger anger calm\n");
+    writeFile("b.txt", "calm\nanger\n");
+    writeFile("c.txt", "anger rage\n");
+    for (const unsigned threads : {1u, 2u, 3u}) {
+        const ResultTable table = rankWords(runOver({"a.txt", "b.txt", "c.txt"}, threads)).table;
+        EXPECT_EQ(column(table, 4), (std::vector<std::string>{"anger", "calm", "rage"})) << threads;
+        EXPECT_EQ(column(table, 5), (std::vector<std::string>{"3", "2", "1"})) << threads;
+    }
 }
 
 struct OrderCase {
@@ -104,6 +124,7 @@ TEST_P(IndexOrder, IsTheLocalesCollation) {
 INSTANTIATE_TEST_SUITE_P(Locales, IndexOrder, ::testing::ValuesIn(ORDERS),
                          [](const auto& kept) { return std::string(kept.param.name); });
 
+// A line is cited once however often it holds the word; file_count counts them all.
 TEST(Index, ListsEveryReferenceByText) {
     TempDir dir;
     Collation c("C.UTF-8");
@@ -111,17 +132,19 @@ TEST(Index, ListsEveryReferenceByText) {
     writeFile("pangrams.txt", "no\nanger\n");
     const WordList list = indexWords(runOver({"poem.txt", "pangrams.txt"}));
     EXPECT_EQ(tsvOf(list.table),
-              "word\tcount\tfile\tlines\n"
-              "and\t1\tpoem.txt\t4\n"
-              "anger\t4\tpoem.txt\t1,4\n"
-              "anger\t4\tpangrams.txt\t2\n"
-              "no\t1\tpangrams.txt\t1\n"
-              "quiet\t1\tpoem.txt\t2\n");
+              "word\tcount\tfile\tlines\tfile_count\n"
+              "and\t1\tpoem.txt\t4\t1\n"
+              "anger\t4\tpoem.txt\t1,4\t3\n"
+              "anger\t4\tpangrams.txt\t2\t1\n"
+              "no\t1\tpangrams.txt\t1\t1\n"
+              "quiet\t1\tpoem.txt\t2\t1\n");
     EXPECT_EQ(list.table.rows[1].text, "anger                      4  poem.txt:1,4 pangrams.txt:2");
 }
 
-// Past 32 MB of references the store spills to a private temporary file and
-// reads them back a window of words at a time: more than two windows' worth.
+// Past 32 MB of references the store spills to a private temporary file,
+// cuts it once into parts of consecutive words and reads each part back:
+// several parts, and one word alone more than a part ("zzzz", 2.2 million
+// lines of its own text). A temporary that cannot be made says why.
 TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
     TempDir dir;
     Collation c("C.UTF-8");
@@ -146,7 +169,23 @@ TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
         text += "\n";
     }
     writeFile("big.txt", text);
-    const WordList list = indexWords(runOver({"big.txt"}));
+    text.clear();
+    for (std::uint64_t line = 1; line <= 2200000; ++line) {
+        text += "zzzz\n";
+        expected["zzzz"].push_back(line);
+    }
+    writeFile("lines.txt", text);
+    const WordList list = indexWords(runOver({"big.txt", "lines.txt"}));
+    // With no folder for the temporary file, the cause in words.
+    const std::string missing = dir.path() + "/none";
+    setenv("TMPDIR", missing.c_str(), 1);
+    try {
+        indexWords(runOver({"big.txt"}));
+        ADD_FAILURE() << "no temporary file, yet no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.code, PATH_NOT_FOUND);
+        EXPECT_EQ(error.words, "cannot make a temporary file in " + missing + ": no such folder");
+    }
     if (oldTmp != nullptr)
         setenv("TMPDIR", savedTmp.c_str(), 1);
     else
@@ -158,6 +197,7 @@ TEST(Index, ReferencesPastTheMemoryBoundComeBackWholeAndLeaveNoFile) {
         std::string joined;
         for (const std::uint64_t l : lines) joined += (joined.empty() ? "" : ",") + std::to_string(l);
         ASSERT_EQ(list.table.records[i][0], word);
+        ASSERT_EQ(list.table.records[i][2], word == "zzzz" ? "lines.txt" : "big.txt");
         ASSERT_EQ(list.table.records[i][3], joined) << word;
         ++i;
     }

@@ -15,10 +15,17 @@ TEST(ErrorWords, SayASystemErrorAndAnErrorCode) {
         int osError;
         const char* words;
     } system[] = {
-        {ENOENT, "not found"}, {ENOTDIR, "not found"},       {EACCES, "refused"},
-        {EISDIR, "a folder"},  {ENOSPC, "the disk is full"}, {EIO, std::strerror(EIO)},
+        {ENOENT, "not found"},   {ENOTDIR, "not found"},        {EACCES, "permission denied"},
+        {EISDIR, "is a folder"}, {ENOSPC, "the disk is full"}, {EFBIG, "the file-size limit"},
+        {EIO, std::strerror(EIO)},
     };
     for (const auto& c : system) EXPECT_EQ(systemErrorWords(c.osError), c.words) << c.osError;
+
+    // A failed file operation: the system's words where they say more than the code.
+    EXPECT_EQ(systemErrorReason(EISDIR, ACCESS_DENIED), "is a folder");
+    EXPECT_EQ(systemErrorReason(ENOENT, PATH_NOT_FOUND), "folder not found") << "the code tells the folder";
+    EXPECT_EQ(systemErrorReason(EIO, DISK_MEDIA_ERROR), "disk error");
+    EXPECT_EQ(plantedReason(2002), "owned by uid 2002 in a folder others may write");
 
     EXPECT_EQ(fileErrorWords("notes.txt", FILE_NOT_FOUND), "notes.txt: file not found");
     EXPECT_EQ(plainErrorWords(RunError{DISK_FULL, 1}), "error 61: the disk is full");

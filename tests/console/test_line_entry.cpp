@@ -50,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"TrailingBlanksKept", keysOf("a  ,b"), "a  "},
                     TextCase{"BlanksOnly", keysOf("   "), ""},
                     TextCase{"BackspaceRemovesTheLast", keysOf("abx\b"), "ab"},
-                    TextCase{"LeftRemovesTheLast", keysOf("abx") + std::vector<Text>{test::key::left}, "ab"},
+                    TextCase{"LeftRemovesTheLast", keysOf("abx") + std::vector<Text>{key::left}, "ab"},
                     TextCase{"BackspaceOnNothingIgnored", keysOf("\b\bok"), "ok"},
                     TextCase{"EscRemovesAllAndGoesOn", keysOf("abc\x1b" "de"), "de"},
-                    TextCase{"ExtendedKeyAddsNul", keysOf("a") + std::vector<Text>{test::key::down} + keysOf("b"),
+                    TextCase{"ExtendedKeyAddsNul", keysOf("a") + std::vector<Text>{key::down} + keysOf("b"),
                              Text("a\0b", 3)},
                     TextCase{"ControlCharactersStored", keysOf("a\tb\x01"), "a\tb\x01"}),
     [](const auto& testInfo) { return testInfo.param.name; });
@@ -148,7 +148,7 @@ TEST(LineEntryScreen, ThePromptHasNoFitRule) {
 TEST(LineEntryScreen, ErasingStepsBackOverTheWrap) {
     test::Rig rig;
     for (const auto& key : keysOf("ab\b")) rig.keys.add(key);
-    rig.keys.add(test::key::left);
+    rig.keys.add(key::left);
     test::runHeadless(rig, [](Console& c) {
         c.locate(5, 1);
         c.inputText(Text(79, '>'), false);

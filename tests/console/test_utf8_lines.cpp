@@ -36,6 +36,8 @@ TEST(Utf8Lines, DecodeToCodesAndKeepWhatTheyCannotSay) {
         {"a second combining accent", "e\xcc\x81\xcc\x81", "\x82\xfe", ".#", true},
         {"invalid bytes, one cell each", "a\xff\xc0\xaf", "a\xfe\xfe\xfe", ".###", true},
         {"a sequence cut by the line's end", "a\xe6\x97", "a\xfe\xfe", ".##", true},
+        {"typographic characters as their look-alikes", "it\xe2\x80\x99s \xe2\x80\x9cso\xe2\x80\x9d \xe2\x80\x94 \xe2\x80\xa6\xe2\x80\xa2",
+         "it's \"so\" - .\xfa", "", true},
         {"empty", "", "", "", false},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 # A save that cannot be written leaves the old file byte for byte and keeps the
 # user's work: the report stands on the editing screen with the rescue copy's
-# name, and once there is room again Escape saves. On a full tmpfs where we may
-# mount one, else past a file-size limit (where no rescue copy fits either).
+# name, and once there is room again Escape saves; a rescue copy that does
+# not fit beside the file goes to the state folder. On a full tmpfs where we
+# may mount one, else past a file-size limit (where no rescue copy fits either).
 source "$(dirname "$0")/lib.sh"
 kx_setup
 old=$(printf 'first line\r\nsecond line\r\n')
@@ -61,6 +62,22 @@ if [ -z "$limit" ]; then
   kx_keys Escape
   kx_wait_for '^\[exit 0\]'
   [ "$(cat "$work/note.txt")" = "$(cat "$rescue")" ] || kx_fail "the last Escape did not save"
+  # Nearly full: a few KiB free, a text of 41 KB, a line deleted, then the
+  # terminal hangs up. The copy fails beside the text and is written to the
+  # state folder instead, with no partial copy left beside it.
+  for line in $(seq 1 1000); do printf '%040d\r\n' "$line"; done > "$work/doc.txt"
+  dd if=/dev/zero of="$work/filler" bs=4k 2>/dev/null || true
+  truncate -s -8192 "$work/filler"
+  kx_run edkx
+  kx_open_in_editor doc.txt
+  kx_keys DC
+  kx_wait_until "the line's deletion" kx_lacks "^0{39}1 *$"
+  kx_tmux kill-server
+  rescue="$KX_DIR/.local/state/kovex/$(printf '%s' "$work/doc.txt" | tr / %).save"
+  tail -n +2 "$work/doc.txt" > rescued.txt
+  kx_wait_until "the whole rescue copy in the state folder" cmp -s "$rescue" rescued.txt
+  leftovers=$(ls -A "$work" | grep -v -x -e Kx.Set -e note.txt -e filler -e doc.txt || true)
+  [ -z "$leftovers" ] || kx_fail "files left beside the text: $leftovers"
 else
   kx_wait_for "^File NOT saved. No rescue copy could be written"
 fi

@@ -55,7 +55,8 @@ for round in $(seq 1 "$ROUNDS"); do
   open_and_edit
   delay=$(save_with_kill "$spread") || kx_fail "round $round: no save to kill"
   kx_wait_for '^\[exit [0-9]+\]'
-  status=$(kx_screen | sed -n 's/^\[exit \([0-9]*\)\]$/\1/p')
+  # A killed editor leaves its rows: the shell's line may end in what they showed.
+  status=$(kx_screen | sed -n 's/^\[exit \([0-9]*\)\].*/\1/p')
   case "$status" in
     137) ;;
     0) finished=$((finished + 1)) ;;

@@ -1,6 +1,7 @@
 # Failures stay on the screen: a start-up failure writes its report below
-# what the terminal showed, and a failed editor command's output stays, with
-# a notice, until a key is pressed.
+# what the terminal showed, and a failed editor command's output, which
+# starts at the top of a cleared screen, stays with a notice below it until a
+# key is pressed.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 cp Kx.Set good.set
@@ -27,8 +28,9 @@ kx_expect_error_stop 53 "a missing text"
 kx_screen | grep -A1 "^Error 53  at pgm-ctr:" | grep -q "^edkx: notes.txt: file not found" ||
   kx_fail "no line in plain words below the report"
 
-# An editor command that cannot run: its shell's complaint stays with the notice.
-sed 's/^edkx.exe\r$/no-such-editor-kx\r/' good.set > Kx.Set
+# An editor command that cannot run: its shell's complaint stays, from the
+# top of a cleared screen, with the notice on a line below it.
+sed 's/^edkx.exe\r$/no-such-editor-kx; echo second line; false\r/' good.set > Kx.Set
 for program in kovex pthkx; do
   kx_run "$program"
   case $program in
@@ -37,7 +39,10 @@ for program in kovex pthkx; do
   esac
   kx_keys C-e
   kx_wait_for "Press any key to return to KOVEX"
-  kx_screen | grep -q "no-such-editor-kx: .*not found" || kx_fail "$program: the shell's report is gone"
+  kx_row 1 | grep -q "no-such-editor-kx: .*not found" || kx_fail "$program: the output does not start at the top"
+  [ "$(kx_screen | sed -n '2p;4p')" = "$(printf 'second line\nPress any key to return to KOVEX')" ] ||
+    kx_fail "$program: no notice below the output"
+  [ -z "$(kx_screen | sed -n '5,25p' | tr -d ' \n')" ] || kx_fail "$program: the screen was not cleared for the output"
   kx_keys x
   kx_wait_until "$program's screen rebuilt" sh -c "! tmux -L $KX_SOCKET capture-pane -p -t $KX_PANE | grep -q 'Press any key'"
   case $program in

@@ -1,9 +1,12 @@
 # Each analysis module's main path in a real terminal, one row of the table
 # each: from the title screen to its menu, the texts, the result, W to a
-# .tsv file read back, Escape to the menu, Escape to the title screen.
+# .tsv file read back, Escape to the menu, Escape to the title screen. At
+# the end each module's --help answers on the shell's lines, the terminal
+# left alone.
 source "$(dirname "$0")/lib.sh"
 kx_setup
 cp "$KX_ROOT/demo/samples/poem.txt" .
+cp "$KX_ROOT/demo/samples/proverbs.txt" proverbs.ref
 kx_start_shell
 
 # command key | title | steps | TSV file | its header | a record it holds
@@ -14,8 +17,10 @@ rows=(
   "C-f|FORMAT|1 @Text.to.format =poem.txt @Width =  @Write.it.to =  @FORMAT..poem.fmt|f.tsv|line${TAB}text|1${TAB}Whose woods these are I think I know. His house is in the"
   "C-s|SEARCH|1 @Texts =*.txt 2 @Words.or.patterns =woods @SEARCH..3.hits|s.tsv|file${TAB}line${TAB}left${TAB}keyword${TAB}right|poem.txt${TAB}4${TAB}"
   "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW"
-  "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines|woods${TAB}3${TAB}poem.txt${TAB}1,4,8"
-  "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i"
+  "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines${TAB}file_count|woods${TAB}3${TAB}poem.txt${TAB}1,4,8${TAB}3"
+  "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word${TAB}texts|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i${TAB}1"
+  "C-r|RANK|1 @Texts =poem.txt 7 @Reference.texts =proverbs.ref @RANK..keyness|k.tsv|word${TAB}target${TAB}target_pm${TAB}reference${TAB}reference_pm${TAB}g2${TAB}log_ratio${TAB}bic|woods${TAB}3${TAB}54545.4545${TAB}0${TAB}0.0000${TAB}14.6208${TAB}5.9685${TAB}8.1767"
+  "C-r|RANK|1 @Texts =poem.txt 8 @Words.in.a.sequence =3 @Minimum.count =1 @RANK..3-word.sequences|n.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}ngram${TAB}texts|1${TAB}1${TAB}2.04${TAB}2.04${TAB}a farmhouse near${TAB}1"
 )
 
 # How many kovex processes run in the pane, the shell's children and theirs
@@ -86,4 +91,13 @@ kx_wait_until "the editor's kovex to end" kovex_count_is 1
 kx_wait_for "Press Control Key and Highlighted Letter"
 kx_keys C-q
 kx_wait_for '\[exit 0\]'
+
+for module in frmkx kwkkx cdekx alfkx frqkx; do
+  kx_run "$module --help"
+  kx_wait_for '^\[exit [0-9]+\]'
+  kx_screen | grep -qx '\[exit 0\]' || kx_fail "$module --help did not exit 0"
+  kx_row 2 | grep -q "^Usage: $module \[--help | --version\]" || kx_fail "$module --help: no usage below its command"
+  kx_screen | grep -qF "See kovex-analysis(7)." || kx_fail "$module --help names no manual page"
+  ! kx_screen | grep -q "═" || kx_fail "$module --help drew its screen"
+done
 kx_pass

@@ -1,5 +1,6 @@
-# Saves with a second user about: a link and a file that another user planted
-# in a sticky world-writable folder are refused with error 75 and nothing is
+# Saves with a second user about: a link that another user planted in a
+# sticky world-writable folder is refused as a new file's name, with its
+# reason, and a planted file is refused at the save with error 75; nothing is
 # written over them; a group member's save keeps the file its owner's; root's
 # save of a user's file stays in that user's folder while the user swaps the
 # folder for a link; the analyses skip a text behind a planted link; a
@@ -38,15 +39,11 @@ kx_wait_for "Enter name of file"
 kx_literal notes.txt
 kx_wait_for "notes.txt"
 kx_keys Enter
-kx_wait_for "Enter first line"
-kx_literal "typed by the victim"
-kx_keys Enter
-kx_wait_for "Press ESCAPE to end insertion"
-kx_keys Escape
-kx_wait_until "the insertion's end" kx_lacks "Press ESCAPE to end insertion"
-kx_keys Escape
-kx_expect_failed_save 75 "the save through a planted link"
-[ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the save went through the planted link"
+kx_wait_for "notes.txt: owned by uid $other in a folder others may write"
+kx_keys 'C-\'
+kx_keys Space
+kx_wait_for '^\[exit 0\]'
+[ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the name went through the planted link"
 
 # A file another user planted may be read but is not written.
 kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"

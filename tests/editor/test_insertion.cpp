@@ -100,14 +100,12 @@ TEST_F(EditorTest, InsertingAfterTheLastLineAppends) {
     EXPECT_EQ(readFile("text.txt"), "one\r\ntwo\r\nthree\r\nfour\r\n");
 }
 
-TEST_F(EditorTest, ALongCurrentLinePushesTheEndPromptDown) {
-    const std::string sixty(60, 's');
-    load(sixty + "\r\n");
+TEST_F(EditorTest, ALongCurrentLineIsCutOnThePromptRow) {
+    load(std::string(60, 's') + "\r\n");
     keys(key::ins);
     run();
-    EXPECT_EQ(row(18), padded("Enter line to insert after "));
-    EXPECT_EQ(row(19), padded(sixty));
-    EXPECT_EQ(row(20), padded("Press ESCAPE to end insertion"));
+    EXPECT_EQ(row(18), padded("Enter line to insert after " + std::string(51, 's') + "\xaf"));
+    EXPECT_EQ(row(19), padded("Press ESCAPE to end insertion"));
 }
 
 TEST_F(EditorTest, InsertionIntoAnEmptyBufferMakesLineOne) {
@@ -170,12 +168,11 @@ TEST_F(EditorTest, EntriesTake32766CharactersThenBeep) {
 
     // In the file-name entry Escape is part of the name: it is refused too.
     resetScript();
-    keys("1");
+    keys("2");
     type(longest);
     keys({key::esc, "x", key::enter});
-    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
+    EXPECT_EQ(run().kind, RunOutcome::ErrorStop);
     EXPECT_EQ(rig().display.beeps, 2);
-    EXPECT_EQ(row(10).substr(0, 18), "Enter first line? ");
 }
 
 }  // namespace

@@ -134,18 +134,6 @@ TEST_F(EditorTest, TwoThousandLinesAreNotLong) {
     EXPECT_EQ(highlightedRow(), 17);
 }
 
-TEST_F(EditorTest, LongLinesFillTheirRowsAndTheNextLineFollows) {
-    load(std::string(300, 'A') + "\r\nnext\r\n" + std::string(80, 'B') + "\r\nlast\r\n");
-    run();
-    for (int r = 2; r <= 4; ++r) EXPECT_EQ(row(r), std::string(80, 'A'));
-    EXPECT_EQ(colors(2), repeat(HIGHLIGHT, 80));
-    // 60 characters are left for row 5; "next" follows them, its blanks do not fit there.
-    EXPECT_EQ(row(5), padded(std::string(60, 'A') + "next"));
-    EXPECT_EQ(row(6), padded(""));
-    EXPECT_EQ(row(7), std::string(80, 'B'));
-    EXPECT_EQ(row(8), padded("last"));
-}
-
 TEST_F(EditorTest, AnEmptyFileShowsNoTextRows) {
     load("");
     run();

@@ -138,15 +138,36 @@ TEST_F(EditorTest, AnEmptyCurrentLineIsHighlightedFromItsSecondRedrawOn) {
     EXPECT_EQ(readFile("text.txt"), "\r\nb\r\n");
 }
 
-TEST_F(EditorTest, ControlCharactersInLinesActByThePrintRules) {
-    load("a\tb\r\nx\ny\r\nend\r\n");
+// Each line takes one row: a tab reaches the next multiple of 8, a code the
+// print rules act on shows as one placeholder cell, a line wider than the row
+// is cut with » in column 80. The highlighted line, when cut, shows whole on
+// rows 22..24. The text stays as it was.
+TEST_F(EditorTest, EachLineTakesOneRow) {
+    const std::string wide = std::string(100, 'A') + "|" + std::string(250, 'B');
+    const std::string file = "a\tb\r\nab\t\tc\r\n\a\x0c\x1e" "d\r\n" + std::string(80, 'E') + "\r\n" + wide +
+                             "\r\n\t" + std::string(73, 'F') + "\r\nlast\r\n";
+    load(file);
+    keys({key::down, key::down, key::down, key::down});
     run();
-    // The tab counts as one character, so the 76 blanks after "a", tab, "b" do not fit on row 2.
     EXPECT_EQ(row(2), padded("a       b"));
-    EXPECT_EQ(row(3), padded(""));
-    EXPECT_EQ(row(4), padded("x"));
-    EXPECT_EQ(row(5), padded("y"));
-    EXPECT_EQ(row(6), padded("end"));
+    EXPECT_EQ(row(3), padded("ab              c"));
+    EXPECT_EQ(row(4), padded("\xfe\xfe\xfe" "d"));
+    EXPECT_EQ(row(5), std::string(80, 'E'));
+    EXPECT_EQ(row(6), std::string(79, 'A') + "\xaf");
+    EXPECT_EQ(colors(6), repeat(HIGHLIGHT, 80));
+    EXPECT_EQ(row(7), std::string(8, ' ') + std::string(71, 'F') + "\xaf");
+    EXPECT_EQ(row(8), padded("last"));
+    EXPECT_EQ(rig().display.beeps, 0) << "a bell in a line is shown, not rung";
+    // The highlighted line whole on rows 22..24, cut after 239 cells.
+    EXPECT_EQ(row(22) + row(23) + row(24), std::string(100, 'A') + "|" + std::string(138, 'B') + "\xaf");
+    EXPECT_EQ(colors(22), repeat(MENU, 80));
+
+    keys({key::up, key::up});
+    run();
+    EXPECT_EQ(row(22) + row(23) + row(24), std::string(240, ' ')) << "a line of 80 cells is not cut";
+    keys(key::esc);
+    EXPECT_EQ(run().kind, RunOutcome::Ended);
+    EXPECT_EQ(readFile("text.txt"), file);
 }
 
 }  // namespace

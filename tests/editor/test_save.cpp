@@ -34,16 +34,56 @@ TEST_F(EditorTest, ATypedNameFindsTheFileWhateverItsCase) {
     EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "Notes.TXT"}));
 }
 
-TEST_F(EditorTest, ANewFileReplacesAnExistingOneOfAnyCase) {
-    writeFile("Old.txt", "old contents\r\n");
-    keys("1");
-    type("OLD.TXT");
-    keys(key::enter);
-    type("fresh");
-    keys({key::enter, key::esc, key::esc});
-    EXPECT_EQ(run().kind, RunOutcome::Ended);
-    EXPECT_EQ(readFile("Old.txt"), "fresh\r\n");
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "Old.txt"}));
+// A new file's name that is taken asks first; a name that could never be
+// written is refused with its reason. Either way another name may follow.
+TEST_F(EditorTest, ANewFileOverAnExistingNameAsksFirst) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string row4, row5;  // in place of the name prompt and its echo, from column 10
+        Text answer;             // Y goes on, another key types another name
+        std::string oldFile;     // Old.txt at the end
+        bool anotherName;        // "new.txt" typed after the answer
+    };
+    const std::string question = "Old.txt exists: Y replaces it when you save,";
+    const std::string otherKey = "any other key types another name";
+    const std::vector<Case> cases = {
+        {"Y replaces it, whatever the case of the name", "OLD.TXT",
+         "OLD.TXT exists: Y replaces it when you save,", otherKey, "Y", "fresh\r\n", false},
+        {"a small y as well", "Old.txt", question, otherKey, "y", "fresh\r\n", false},
+        {"another key types another name", "Old.txt", question, otherKey, "n", "old\r\n", true},
+        {"Enter too", "Old.txt", question, otherKey, key::enter, "old\r\n", true},
+        {"a folder is refused", "folder", "folder: is a folder", "", "n", "old\r\n", true},
+        {"so is a device", "/dev/null", "/dev/null: not a regular file", "", "n", "old\r\n", true},
+    };
+    for (const Case& c : cases) {
+        TempDir own;
+        writeFile("Kx.Set", EDITOR_SETTINGS);
+        writeFile("Old.txt", "old\r\n");
+        fs::create_directory("folder");
+        keys("1");
+        type(c.name);
+        keys(key::enter);
+        run();
+        EXPECT_EQ(row(4), padded(std::string(9, ' ') + c.row4)) << c.what;
+        EXPECT_EQ(row(5), padded(std::string(9, ' ') + c.row5)) << c.what;
+        EXPECT_EQ(colors(4).substr(18, 2 * c.row4.size()), repeat(PROMPT, static_cast<int>(c.row4.size()))) << c.what;
+
+        keys(c.answer);
+        if (c.anotherName) {
+            type("new.txt");
+            keys(key::enter);
+        }
+        type("fresh");
+        keys({key::enter, key::esc, key::esc});
+        EXPECT_EQ(run().kind, RunOutcome::Ended) << c.what;
+        EXPECT_EQ(readFile("Old.txt"), c.oldFile) << c.what;
+        if (c.anotherName) {
+            EXPECT_EQ(readFile("new.txt"), "fresh\r\n") << c.what;
+        }
+        EXPECT_EQ(filesHere().size(), c.anotherName ? 4u : 3u) << c.what;
+        resetScript();
+    }
 }
 
 TEST_F(EditorTest, WildcardsInTheNameMatchNoOtherFile) {
@@ -77,33 +117,44 @@ TEST_F(EditorTest, SavingKeepsPermissionBitsAndSymbolicLinks) {
 
 // The report stands on the prompt rows under the text; a key goes back to
 // editing with nothing lost, and each failed Escape rescues to a new copy.
-TEST_F(EditorTest, AFailedSaveKeepsTheBufferAndNamesItsRescueCopy) {
-    fs::create_directory("folder");
-    keys("1");
-    type("folder");
-    keys(key::enter);
-    type("lost");
-    keys({key::enter, key::esc, key::esc});
-    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
-    EXPECT_EQ(row(2), padded("lost"));
-    EXPECT_EQ(row(18).substr(0, 21), "Error 75  at pgm-ctr:");
-    EXPECT_EQ(row(19), padded("File NOT saved. Rescue copy: folder.save"));
-    EXPECT_EQ(row(20), padded("Press any key to go on editing; then ESC tries the save again"));
-    EXPECT_EQ(colors(19), repeat(PROMPT, 80));
-    EXPECT_EQ(row(22), padded(""));
-    EXPECT_EQ(colors(22), repeat(MENU, 80));
-    EXPECT_EQ(readFile("folder.save"), "lost\r\n");
-
-    keys({"x", key::esc, key::enter});
-    EXPECT_EQ(run().kind, RunOutcome::ScriptUsedUp);
-    EXPECT_EQ(row(1), padded(""));
-    EXPECT_EQ(row(2), padded("lost"));
-    EXPECT_EQ(highlightedRow(), 2);
-    EXPECT_EQ(row(18).substr(0, 14), "EDIT FUNCTIONS");
-    // The second run starts afresh in the same folder: its two failed Escapes
-    // find folder.save taken and go to the next numbers.
-    EXPECT_EQ(readFile("folder.save.2"), "lost\r\n");
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "folder", "folder.save", "folder.save.1", "folder.save.2"}));
+// Another program made a folder of the new file's name meanwhile.
+TEST(EditorSave, AFailedSaveKeepsTheBufferAndNamesItsRescueCopy) {
+    TempDir dir;
+    writeFile("Kx.Set", EDITOR_SETTINGS);
+    HeadlessDisplay display;
+    StepRig rig(display);
+    const auto screenRow = [&rig](int r) { return rowText(rig.console.screen(), r); };
+    rig.keys.key("1");
+    rig.keys.type("folder");
+    rig.keys.key(key::enter);
+    rig.keys.then([] { fs::create_directory("folder"); });
+    rig.keys.type("lost");
+    rig.keys.keys({key::enter, key::esc, key::esc});
+    rig.keys.then([&] {
+        EXPECT_EQ(screenRow(2), padded("lost"));
+        EXPECT_EQ(screenRow(18).substr(0, 21), "Error 75  at pgm-ctr:");
+        EXPECT_EQ(screenRow(19), padded("folder: is a folder"));
+        EXPECT_EQ(screenRow(20), padded("File NOT saved. Rescue copy: folder.save"));
+        EXPECT_EQ(screenRow(21), padded("Press any key to go on editing; then ESC tries the save again"));
+        EXPECT_EQ(rowColors(rig.console.screen(), 20), repeat(PROMPT, 80));
+        EXPECT_EQ(screenRow(22), padded(""));
+        EXPECT_EQ(rowColors(rig.console.screen(), 22), repeat(MENU, 80));
+        EXPECT_EQ(readFile("folder.save"), "lost\r\n");
+    });
+    rig.keys.keys({"x", key::esc});
+    rig.keys.then([&] {
+        EXPECT_EQ(screenRow(20), padded("File NOT saved. Rescue copy: folder.save.1"));
+        EXPECT_EQ(readFile("folder.save.1"), "lost\r\n");
+    });
+    rig.keys.key("x");
+    rig.keys.then([&] {
+        EXPECT_EQ(screenRow(1), padded(""));
+        EXPECT_EQ(screenRow(2), padded("lost"));
+        EXPECT_EQ(cellColor(rig.console.screen(), 2, 1), HIGHLIGHT);
+        EXPECT_EQ(screenRow(18).substr(0, 14), "EDIT FUNCTIONS");
+    });
+    EXPECT_EQ(rig.run(), 0);
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "folder", "folder.save", "folder.save.1"}));
 }
 
 // File writes beyond `limit` bytes fail (EFBIG) for the life of the object.
@@ -142,7 +193,8 @@ TEST(EditorSave, AFailedSaveLeavesTheOldFileAndTheNextEscapeSavesOnceThereIsRoom
     rig.keys.keys({key::enter, key::esc, key::esc});
     rig.keys.then([&] {
         EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 21), "Error 61  at pgm-ctr:");
-        EXPECT_EQ(rowText(rig.console.screen(), 19), padded("File NOT saved. No rescue copy could be written"));
+        EXPECT_EQ(rowText(rig.console.screen(), 19), padded("text.txt: the file-size limit"));
+        EXPECT_EQ(rowText(rig.console.screen(), 20), padded("File NOT saved. No rescue copy could be written"));
         EXPECT_EQ(readFile("text.txt"), old);
         EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "text.txt"}));
         limit.reset();
@@ -180,9 +232,10 @@ TEST(EditorSave, AFailedRewriteInPlaceShowsTheFileLayersNoteAndItsOneRescueCopy)
     rig.keys.then([&] {
         reported = true;
         EXPECT_EQ(screenRow(18).substr(0, 21), "Error 72  at pgm-ctr:");
-        EXPECT_EQ(screenRow(19), padded("The file on disk may be incomplete. Its text is in text.txt.save"));
-        EXPECT_EQ(screenRow(20), padded("File NOT saved. Rescue copy: text.txt.save"));
-        EXPECT_EQ(screenRow(21), padded("Press any key to go on editing; then ESC tries the save again"));
+        EXPECT_EQ(screenRow(19), padded("text.txt: disk error"));
+        EXPECT_EQ(screenRow(20), padded("The file on disk may be incomplete. Its text is in text.txt.save"));
+        EXPECT_EQ(screenRow(21), padded("File NOT saved. Rescue copy: text.txt.save"));
+        EXPECT_EQ(screenRow(22), padded("Press any key to go on editing; then ESC tries the save again"));
         EXPECT_EQ(readFile("text.txt.save"), "newer\r\n");
         EXPECT_EQ(filesHere(), (std::set<std::string>{"Kx.Set", "other name.txt", "text.txt", "text.txt.save"}));
         fileSystemCalls() = saved;

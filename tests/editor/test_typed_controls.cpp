@@ -15,7 +15,7 @@ TEST_F(EditorTest, EveryStoredLineDropsTypedCtrlZAndLineFeeds) {
     const Text lineFeed = key::ctrl('J');
     const std::vector<Case> cases = {
         {"the first line of a new file",
-         {"1", "t", "e", "x", "t", ".", "t", "x", "t", key::enter, ctrlZ, "\"", "a", ",", "b", "\"", lineFeed, "c",
+         {"1", "t", "e", "x", "t", ".", "t", "x", "t", key::enter, "Y", ctrlZ, "\"", "a", ",", "b", "\"", lineFeed, "c",
           key::enter, key::esc, key::esc},
          "\"a,b\"c\r\n"},
         {"a replacement",

@@ -27,6 +27,9 @@ TEST_F(EditorTest, Utf8TextsRoundTrip) {
          "caf\xc3\xa9 \xc3\x9f\xe2\x95\x94\xc2\xbd\n \ncafe\xcc\x81\n\x1a", {key::esc},
          "caf\xc3\xa9 \xc3\x9f\xe2\x95\x94\xc2\xbd\n\ncafe\xcc\x81\n"},
         {"kept lines", false, kept, {key::esc}, kept},
+        {"typographic characters kept", false, "\xe2\x80\x9cQuoth the Raven \xe2\x80\x94 Nevermore.\xe2\x80\x9d\n",
+         {key::ins, "x", key::enter, key::esc, key::esc},
+         "\xe2\x80\x9cQuoth the Raven \xe2\x80\x94 Nevermore.\xe2\x80\x9d\nx\n"},
         {"a byte-order mark, which makes an invalid byte a kept line", false, bom + "one\r\na\xff" "b\r\ntwo",
          {key::esc}, bom + "one\r\na\xff" "b\r\ntwo\r\n"},
         {"a byte-order mark alone", false, bom, {key::esc}, bom},
@@ -72,13 +75,15 @@ TEST_F(EditorTest, Utf8TextsRoundTrip) {
 }
 
 TEST_F(EditorTest, Utf8TextsShowTheirCharactersAndPlaceholders) {
-    load("\xef\xbb\xbf" "caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac\nx\xcc\x81 \xe2\x98\xba\n\xe2\x96\xa0\na\xff" "b\n");
+    load("\xef\xbb\xbf" "caf\xc3\xa9\n\xe6\x97\xa5\xe6\x9c\xac\nx\xcc\x81 \xe2\x98\xba\n\xe2\x96\xa0\na\xff" "b\n"
+         "summer\xe2\x80\x99s day\n");
     run();
     EXPECT_EQ(row(2), padded("caf\x82")) << "the byte-order mark is never shown";
     EXPECT_EQ(row(3), padded("\xfe\xfe"));
     EXPECT_EQ(row(4), padded("x\xfe \xfe"));
     EXPECT_EQ(row(5), padded("\xfe"));
     EXPECT_EQ(row(6), padded("a\xfe" "b"));
+    EXPECT_EQ(row(7), padded("summer's day")) << "a look-alike where code page 437 has no glyph";
 }
 
 // A placeholder cell matches nothing, a real square still matches a typed one.
@@ -92,11 +97,12 @@ TEST_F(EditorTest, SearchInAUtf8TextSkipsPlaceholders) {
         {"a typed square passes a placeholder", {key::right, SQUARE, key::enter}, 5},
         {"an accented letter finds its combining form", {key::end, key::left, "f", E_ACUTE, key::enter}, 4},
         {"searching up passes them too", {key::end, key::left, SQUARE, key::enter}, 5},
+        {"a typed ' finds a shown one", {key::right, "'", key::enter}, 6},
     };
     for (const Case& c : cases) {
         TempDir own;
         writeFile("Kx.Set", EDITOR_SETTINGS);
-        load("a\n\xe6\x97\xa5 \xe6\x9c\xac\ncafe\xcc\x81\n\xe2\x96\xa0\n");
+        load("a\n\xe6\x97\xa5 \xe6\x9c\xac\ncafe\xcc\x81\n\xe2\x96\xa0\nit\xe2\x80\x99s\n");
         keys(c.keys);
         run();
         EXPECT_EQ(highlightedRow(), c.highlighted) << c.what;

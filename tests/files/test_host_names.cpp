@@ -41,8 +41,8 @@ TEST(HostNames, InAUtf8LocaleNamesAreUtf8OnDisk) {
     EXPECT_EQ(readThrough(c, "old\xe9.txt"), "latin-1 named") << "a name that is no UTF-8 matches its bytes";
     create(c, "na\x8bve.txt");
     EXPECT_EQ(readFile("na\xc3\xafve.txt"), "made");
-    EXPECT_EQ(c.openRescue(TYPED_CAFE, 3), TYPED_CAFE + ".save") << "shown as typed";
-    c.closeAllFiles();
+    c.openRescue(TYPED_CAFE, 3);
+    EXPECT_EQ(c.closeRescue(3), TYPED_CAFE + ".save") << "shown as typed";
     EXPECT_TRUE(std::filesystem::exists(UTF8_CAFE + ".save"));
     c.deleteFiles("*\x82*");
     EXPECT_EQ(namesIn(), (std::vector<std::string>{"na\xc3\xafve.txt", "old\xe9.txt"}));

@@ -40,9 +40,8 @@ int trustedReadCode(const std::string& name) {
 // The rescue copy for `name`, which must not go where a planted link points.
 std::string rescueName(const std::string& name) {
     Rig rig;
-    Text used = rig.console.openRescue(name, 3);
-    rig.console.closeAllFiles();
-    return used;
+    rig.console.openRescue(name, 3);
+    return rig.console.closeRescue(3);
 }
 
 int writeCode(const std::string& name) {
@@ -108,9 +107,13 @@ struct Case {
     int readExpected;
     int writeExpected;
     int trustedExpected;
+    const char* reason;        // in the plain words of each refusal
     bool rescueAside = false;  // its rescue copy must go to the state folder
     std::string textRefusal{};  // how a text of this name is refused, empty where it is read
 };
+
+const char* const NOT_REGULAR = "not a regular file";
+const char* const PLANTED = "owned by uid 4321 in a folder others may write";
 
 // Why the analyses cannot read the text `name`; empty when they read it.
 std::string textRefusal(const std::string& name) {
@@ -129,72 +132,72 @@ std::string textRefusal(const std::string& name) {
 TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
     const std::vector<Case> cases = {
-        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "not a regular file"},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("pipe", 0666), 0); }, "pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, true, "not a regular file"},
         {"a FIFO through a link", [] {
              ASSERT_EQ(mkfifo("pipe", 0666), 0);
              std::filesystem::create_symlink("pipe", "to-pipe");
-         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "not a regular file"},
-        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "a folder"},
-        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, false, "not a regular file"},
+         }, "to-pipe", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, true, "not a regular file"},
+        {"a folder", [] { std::filesystem::create_directory("folder"); }, "folder", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, "is a folder", false, "is a folder"},
+        {"a device", [] {}, "/dev/null", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, NOT_REGULAR, true, "not a regular file"},
         {"a link another user planted", [] {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/notes.txt", OTHER_USER);
-         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
+         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, PLANTED, true, "reached through a link another user may have planted, not read"},
         {"a planted link at the second hop", [] {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/hop.txt", OTHER_USER);
              std::filesystem::create_symlink("shared/hop.txt", "mine.txt");
-         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, PLANTED, true, "reached through a link another user may have planted, not read"},
         {"a planted link to a folder on the way", [] {
              makeSharedFolder();
              std::filesystem::create_directory("real");
              writeFile("real/victim.txt", OLD);
              plantLink("../real", "shared/folder", OTHER_USER);
              std::filesystem::create_symlink("shared/folder/victim.txt", "mine.txt");
-         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
+         }, "mine.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, PLANTED, true, "reached through a link another user may have planted, not read"},
         {"a planted link to a file that does not exist yet", [] {
              makeSharedFolder();
              plantLink("../new.txt", "shared/notes.txt", OTHER_USER);
-         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
+         }, "shared/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, PLANTED, true, "reached through a link another user may have planted, not read"},
         {"a file another user planted, which may be read", [] {
              makeSharedFolder();
              writeFile("shared/notes.txt", OLD);
              ASSERT_EQ(chown("shared/notes.txt", OTHER_USER, OTHER_USER), 0);
-         }, "shared/notes.txt", 0, ACCESS_DENIED, ACCESS_DENIED},
+         }, "shared/notes.txt", 0, ACCESS_DENIED, ACCESS_DENIED, PLANTED},
         {"a link of the folder's owner", [] {
              makeSharedFolder();
              plantLink("../victim.txt", "shared/notes.txt", 0);
-         }, "shared/notes.txt", 0, 0, 0},
+         }, "shared/notes.txt", 0, 0, 0, ""},
         {"links of one's own through folders and files", [] {
              std::filesystem::create_directory("real");
              writeFile("real/victim.txt", OLD);
              std::filesystem::create_symlink("real", "folder");
              std::filesystem::create_symlink("folder/../folder/victim.txt", "mine.txt");
-         }, "mine.txt", 0, 0, 0},
+         }, "mine.txt", 0, 0, 0, ""},
         {"a link in a world-writable folder that is not sticky", [] {
              std::filesystem::create_directory("open");
              ASSERT_EQ(chmod("open", 0777), 0);
              plantLink("../victim.txt", "open/notes.txt", OTHER_USER);
-         }, "open/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, true, "reached through a link another user may have planted, not read"},
+         }, "open/notes.txt", ACCESS_DENIED, ACCESS_DENIED, ACCESS_DENIED, PLANTED, true, "reached through a link another user may have planted, not read"},
         {"a file of another user's in that user's folder in a shared one", [] {
              makeSharedFolder();
              std::filesystem::create_directory("shared/theirs");
              writeFile("shared/theirs/Kx.Set", OLD);
              ASSERT_EQ(chown("shared/theirs", OTHER_USER, OTHER_USER), 0);
              ASSERT_EQ(chown("shared/theirs/Kx.Set", OTHER_USER, OTHER_USER), 0);
-         }, "shared/theirs/Kx.Set", 0, 0, ACCESS_DENIED},
+         }, "shared/theirs/Kx.Set", 0, 0, ACCESS_DENIED, PLANTED},
         {"a file of one's own below another user's folder in a shared one", [] {
              makeSharedFolder();
              std::filesystem::create_directories("shared/theirs/mine");
              writeFile("shared/theirs/mine/Kx.Set", OLD);
              ASSERT_EQ(chown("shared/theirs", OTHER_USER, OTHER_USER), 0);
-         }, "shared/theirs/mine/Kx.Set", 0, 0, ACCESS_DENIED},
+         }, "shared/theirs/mine/Kx.Set", 0, 0, ACCESS_DENIED, PLANTED},
         {"a file in another user's folder that is not in a shared one", [] {
              std::filesystem::create_directory("theirs");
              writeFile("theirs/Kx.Set", OLD);
              ASSERT_EQ(chown("theirs", OTHER_USER, OTHER_USER), 0);
              ASSERT_EQ(chown("theirs/Kx.Set", OTHER_USER, OTHER_USER), 0);
-         }, "theirs/Kx.Set", 0, 0, 0},
+         }, "theirs/Kx.Set", 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -206,13 +209,14 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
         EXPECT_EQ(textRefusal(c.name), c.textRefusal) << c.what;
         EXPECT_EQ(writeCode(c.name), c.writeExpected) << c.what;
         for (const Text& words : refusalWords(c.name))
-            EXPECT_TRUE(words.ends_with(": access refused") && !words.starts_with("error ")) << c.what << ": " << words;
+            EXPECT_EQ(words, c.name + ": " + c.reason) << c.what;
         if (c.writeExpected != 0) {
             EXPECT_EQ(readFile("victim.txt"), OLD) << c.what;
             EXPECT_FALSE(std::filesystem::exists("new.txt")) << c.what;
         }
         if (c.rescueAside) {
             EXPECT_TRUE(rescueName(c.name).starts_with(dir.path() + "/state/kovex/")) << c.what;
+            EXPECT_FALSE(std::filesystem::exists(c.name + ".save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("victim.txt.save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("new.txt.save")) << c.what;
             EXPECT_FALSE(std::filesystem::exists("real/victim.txt.save")) << c.what;

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
+#include "files/system_calls.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
 
@@ -27,10 +30,9 @@ mode_t modeOf(const std::string& path) {
 
 // Writes `text` through a rescue copy for `name`; returns the name used.
 std::string rescue(Console& c, const std::string& name, const std::string& text) {
-    Text used = c.openRescue(name, 3);
+    c.openRescue(name, 3);
     c.writeText(3, text);
-    c.closeAllFiles();
-    return used;
+    return c.closeRescue(3);
 }
 
 TEST(RescueCopy, IsPrivateNumberedAndNeverReplacesAFile) {
@@ -199,6 +201,50 @@ TEST(RescueCopy, GoesToTheStateFolderFromAFullDisk) {
     EXPECT_EQ(rescue(rig.console, "disk/notes.txt", std::string(8192, 't')), expected);
     EXPECT_EQ(std::filesystem::file_size(expected), 8192u);
     EXPECT_EQ(namesIn("disk"), std::vector<std::string>{"filler"});
+}
+
+// The first write fails with `error`: the copy beside the file.
+struct FirstWriteFails {
+    static ssize_t write(int fd, const void* bytes, std::size_t count) {
+        if (std::exchange(pending, false)) {
+            errno = error;
+            return -1;
+        }
+        return ::write(fd, bytes, count);
+    }
+    static inline bool pending = false;
+    static inline int error = 0;
+};
+
+// A copy that fails beside its file for want of room or through the disk is
+// written again in the state folder, the partial one removed; any other
+// failure is reported as it is.
+TEST(RescueCopy, ACopyThatFailsBesideForRoomOrTheDiskGoesToTheStateFolder) {
+    const struct {
+        int error;
+        bool moved;
+    } cases[] = {{ENOSPC, true}, {EDQUOT, true}, {EIO, true}, {EFBIG, true}, {EPERM, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        ScopedVariable keepState("XDG_STATE_HOME");
+        setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+        std::filesystem::create_directory("state");
+        const FileSystemCalls saved = fileSystemCalls();
+        fileSystemCalls().write = FirstWriteFails::write;
+        FirstWriteFails::pending = true;
+        FirstWriteFails::error = c.error;
+        Rig rig;
+        const std::string kept = dir.path() + "/state/kovex/" + stateName(dir.path() + "/notes.txt");
+        if (c.moved) {
+            EXPECT_EQ(rescue(rig.console, "notes.txt", "text"), kept) << c.error;
+            EXPECT_EQ(readFile(kept), "text") << c.error;
+        } else {
+            EXPECT_EQ(errorCode([&] { rescue(rig.console, "notes.txt", "text"); }), 75) << c.error;
+            EXPECT_FALSE(std::filesystem::exists(kept)) << c.error;
+        }
+        fileSystemCalls() = saved;
+        EXPECT_EQ(namesIn(), std::vector<std::string>{"state"}) << c.error << ": no partial copy beside";
+    }
 }
 
 TEST(RescueCopy, AnAbandonedCopyIsRemoved) {

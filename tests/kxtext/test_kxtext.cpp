@@ -2,6 +2,7 @@
 // bytes as the modules' files for the same input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -28,17 +29,17 @@ const char* const TEXT = "Anger is a short madness.\nRage, anger.\n";
 const std::string TRY = "Try 'kxtext --help' for more information.\n";
 
 const StatusCase STATUS_CASES[] = {
-    {"rank_of_a_file", "kxtext rank t.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\n1\t2\t", ""},
-    {"rank_of_standard_input", "kxtext rank", TEXT, 0, "rank\tcount\tpercent\tcumulative\tword\n1\t2\t", ""},
-    {"dash_is_standard_input", "kxtext index -", TEXT, 0, "word\tcount\tfile\tlines\na\t1\t-\t1\n", ""},
-    {"no_words_gives_the_header", "kxtext rank empty.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\n", ""},
+    {"rank_of_a_file", "kxtext rank t.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
+    {"rank_of_standard_input", "kxtext rank", TEXT, 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
+    {"dash_is_standard_input", "kxtext index -", TEXT, 0, "word\tcount\tfile\tlines\tfile_count\na\t1\t-\t1\t1\n", ""},
+    {"no_words_gives_the_header", "kxtext rank empty.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n", ""},
     {"kwic_hit", "kxtext kwic anger -- t.txt", "", 0, "file\tline\tleft\tkeyword\tright\nt.txt\t1\t\tAnger\t", ""},
     {"kwic_from_standard_input", "kxtext kwic --text rage", TEXT, 0, "SEARCH  1 hit in 1 text\n", ""},
     {"kwic_without_a_hit", "kxtext kwic calm -- t.txt", "", 1, "file\tline\tleft\tkeyword\tright\n", ""},
     {"csv", "kxtext kwic --csv rage -- t.txt", "", 0,
      "file,line,left,keyword,right\r\nt.txt,2,Anger is a short madness.,Rage,\", anger.\"\r\n", ""},
     {"unreadable_file_among_good", "kxtext rank t.txt missing.txt", "", 2, "rank\tcount", "kxtext: missing.txt: not found\n"},
-    {"folder", "kxtext index .", "", 2, "word\tcount", "kxtext: .: a folder\n"},
+    {"folder", "kxtext index .", "", 2, "word\tcount", "kxtext: .: is a folder\n"},
     {"binary_file_is_skipped", "kxtext rank bin.dat t.txt", "", 0, "rank\tcount", "kxtext: bin.dat: binary file skipped\n"},
     {"unknown_option", "kxtext rank --bogus t.txt", "", 2, "", "kxtext: unknown option '--bogus'\n" + TRY},
     {"unknown_analysis", "kxtext count t.txt", "", 2, "", "kxtext: unknown analysis 'count'\n" + TRY},
@@ -99,6 +100,22 @@ TEST_P(ExitStatus, AsGrepHasThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExitStatus, ::testing::ValuesIn(STATUS_CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
 
+// A failure of the engine is said in words, not as a bare error number.
+TEST(ExitStatus, ALocaleWithoutACollationIsSaidInWords) {
+    TempDir dir;
+    writeFile("t.txt", TEXT);
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
+    const Ran ran = runKxtext("rank t.txt");
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.err, "kxtext: no collation for the locale that LC_ALL, LC_COLLATE or LANG names\n");
+}
+
 std::string written(const ResultTable& table, TableForm form, TextForm text = {LineEnds::Lf, true}) {
     std::string out;
     writeTable(table, form, text, [&out](std::string_view p) { out.append(p); });
@@ -147,7 +164,7 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
                   written(kwicTable(kwic, KwicOrder::Text), TableForm::Text, shown)) << names;
     }
     const Ran plainFirst = runKxtext("rank plain.txt");
-    EXPECT_NE(plainFirst.out.find("\tcaf\xc3\xa9\n"), std::string::npos) << "judged as UTF-8";
+    EXPECT_NE(plainFirst.out.find("\tcaf\xc3\xa9\t"), std::string::npos) << "judged as UTF-8";
     const Ran poem = runKxtext("rank --text poem.txt");
     EXPECT_NE(poem.out.find("  caf\xc3\xa9\n"), std::string::npos) << "UTF-8 and LF on standard output";
     unsetenv("LC_ALL");

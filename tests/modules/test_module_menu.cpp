@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "modules/module_entries.h"
@@ -42,7 +43,8 @@ TEST_F(ModuleMenu, ChoicesStandOnEverySecondRowUnlessTheyAreMany) {
     } cases[] = {
         {searchModule, 2, {"<1> Texts", "<2> Search", "<5> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
         {rankModule, 1, {"<1> Texts", "<2> Frequency list", "<3> Stop list", "<4> Minimum length",
-                         "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+                         "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<7> Keyness",
+                         "<8> Word sequences", "<ESC> Back to KOVEX"}},
     };
     for (const auto& c : cases) {
         Rig run;
@@ -111,7 +113,7 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
         const char* name;
         std::string said;
     } cases[] = {
-        {"1", "folder.txt", "folder.txt: a folder"},
+        {"1", "folder.txt", "folder.txt: is a folder"},
         {"3", "words.bin", "words.bin: a binary file, not read"},
     };
     for (const auto& c : cases) {
@@ -124,6 +126,33 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
         EXPECT_EQ(rowText(s, 9).substr(5, c.said.size()), c.said);
         EXPECT_EQ(rowText(s, 6).substr(5, 10), std::string(10, ' '));  // the entry, empty again
     }
+}
+
+// An analysis that fails says why in words on the menu's rows; a key later
+// the menu is back. A locale name too long for any collation fails RANK.
+TEST_F(ModuleMenu, AFailedAnalysisIsSaidInWordsAndGoesBackToTheMenu) {
+    writeFile("t.txt", "word\n");
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
+    for (const bool keyAfter : {false, true}) {
+        Rig one;
+        one.keys.add("1");
+        type(one, "t.txt");
+        one.keys.add(key::enter);
+        one.keys.add("2");
+        if (keyAfter) one.keys.add(" ");
+        ASSERT_EQ(runModuleHeadless(one, rankModule).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = one.console.screen();
+        if (keyAfter)
+            EXPECT_EQ(rowText(s, 8).substr(9, 18), "<2> Frequency list");
+        else
+            EXPECT_EQ(rowText(s, 4).substr(5, 40), "no collation for the locale that LC_ALL,");
+    }
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 // An entry that names its default shows it whole inside the menu box, on

@@ -92,11 +92,12 @@ TEST_F(Viewer, CutsWideRowsAndShowsEveryCharacterInOneCell) {
     ResultTable table;
     table.heading = "TEST";
     table.rows = {{std::string(100, 'x')},
-                  {"cafe\u0301 \u2014 \u4e2d \u00e9t\u00e9"},  // decomposed é; a dash and a letter cp437 lacks
+                  // decomposed é; a dash and a quote shown as look-alikes, a letter cp437 lacks
+                  {"cafe\u0301 \u2014 \u4e2d \u00e9t\u00e9\u2019"},
                   {std::string(10, 'a') + "KEY" + std::string(80, 'b'), 10, 3}};
     view(table);
     const Screen& s = rig.console.screen();
-    EXPECT_EQ(rowText(s, 3), "caf\x82 \xfe \xfe \x82t\x82" + std::string(68, ' '));
+    EXPECT_EQ(rowText(s, 3), "caf\x82 - \xfe \x82t\x82'" + std::string(67, ' '));
     EXPECT_EQ(rowText(s, 2), std::string(79, 'x') + "\xaf");
     EXPECT_EQ(rowText(s, 4), std::string(10, 'a') + "KEY" + std::string(66, 'b') + "\xaf");
     EXPECT_EQ(rowColors(s, 4).substr(20, 6), repeat("17", 3));

@@ -74,5 +74,5 @@ kx_wait_for '\[exit 0\]'
 
 # kxtext through its bin/ link finds the engine in the program folder.
 counted=$("$root/usr/bin/kxtext" rank rose.txt) || kx_fail "the installed kxtext failed"
-[ "$(printf '%s\n' "$counted" | sed -n 2p)" = "$(printf '1\t2\t40.00\t40.00\ta')" ] || kx_fail "kxtext rank gave: $counted"
+[ "$(printf '%s\n' "$counted" | sed -n 2p)" = "$(printf '1\t2\t40.00\t40.00\ta\t1')" ] || kx_fail "kxtext rank gave: $counted"
 kx_pass

@@ -39,7 +39,8 @@ void makeScript(const std::string& path, const std::string& body) {
 struct RunnerRig {
     test::TempDir dir;
     std::string log;
-    ProcessRunner runner{{[this] { log += "leave;"; }, [this] { log += "back;"; },
+    ProcessRunner runner{{[this](bool cleared) { log += cleared ? "leave cleared;" : "leave;"; },
+                          [this] { log += "back;"; },
                           [this] {
                               log += "handOn;";
                               return Text("terminal");
@@ -79,7 +80,7 @@ TEST(ProcessRunner, ChildRunsTheCommandUnderTheInterpreter) {
     EXPECT_EQ(test::readFile("args.out"), "-c|echo child > child.out|");
     EXPECT_EQ(test::readFile("child.out"), "child\n");
     EXPECT_EQ(test::readFile("path.out").rfind(rig.dir.path() + "/bin:", 0), 0u);
-    EXPECT_EQ(rig.log, "leave;back;");
+    EXPECT_EQ(rig.log, "leave cleared;back;") << "a command's output starts on a cleared screen";
 }
 
 TEST(ProcessRunner, AChildFailsByItsStatusOrASignalNotFromTheKeyboard) {
@@ -100,6 +101,7 @@ TEST(ProcessRunner, EmptyCommandStartsTheInterpreterWithoutArguments) {
     ScopedEnv comspec("COMSPEC", rig.dir.path() + "/fakesh");
     rig.runner.runChild("", Where::current());
     EXPECT_EQ(test::readFile("count.out"), "0\n");
+    EXPECT_EQ(rig.log, "leave;back;") << "the shell starts below what the screen shows";
 }
 
 TEST(ProcessRunner, ShellThenBinShStandInWithoutComspec) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/keys.h"
 #include "files/file_table.h"
 
 namespace kx::test {
@@ -89,25 +90,6 @@ std::string screenText(const Screen& screen);
 std::string rowColors(const Screen& screen, int row);
 // One attribute code for a cell, as in rowColors.
 std::string cellColor(const Screen& screen, int row, int column);
-
-// Key texts of extended keys.
-namespace key {
-inline const Text up{'\0', 'H'};
-inline const Text down{'\0', 'P'};
-inline const Text left{'\0', 'K'};
-inline const Text right{'\0', 'M'};
-inline const Text home{'\0', 'G'};
-inline const Text end{'\0', 'O'};
-inline const Text pageUp{'\0', 'I'};
-inline const Text pageDown{'\0', 'Q'};
-inline const Text ins{'\0', 'R'};
-inline const Text del{'\0', 'S'};
-inline const Text f1{'\0', ';'};
-inline const Text enter{"\r"};
-inline const Text esc{"\x1b"};
-inline const Text backspace{"\b"};
-inline Text ctrl(char letter) { return Text(1, static_cast<char>(letter & 0x1f)); }
-}  // namespace key
 
 // `s` repeated `n` times, for expected rows of text or colour codes.
 std::string repeat(const std::string& s, int n);

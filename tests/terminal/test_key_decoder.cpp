@@ -11,8 +11,8 @@
 namespace kx {
 namespace {
 
-using test::key::ctrl;
-namespace k = test::key;
+using key::ctrl;
+namespace k = key;
 
 const Text BRK = "<break>";
 

@@ -17,7 +17,7 @@
 namespace kx {
 namespace {
 
-namespace k = test::key;
+namespace k = key;
 using Clock = std::chrono::steady_clock;
 
 long msSince(Clock::time_point start) {

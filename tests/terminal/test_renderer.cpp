@@ -103,16 +103,19 @@ TEST(RendererOutput, ShellStartsOnALineOfItsOwn) {
     EXPECT_EQ(rig.written(), resets + "\x1b[10;6H\r\n");
 }
 
-// After a child, the resets and then the whole screen; a program ended by a
-// signal leaves the cursor below the frame.
+// After a child, the resets and then the whole screen; a line shown between
+// follows the child's output, since the resets that home the cursor wait for
+// the repaint. A program ended by a signal leaves the cursor below the frame.
 TEST(RendererOutput, ResetsAfterAChildAndAtAnEndBySignal) {
     PipeRig rig;
     rig.screen.print("x");
     rig.renderer.flush(rig.screen);
     const std::string frame = rig.written();
     rig.renderer.resetModes();
+    rig.renderer.showLine("notice");
+    EXPECT_EQ(rig.written(), std::string(IN_PLACE_RESETS) + SGR_RESET + "\r\nnotice");
     rig.renderer.flush(rig.screen);
-    EXPECT_EQ(rig.written(), std::string(TERMINAL_RESETS) + frame);
+    EXPECT_EQ(rig.written(), std::string(CURSOR_MOVING_RESETS) + frame);
     std::raise(SIGTERM);
     rig.renderer.handBackToShell();
     const std::string lost = rig.written();

@@ -1,0 +1,119 @@
+#include "analysis/keyness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "analysis/alphabetical_order.h"
+#include "analysis/result_format.h"
+#include "analysis/word_counting.h"
+
+namespace kx {
+
+namespace {
+
+struct Side {
+    CountedTexts counted;
+    std::vector<KeptType> types;
+    std::uint64_t tokens = 0;
+};
+
+Side countSide(const kxa_api& api, const AnalysisRun& run) {
+    Side side{countTexts(api, run, false), {}, 0};
+    side.types = keptTypes(api, *side.counted.counts, run.words);
+    for (const KeptType& t : side.types) side.tokens += t.count;
+    return side;
+}
+
+double rate(double count, double tokens) { return tokens > 0 ? count / tokens : 0; }
+
+// The figures of a word with `a` of `c` target tokens and `b` of `d` reference tokens.
+void measure(KeyWord& w, double c, double d) {
+    const double a = static_cast<double>(w.target), b = static_cast<double>(w.reference);
+    const double e1 = c * (a + b) / (c + d), e2 = d * (a + b) / (c + d);
+    const auto term = [](double o, double e) { return o > 0 ? o * std::log(o / e) : 0.0; };
+    const double g2 = 2 * (term(a, e1) + term(b, e2));
+    w.g2 = rate(a, c) < rate(b, d) ? -g2 : g2;
+    w.logRatio = std::log2(rate(a > 0 ? a : 0.5, c) / rate(b > 0 ? b : 0.5, d));
+    w.bic = g2 - std::log(c + d);
+    w.targetPm = 1e6 * rate(a, c);
+    w.referencePm = 1e6 * rate(b, d);
+}
+
+}  // namespace
+
+KeynessResult keyness(const AnalysisRun& target, const AnalysisRun& reference) {
+    const kxa_api& api = analysisEngine();
+    Side t = countSide(api, target), r = countSide(api, reference);
+    KeynessResult result;
+    result.targetTokens = t.tokens;
+    result.referenceTokens = r.tokens;
+    result.referenceTexts = r.counted.report.textsRead;
+    result.report = std::move(t.counted.report);
+    result.report.brokenOff = result.report.brokenOff || r.counted.report.brokenOff;
+    for (TextProblem& p : r.counted.report.problems) result.report.problems.push_back(std::move(p));
+    if (t.tokens == 0 || r.tokens == 0) return result;
+
+    // Every word of either side, joined by its compared form, each with both counts.
+    std::vector<KeptType> words;
+    std::vector<KeyWord> keyed;
+    std::unordered_map<std::string, std::size_t> at;
+    const auto join = [&](const Side& side, bool isTarget) {
+        for (const KeptType& type : side.types) {
+            kxa_type key;
+            api.counts_type(side.counted.counts.get(), type.index, &key);
+            const auto [found, added] = at.try_emplace(std::string(key.key, key.key_length), words.size());
+            if (added) {
+                words.push_back({static_cast<std::uint32_t>(words.size()), type.shownLength, type.shown, 0});
+                keyed.push_back({std::string(type.shownForm())});
+            }
+            (isTarget ? keyed[found->second].target : keyed[found->second].reference) = type.count;
+        }
+    };
+    join(t, true);
+    join(r, false);
+    sortAlphabetically(api, words, target.threads);
+    const double c = static_cast<double>(t.tokens), d = static_cast<double>(r.tokens);
+    for (const KeptType& w : words) {
+        result.words.push_back(std::move(keyed[w.index]));
+        measure(result.words.back(), c, d);
+    }
+    std::stable_sort(result.words.begin(), result.words.end(), [](const KeyWord& x, const KeyWord& y) { return x.g2 > y.g2; });
+    return result;
+}
+
+namespace {
+
+const std::vector<Column> KEYNESS_COLUMNS{{"word", CellKind::Text},      {"target", CellKind::Number},
+                                          {"target_pm", CellKind::Number}, {"reference", CellKind::Number},
+                                          {"reference_pm", CellKind::Number}, {"g2", CellKind::Number},
+                                          {"log_ratio", CellKind::Number}, {"bic", CellKind::Number}};
+
+std::string keynessRow(const KeyWord& w) {
+    return leftAligned(w.word, 18) + rightAligned(std::to_string(w.target), 8) + rightAligned(twoDecimals(w.targetPm), 10) +
+           rightAligned(std::to_string(w.reference), 8) + rightAligned(twoDecimals(w.referencePm), 10) +
+           rightAligned(twoDecimals(w.g2), 10) + rightAligned(twoDecimals(w.logRatio), 8) + rightAligned(twoDecimals(w.bic), 8);
+}
+
+}  // namespace
+
+ResultTable keynessTable(const KeynessResult& result, KeynessOrder order) {
+    std::vector<const KeyWord*> rows;
+    for (const KeyWord& w : result.words) rows.push_back(&w);
+    if (order == KeynessOrder::LogRatio)
+        std::stable_sort(rows.begin(), rows.end(), [](const KeyWord* a, const KeyWord* b) { return a->logRatio > b->logRatio; });
+    ResultTable table;
+    table.heading = "RANK  keyness  " + textCount(result.report.textsRead) + "  " + groupedNumber(result.targetTokens) +
+                    " tokens against " + textCount(result.referenceTexts) + "  " + groupedNumber(result.referenceTokens) +
+                    " tokens";
+    table.columns = KEYNESS_COLUMNS;
+    for (const KeyWord* w : rows) {
+        table.rows.push_back({keynessRow(*w)});
+        table.records.push_back({w->word, std::to_string(w->target), decimals(w->targetPm, 4), std::to_string(w->reference),
+                                 decimals(w->referencePm, 4), decimals(w->g2, 4), decimals(w->logRatio, 4),
+                                 decimals(w->bic, 4)});
+    }
+    return table;
+}
+
+}  // namespace kx

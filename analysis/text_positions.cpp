@@ -1,0 +1,63 @@
+#include "analysis/text_positions.h"
+
+#include "analysis/text_reader.h"
+#include "analysis/word_counting.h"
+#include "console/text_files.h"
+
+namespace kx {
+
+namespace {
+
+bool blanksOnly(std::string_view text) { return text.find_first_not_of(" \t\f\v") == std::string_view::npos; }
+
+// One text; false when the run is broken off within it.
+bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, const AnalysisRun& run, std::size_t index,
+              PositionVisitor& visitor, PositionPass& pass) {
+    TextReader reader(openText(run.texts[index].path));
+    if (reader.binary()) {
+        pass.report.problems.push_back({run.texts[index].label, "binary"});
+        return true;
+    }
+    if (pass.report.textsRead++ == 0) pass.report.firstForm = reader.form();
+    visitor.startText(index);
+    TextPiece piece;
+    bool lineStarts = true;
+    const auto text = static_cast<std::uint32_t>(index);
+    for (std::size_t n = 1; reader.next(piece); ++n) {
+        if (lineStarts && !piece.lineGoesOn && blanksOnly(piece.text)) {
+            visitor.emptyLine();
+        } else {
+            const std::uint32_t* types = nullptr;
+            std::size_t count = 0;
+            if (api.counts_positions(&counts, &words, piece.text.data(), piece.text.size(), text, piece.line, &types, &count) != 0)
+                checkCounts(api, counts);
+            visitor.positions(types, count);
+        }
+        lineStarts = !piece.lineGoesOn;
+        if ((n & 1023) == 0 && run.progress && !run.progress(index, run.texts.size())) return false;
+    }
+    visitor.endText();
+    return true;
+}
+
+}  // namespace
+
+PositionPass walkPositions(const kxa_api& api, const AnalysisRun& run, PositionVisitor& visitor) {
+    PositionPass pass{newCounts(api, engineOptions(run.words), false), {}};
+    EngineHandle<kxa_segmenter> words = newSegmenter(api);
+    for (std::size_t i = 0; i < run.texts.size() && !pass.report.brokenOff; ++i) {
+        if (run.progress && !run.progress(i, run.texts.size())) {
+            pass.report.brokenOff = true;
+            break;
+        }
+        try {
+            pass.report.brokenOff = !walkText(api, *pass.counts, *words, run, i, visitor, pass);
+        } catch (const ReadFailure& failure) {
+            pass.report.problems.push_back({run.texts[i].label, failure.reason});
+        }
+    }
+    checkCounts(api, *pass.counts);
+    return pass;
+}
+
+}  // namespace kx

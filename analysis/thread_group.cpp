@@ -1,0 +1,80 @@
+#include "analysis/thread_group.h"
+
+#include <utility>
+
+#include "console/error_words.h"
+
+namespace kx {
+
+void ThreadGroup::keep(std::exception_ptr error) noexcept {
+    std::lock_guard lock(mutex_);
+    if (!first_) first_ = std::move(error);
+}
+
+void ThreadGroup::runHere(const std::function<void()>& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+        keep(std::current_exception());
+    }
+}
+
+bool ThreadGroup::start(std::function<void()> work) {
+    try {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        threads_.emplace_back([this, work = std::move(work)] {
+            runHere(work);
+            std::lock_guard lock(mutex_);
+            --running_;
+            ended_.notify_all();
+        });
+        return true;
+    } catch (...) {
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        keep(std::make_exception_ptr(
+            RunError{OUT_OF_MEMORY, __LINE__, {}, "cannot start another thread: " + errorReason(OUT_OF_MEMORY)}));
+        return false;
+    }
+}
+
+void ThreadGroup::wait(std::chrono::milliseconds every, const std::function<void()>& tick) {
+    std::unique_lock lock(mutex_);
+    while (running_ > 0) {
+        if (ended_.wait_for(lock, every, [this] { return running_ == 0; })) break;
+        lock.unlock();
+        tick();
+        lock.lock();
+    }
+}
+
+bool ThreadGroup::failed() {
+    std::lock_guard lock(mutex_);
+    return first_ != nullptr;
+}
+
+void ThreadGroup::join() {
+    for (std::jthread& t : threads_) t.join();
+    threads_.clear();
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(mutex_);
+        error = std::exchange(first_, nullptr);
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work) {
+    ThreadGroup group;
+    for (std::size_t k = 1; k < count; ++k)
+        if (!group.start([&work, k] { work(k); })) break;
+    if (!group.failed()) group.runHere([&work] { work(0); });
+    group.join();
+}
+
+}  // namespace kx
