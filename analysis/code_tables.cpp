@@ -27,6 +27,16 @@ std::string inWidth(const std::string& utf8, std::size_t width) {
     return cut + std::string(width - std::min(width, characters(cut)), ' ');
 }
 
+// The code as a line's tag shows it.
+std::string tagOf(const Coding& c) {
+    switch (c.mark) {
+        case CodingMark::Changed: return c.code + ":changed";
+        case CodingMark::Lost: return c.code + ":lost";
+        case CodingMark::None: break;
+    }
+    return c.code;
+}
+
 std::string pastEndRow(const Coding& c) {
     return "  ---  lines " + codingRange(c) + " past the end of the text  [" + c.code + "]";
 }
@@ -39,7 +49,7 @@ ResultTable codedTable(const NamedText& text, const std::vector<std::string>& li
     std::vector<std::string> tags(lines.size());
     for (const Coding& c : codings)
         for (std::uint64_t l = c.first; l <= std::min<std::uint64_t>(c.last, lines.size()); ++l)
-            tags[l - 1] += (tags[l - 1].empty() ? "" : " ") + c.code;
+            tags[l - 1] += (tags[l - 1].empty() ? "" : " ") + tagOf(c);
     ResultTable table;
     table.heading = "CODE  " + text.label + "  " + counted(lines.size(), "line") + "  " +
                     counted(codings.size(), "coding");
@@ -65,29 +75,32 @@ ResultTable codedTable(const NamedText& text, const std::vector<std::string>& li
 ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& coded,
                            const std::vector<std::vector<std::string>>& lines) {
     ResultTable table;
-    table.columns = {{"file", CellKind::Text},
-                     {"first", CellKind::Number},
-                     {"last", CellKind::Number},
-                     {"code", CellKind::Text},
-                     {"text", CellKind::Text}};
+    table.columns = {{"file", CellKind::Text},   {"first", CellKind::Number}, {"last", CellKind::Number},
+                     {"code", CellKind::Text},   {"text", CellKind::Text},    {"state", CellKind::Text},
+                     {"memo", CellKind::Text}};
     std::size_t segments = 0, texts = 0;
     for (std::size_t t = 0; t < coded.size(); ++t) {
         std::vector<Coding> codings = coded[t].codings;
-        std::stable_sort(codings.begin(), codings.end(),
-                         [](const Coding& a, const Coding& b) { return a.first < b.first; });
+        std::stable_sort(codings.begin(), codings.end(), [](const Coding& a, const Coding& b) {
+            return a.first != b.first ? a.first < b.first : a.last < b.last;
+        });
         texts += codings.empty() ? 0 : 1;
         for (const Coding& c : codings) {
             ++segments;
             const std::string& label = coded[t].text.label;
+            const CodingState state = stateOf(c, coded[t].lineCount);
             table.rows.push_back({label + ":" + codingRange(c) + "  " + c.code +
+                                  (state == CodingState::Kept ? "" : "  (" + std::string(stateWord(state)) + ")") +
                                   (coded[t].changed ? "  (the text changed since it was coded)" : "")});
+            if (!c.memo.empty()) table.rows.push_back({"    Memo: " + c.memo});
             std::string joined;
             for (std::uint64_t l = c.first; l <= std::min<std::uint64_t>(c.last, lines[t].size()); ++l) {
                 table.rows.push_back({"    " + numberedRow(l, lines[t][l - 1])});
                 joined += (joined.empty() ? "" : " / ") + lines[t][l - 1];
             }
             if (c.last > lines[t].size()) table.rows.push_back({"           (lines past the end of the text)"});
-            table.records.push_back({label, std::to_string(c.first), std::to_string(c.last), c.code, joined});
+            table.records.push_back(
+                {label, std::to_string(c.first), std::to_string(c.last), c.code, joined, stateWord(state), c.memo});
         }
     }
     const std::string shown = encodeUtf8Line(pattern);
@@ -99,29 +112,38 @@ ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& co
 
 ResultTable codebookTable(const std::vector<CodedText>& coded) {
     struct Entry {
-        std::uint64_t segments = 0, lines = 0;
+        std::uint64_t segments = 0, lines = 0, changed = 0, lost = 0;
         std::set<std::size_t> texts;
+        std::string memo;
     };
     std::map<std::string, Entry> book;
     for (std::size_t t = 0; t < coded.size(); ++t)
         for (const Coding& c : coded[t].codings) {
             Entry& e = book[c.code];
             ++e.segments;
-            e.lines += c.last - c.first + 1;
+            e.lines = saturatingAdd(e.lines, linesWithin(c, coded[t].lineCount));
+            e.changed += c.mark == CodingMark::Changed ? 1 : 0;
+            e.lost += c.mark == CodingMark::Lost ? 1 : 0;
             e.texts.insert(t);
+            if (e.memo.empty() && coded[t].codeMemos.contains(c.code)) e.memo = coded[t].codeMemos.at(c.code);
         }
     ResultTable table;
     table.heading = "CODEBOOK  " + counted(book.size(), "code") + " in " + counted(coded.size(), "text");
     table.columns = {{"code", CellKind::Text},
                      {"segments", CellKind::Number},
                      {"lines", CellKind::Number},
-                     {"texts", CellKind::Number}};
+                     {"texts", CellKind::Number},
+                     {"memo", CellKind::Text}};
     for (const auto& [code, e] : book) {
         const std::string segments = std::to_string(e.segments), lineCount = std::to_string(e.lines),
                           texts = std::to_string(e.texts.size());
+        std::string marks;
+        if (e.changed) marks += "  " + std::to_string(e.changed) + " changed";
+        if (e.lost) marks += "  " + std::to_string(e.lost) + " lost";
         table.rows.push_back({inWidth(code, 34) + inWidth(counted(e.segments, "segment"), 16) +
-                              inWidth(counted(e.lines, "line"), 14) + counted(e.texts.size(), "text")});
-        table.records.push_back({code, segments, lineCount, texts});
+                              inWidth(counted(e.lines, "line"), 14) + counted(e.texts.size(), "text") + marks});
+        if (!e.memo.empty()) table.rows.push_back({"    Memo: " + e.memo});
+        table.records.push_back({code, segments, lineCount, texts, e.memo});
     }
     return table;
 }

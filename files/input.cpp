@@ -48,6 +48,10 @@ std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
     return ofFile(std::move(fd), file.path, info);
 }
 
+std::unique_ptr<InputFile> InputFile::borrowed(int fd, const std::string& path, const struct stat& info) {
+    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), fd, path, static_cast<std::uint64_t>(info.st_size)));
+}
+
 std::unique_ptr<InputFile> InputFile::standardInput() {
     return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", 0));
 }

@@ -20,6 +20,8 @@ public:
     static std::unique_ptr<InputFile> open(const ResolvedFile& file, Where where);
     // The same for a text: throws ReadFailure with the reason in words.
     static std::unique_ptr<InputFile> openText(const ResolvedFile& file);
+    // The open regular file `fd`, which the caller owns and keeps open.
+    static std::unique_ptr<InputFile> borrowed(int fd, const std::string& path, const struct stat& info);
     // Standard input, left open when read.
     static std::unique_ptr<InputFile> standardInput();
 

@@ -61,7 +61,10 @@ std::string folderShown(const ResolvedFile& file) { return file.path.substr(0, f
 }  // namespace
 
 std::unique_ptr<OutputFile> OutputFile::create(const Text& name, Where where) {
-    auto file = resolveFile(name, where);
+    return create(resolveFile(name, where), where);
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(ResolvedFile file, Where where) {
     const bool appendOnly = appendOnlyFolder(file);
     if (file.existing) {
         checkReplaceable(file, where);

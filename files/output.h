@@ -29,6 +29,8 @@ public:
     // regular file, one another user may have planted, and a new file in a
     // folder that only grows.
     static std::unique_ptr<OutputFile> create(const Text& name, Where where);
+    // The same for a file resolved by the caller.
+    static std::unique_ptr<OutputFile> create(ResolvedFile file, Where where);
     // A rescue copy for the host path `path` (see rescue.h), made and
     // written whole on commit; the target is the copy after it.
     static std::unique_ptr<OutputFile> createRescue(const std::string& path);

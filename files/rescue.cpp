@@ -121,13 +121,48 @@ ResolvedFile stateFolder(bool create) {
     return none;
 }
 
+namespace {
+
+// Room left in a name for ".save.N".
+const std::size_t LONGEST_STATE_NAME = NAME_MAX - SUFFIX.size() - std::to_string(MOST_NUMBERS).size() - 1;
+constexpr std::size_t HASH_DIGITS = 16;
+
+// FNV-1a, 64 bits, as 16 hex digits.
+std::string pathHash(const std::string& path) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : path) hash = (hash ^ c) * 0x100000001b3ull;
+    static const char digits[] = "0123456789abcdef";
+    std::string text(HASH_DIGITS, '0');
+    for (std::size_t i = HASH_DIGITS; i-- > 0; hash >>= 4) text[i] = digits[hash & 15];
+    return text;
+}
+
+}  // namespace
+
 std::string stateName(const std::string& fullPath) {
+    std::string name;
+    for (char c : fullPath) {
+        if (c == '/')
+            name += '%';
+        else if (c == '%')
+            name += "\\x25";
+        else if (c == '\\')
+            name += "\\x5c";
+        else
+            name += c;
+    }
+    if (name.size() <= LONGEST_STATE_NAME) return name;
+    const std::size_t tail = LONGEST_STATE_NAME - HASH_DIGITS - 1;
+    return name.substr(name.size() - tail) + "~" + pathHash(fullPath);
+}
+
+std::optional<std::string> oldStateName(const std::string& fullPath) {
+    if (fullPath.find('%') != std::string::npos) return std::nullopt;
     std::string name = fullPath;
     std::replace(name.begin(), name.end(), '/', '%');
-    // A deep path would make a name no folder can hold: its end, with the
-    // file's own name, is kept, room left for ".save.N".
-    const std::size_t most = NAME_MAX - SUFFIX.size() - std::to_string(MOST_NUMBERS).size() - 1;
-    return name.size() > most ? name.substr(name.size() - most) : name;
+    if (name.size() > LONGEST_STATE_NAME) name = name.substr(name.size() - LONGEST_STATE_NAME);
+    if (name == stateName(fullPath)) return std::nullopt;
+    return name;
 }
 
 namespace {
@@ -193,8 +228,10 @@ std::vector<FoundRescue> rescueCopiesOf(const ResolvedFile& file) {
     collect(file.folder.get(), file.name, file.path);
     ResolvedFile state = stateFolder(false);
     if (state.error == 0) {
-        const std::string name = stateName(rescuePlaceFor(file, false).fullPath);
+        const std::string fullPath = rescuePlaceFor(file, false).fullPath;
+        const std::string name = stateName(fullPath);
         collect(state.folder.get(), name, pathIn(state.path, name));
+        if (const auto old = oldStateName(fullPath)) collect(state.folder.get(), *old, pathIn(state.path, *old));
     }
     return found;
 }

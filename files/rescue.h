@@ -1,6 +1,7 @@
 #pragma once
 // Rescue copies: new private files that never replace anything, for a
 // buffer that could not (or must not) be written over its file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,14 @@ RescueFile writeRescueFile(const RescuePlace& place, const std::string& bytes, W
 // real folder of the user's that nobody else may write, missing folders made
 // private where `create`. Its `error` is set when there is none.
 ResolvedFile stateFolder(bool create);
-// The name a copy of `fullPath` has in the state folder, without ".save":
-// the path with '/' as '%', only its end where the whole is too long a name.
+// The name a copy of `fullPath` has in the state folder, without ".save",
+// reversible and prefix-free: '/' as '%', a '%' as "\x25", a '\' as "\x5c";
+// where that is too long a name, its end, '~' and 16 hex digits of a hash
+// of the whole path.
 std::string stateName(const std::string& fullPath);
+// The name earlier releases gave (every '/' as '%', only the end of a long
+// path), where it differs and can be told apart: for a path without '%'.
+std::optional<std::string> oldStateName(const std::string& fullPath);
 
 // Every rescue copy named for the file: "<name>.save" and "<name>.save.N"
 // beside it and in the state folder, regular files of the user's; host

@@ -124,6 +124,23 @@ int Temporary::placeAt(const std::string& target) {
     return 0;
 }
 
+// linkat never replaces a name: the unnamed file straight to its name, a
+// named one to its name beside the temporary's own, which then goes.
+int Temporary::placeAtNew(const std::string& target) {
+    if (name_.empty()) {
+        std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (fileSystemCalls().linkat(AT_FDCWD, self.c_str(), folder_, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return errno;
+        const int osError = closeFd();
+        discard();
+        return osError;
+    }
+    if (fileSystemCalls().linkat(folder_, name_.c_str(), folder_, target.c_str(), 0) != 0) return errno;
+    const int osError = closeFd();
+    discard();
+    return osError;
+}
+
 void removeStaleTemporaries(int folder) {
     auto entries = directoryEntries(folder);
     if (!entries) return;

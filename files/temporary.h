@@ -26,6 +26,9 @@ public:
     // Returns the osError of a failure, else 0; an unplaced temporary is
     // removed with the object.
     int placeAt(const std::string& target);
+    // The same where no file of that name exists: EEXIST, and the temporary
+    // kept, where one does.
+    int placeAtNew(const std::string& target);
 
 private:
     void createNamed(mode_t mode, Where where);

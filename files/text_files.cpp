@@ -8,10 +8,12 @@
 #include "console/error_words.h"
 #include "files/errors.h"
 #include "files/input.h"
+#include "files/locked_update.h"
 #include "files/names.h"
 #include "files/rescue.h"
 #include "files/scratch_file.h"
 #include "files/system_calls.h"
+#include "host/planted.h"
 #include "host/whole_io.h"
 
 namespace kx {
@@ -21,8 +23,7 @@ namespace {
 [[noreturn]] void fail(std::string reason) { throw ReadFailure{std::move(reason)}; }
 
 // Walked as a file to edit is and refused by the same rule, in words.
-ResolvedFile resolveText(const std::string& path) {
-    ResolvedFile file = walkPath(path);
+ResolvedFile checkedText(ResolvedFile file) {
     switch (refusalOf(file)) {
         case Refusal::None: return file;
         case Refusal::WalkFailed: fail(systemErrorWords(file.error));
@@ -36,7 +37,7 @@ ResolvedFile resolveText(const std::string& path) {
 
 std::unique_ptr<TextInput> DiskTextFiles::openText(const std::string& path) {
     if (path == "-") return InputFile::standardInput();
-    return InputFile::openText(resolveText(path));
+    return InputFile::openText(checkedText(walkPath(path)));
 }
 
 bool DiskTextFiles::hasEntry(const std::string& path) {
@@ -64,13 +65,47 @@ std::optional<std::vector<std::string>> DiskTextFiles::folderEntries(const std::
 
 std::string DiskTextFiles::entryMeant(const Text& name) { return resolveFileName(name); }
 
+namespace {
+
+std::string fullPathOf(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).string();
+}
+
+std::string inStateFolder(const ResolvedFile& folder, const std::string& name) {
+    return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
+}
+
+}  // namespace
+
 std::string DiskTextFiles::statePath(const std::string& path, const std::string& extension, bool create) {
     const ResolvedFile folder = stateFolder(create);
     if (folder.error != 0) return {};
-    std::error_code ignored;
-    const std::string name = stateName(std::filesystem::absolute(path, ignored).string()) + extension;
-    return folder.path.ends_with('/') ? folder.path + name : folder.path + "/" + name;
+    return inStateFolder(folder, stateName(fullPathOf(path)) + extension);
 }
+
+std::string DiskTextFiles::oldStatePath(const std::string& path, const std::string& extension) {
+    const auto old = oldStateName(fullPathOf(path));
+    const ResolvedFile folder = stateFolder(false);
+    if (!old || folder.error != 0) return {};
+    return inStateFolder(folder, *old + extension);
+}
+
+std::unique_ptr<TextInput> DiskTextFiles::openOwnFile(const std::string& path) {
+    ResolvedFile file = walkPath(path);
+    if (file.error == 0 && !file.existing && file.links.empty()) return nullptr;
+    if (file.error == 0 && file.existing && plantedEntry(file)) fail("another user may have planted it, not read");
+    return InputFile::openText(checkedText(std::move(file)));
+}
+
+bool DiskTextFiles::isPlanted(const std::string& path) {
+    const ResolvedFile file = walkPath(path);
+    return file.error == 0 && (plantedLinkOnWay(file) || (file.existing && plantedEntry(file)));
+}
+
+void DiskTextFiles::updateLocked(const std::string& path, const LockedChange& change) { kx::updateLocked(path, change); }
+
+bool DiskTextFiles::removeEntry(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 int DiskTextFiles::writeStandardOutput(std::string_view bytes) { return writeAll(STDOUT_FILENO, bytes, fileSystemCalls().write); }
 

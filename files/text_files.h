@@ -16,6 +16,11 @@ public:
     std::optional<std::vector<std::string>> folderEntries(const std::string& folder) override;
     std::string entryMeant(const Text& name) override;
     std::string statePath(const std::string& path, const std::string& extension, bool create) override;
+    std::string oldStatePath(const std::string& path, const std::string& extension) override;
+    std::unique_ptr<TextInput> openOwnFile(const std::string& path) override;
+    bool isPlanted(const std::string& path) override;
+    void updateLocked(const std::string& path, const LockedChange& change) override;
+    bool removeEntry(const std::string& path) override;
     int writeStandardOutput(std::string_view bytes) override;
     std::unique_ptr<ScratchFile> newScratchFile() override;
     bool standardOutputIsTerminal() override;

@@ -1,6 +1,5 @@
 #include "kxtext/coded_segments.h"
 
-#include "analysis/code_file.h"
 #include "analysis/code_store.h"
 #include "analysis/code_tables.h"
 #include "analysis/text_reader.h"
@@ -10,14 +9,6 @@
 namespace kx {
 
 namespace {
-
-// Where the modules keep a text's codings: beside it, else in the state folder.
-std::string codeFileOf(const std::string& text) {
-    const std::string beside = text + ".cod";
-    if (textFiles().leadsAnywhere(beside)) return beside;
-    const std::string kept = stateCodeFilePath(text, false);
-    return !kept.empty() && textFiles().leadsAnywhere(kept) ? kept : "";
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -44,23 +35,20 @@ CodedSegments codedSegments(const std::string& pattern, const std::vector<std::s
         CodedText text{{file, file}, {}};
         std::vector<std::string> textLines;
         try {
-            const TextStamp stamp = stampOfText(file);  // the text itself must be readable
-            const std::string codeFile = codeFileOf(file);
-            if (!codeFile.empty()) {
-                std::string bytes;
-                forEachBlock(codeFile, [&bytes](std::string_view block) { bytes.append(block); });
-                const std::optional<CodeFile> parsed = parseCodeFile(bytes);
-                if (!parsed) {
-                    result.problems.push_back(codeFile + ": not a code file");
-                    result.unreadable = true;
-                } else {
-                    if (!(stamp == parsed->stamp))
-                        result.problems.push_back(file + ": the text changed since it was coded; line numbers may have moved");
-                    for (const Coding& c : parsed->codings)
-                        if (matchesWildcards(pattern, c.code)) text.codings.push_back(c);
-                }
-            }
+            const LoadedCodings loaded = loadCodings(file, false);
+            if (!loaded.place.notice.empty()) result.problems.push_back(loaded.place.notice);
+            if (loaded.textChanged)
+                result.problems.push_back(file + ": the text changed since it was coded; line numbers may have moved");
+            if (loaded.reanchored) result.problems.push_back(file + ": " + reanchoringNotice(*loaded.reanchored));
+            for (const Coding& c : loaded.file.codings)
+                if (matchesWildcards(pattern, c.code)) text.codings.push_back(c);
+            text.changed = loaded.textChanged;
+            text.lineCount = loaded.lines.count;
+            text.codeMemos = loaded.file.codeMemos;
             if (!text.codings.empty()) textLines = linesOf(file);
+        } catch (const CodeFileFault& fault) {
+            result.problems.push_back(fault.message);
+            result.unreadable = true;
         } catch (const ReadFailure& failure) {
             result.problems.push_back(file + ": " + failure.reason);
             result.unreadable = true;

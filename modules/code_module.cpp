@@ -5,6 +5,8 @@
 
 #include "analysis/code_store.h"
 #include "analysis/text_set.h"
+#include "console/error_words.h"
+#include "analysis/whole_file.h"
 #include "console/name_case.h"
 #include "console/text_files.h"
 #include "modules/code_screen.h"
@@ -20,21 +22,42 @@ namespace {
 
 constexpr const char* CHANGED_TEXT = "The text changed since it was coded; line numbers may have moved";
 
-std::unique_ptr<CodeStore> openStore(ModuleContext& ctx, const NamedText& text) {
+// Faults the user can mend: a message on the prompt rows, back to the menu.
+template <typename Make>
+auto orBackToMenu(ModuleContext& ctx, const NamedText& text, Make make) {
     try {
-        return std::make_unique<CodeStore>(ctx.console, text);
+        return make();
     } catch (const ReadFailure& failure) {
         showMessage(ctx, MENU_ENTRY, cellsOfUtf8(text.label) + ": " + failure.reason);
     } catch (const CodeFileFault& fault) {
-        showMessage(ctx, MENU_ENTRY, fault.message);
+        showMessage(ctx, MENU_ENTRY, cellsOfUtf8(fault.message));
     }
     throw BackToMenu{};
 }
 
+// What changed since the text was coded, then the new stamp and hashes written.
+void settleChanges(ModuleContext& ctx, const NamedText& text, CodeStore& store) {
+    if (!store.placeNotice().empty()) showMessage(ctx, MENU_ENTRY, cellsOfUtf8(store.placeNotice()));
+    if (store.textChanged()) showMessage(ctx, MENU_ENTRY, CHANGED_TEXT);
+    if (!store.reanchored()) return;
+    orBackToMenu(ctx, text, [&] {
+        try {
+            store.settle();
+        } catch (const RunError& error) {
+            ctx.console.abandonFiles();
+            showMessage(ctx, MENU_ENTRY, "Codings NOT saved (" + errorReason(error.code) + ")");
+        }
+        return 0;
+    });
+    std::string notice = reanchoringNotice(*store.reanchored());
+    if (!store.keptBefore().empty()) notice += ". The code file before: " + store.keptBefore();
+    showMessage(ctx, MENU_ENTRY, cellsOfUtf8(notice));
+}
+
 void codeText(ModuleContext& ctx) {
     const NamedText text = askOneText(ctx, "Text to code:");
-    auto store = openStore(ctx, text);
-    if (store->textChanged()) showMessage(ctx, MENU_ENTRY, CHANGED_TEXT);
+    auto store = orBackToMenu(ctx, text, [&] { return std::make_unique<CodeStore>(text); });
+    settleChanges(ctx, text, *store);
     const NumberedLines input = readNumberedLines(ctx, text);
     runCodeScreen(ctx, text, input, *store);
 }
@@ -56,8 +79,8 @@ Text askCode(ModuleContext& ctx) {
 std::vector<CodedText> codingsOfTexts(ModuleContext& ctx, const std::vector<NamedText>& texts) {
     std::vector<CodedText> coded;
     for (const NamedText& text : texts) {
-        const auto store = openStore(ctx, text);
-        coded.push_back({text, store->codings(), store->textChanged()});
+        const LoadedCodings loaded = orBackToMenu(ctx, text, [&] { return loadCodings(text.path, false); });
+        coded.push_back({text, loaded.file.codings, loaded.textChanged, loaded.lines.count, loaded.file.codeMemos});
     }
     return coded;
 }

@@ -10,15 +10,17 @@
 #include "modules/line_entry.h"
 #include "modules/result_viewer.h"
 #include "modules/result_writing.h"
+#include "modules/screen_text.h"
+#include "console/utf8_lines.h"
 
 namespace kx {
 namespace {
 
-constexpr const char* CODE_HELP = "INS:first line  ENTER:last line, code it  DEL:remove a coding  W:write";
+constexpr const char* CODE_HELP = "INS:first line  ENTER:last line, code it  DEL:remove  M:memo  W:write";
 
 // The menu's panel says where the codings went when it is not beside the text.
 void noteWhereKept(ModuleContext& ctx, const CodeStore& store) {
-    if (store.inStateFolder()) ctx.inForce.notice = "Codings kept in the state folder: " + store.location();
+    if (store.inStateFolder()) ctx.inForce.notice = "Codings kept in the state folder: " + cellsOfUtf8(store.location());
 }
 
 // Which row shows what: a line of the text, or a coding past its end.
@@ -41,6 +43,7 @@ struct CodeScreen {
     const NumberedLines& lines;
     CodeStore& store;
     std::optional<std::uint64_t> mark;
+    bool unusable = false;  // the code file is no longer one: back to the menu
 
     void refresh(ViewerState& state) {
         state.table = codedTable(text, lines.lines, store.codings());
@@ -56,6 +59,9 @@ struct CodeScreen {
         } catch (const RunError& error) {
             ctx.console.abandonFiles();
             state.status = "Codings NOT saved (" + errorReason(error.code) + ")";
+        } catch (const CodeFileFault& fault) {
+            showMessage(ctx, VIEWER_ENTRY, cellsOfUtf8(fault.message));
+            unusable = true;
         }
         noteWhereKept(ctx, store);
         refresh(state);
@@ -83,14 +89,15 @@ struct CodeScreen {
         }, "Coded lines " + std::to_string(first) + "-" + std::to_string(last));
     }
 
-    void removeCoding(ViewerState& state, const RowMeaning& row) {
+    // One of the codings that cover the row, picked by its number.
+    std::optional<Coding> pickCoding(ViewerState& state, const RowMeaning& row, const Text& question) {
         const std::vector<Coding> covering = row.pastEnd ? std::vector<Coding>{*row.pastEnd}
                                                          : codingsAt(store.codings(), row.line);
         if (covering.empty()) {
             state.status = "No coding covers this line";
-            return;
+            return std::nullopt;
         }
-        Text choices = "Remove which? ";
+        Text choices = question + " ";
         for (std::size_t i = 0; i < covering.size(); ++i)
             choices += std::to_string(i + 1) + ":" + covering[i].code + " " + codingRange(covering[i]) + "  ";
         EntryRequest request{choices, ""};
@@ -98,13 +105,24 @@ struct CodeScreen {
             const Text typed = enterLine(ctx, VIEWER_ENTRY, request);
             const bool digits = typed.size() <= 4 && typed.find_first_not_of("0123456789") == Text::npos;
             const std::size_t pick = digits ? std::stoul(typed) : 0;
-            if (pick >= 1 && pick <= covering.size()) {
-                const Coding gone = covering[pick - 1];
-                change(state, [&] { store.remove(gone); }, "Removed " + gone.code + " " + codingRange(gone));
-                return;
-            }
-            request.message = "Type the number of the coding to remove";
+            if (pick >= 1 && pick <= covering.size()) return covering[pick - 1];
+            request.message = "Type the number of the coding";
         }
+    }
+
+    void removeCoding(ViewerState& state, const RowMeaning& row) {
+        const auto gone = pickCoding(state, row, "Remove which?");
+        if (gone) change(state, [&] { store.remove(*gone); }, "Removed " + gone->code + " " + codingRange(*gone));
+    }
+
+    void editMemo(ViewerState& state, const RowMeaning& row) {
+        const auto coding = pickCoding(state, row, "Memo of which?");
+        if (!coding) return;
+        const Text typed = enterLine(ctx, VIEWER_ENTRY,
+                                     {"Memo of " + coding->code + " " + codingRange(*coding) + " (a blank clears it):",
+                                      "", cellsOfUtf8(coding->memo)});
+        const std::string memo = memoForm(typed);
+        change(state, [&] { store.setMemo(*coding, memo); }, "Memo of " + coding->code + " " + codingRange(*coding));
     }
 
     bool onKey(ViewerState& state, const Text& key) {
@@ -117,17 +135,26 @@ struct CodeScreen {
                 codeSegment(state, row.line);
             } else if (key == key::del) {
                 removeCoding(state, row);
+            } else if (key == "M" || key == "m") {
+                editMemo(state, row);
             } else {
                 return false;
             }
         } catch (const BackToMenu&) {
             // Enter alone in these entries goes back to the text, not to the menu.
         }
+        if (unusable) throw BackToMenu{};
         return true;
     }
 };
 
 }  // namespace
+
+std::string memoForm(const Text& typed) {
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first == Text::npos) return {};
+    return encodeUtf8Line(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+}
 
 void runCodeScreen(ModuleContext& ctx, const NamedText& text, const NumberedLines& lines, CodeStore& store) {
     auto screen = std::make_shared<CodeScreen>(CodeScreen{ctx, text, lines, store, std::nullopt});

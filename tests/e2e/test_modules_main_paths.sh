@@ -65,7 +65,25 @@ for row in "${rows[@]}"; do
   kx_keys Escape
 done
 kx_wait_for "Press Control Key and Highlighted Letter"
-grep -q $'^2 3 SNOW\r$' poem.txt.cod || kx_fail "CODE wrote no coding: $(cat poem.txt.cod)"
+grep -q $'^C 2 3 SNOW\r$' poem.txt.cod || kx_fail "CODE wrote no coding: $(cat poem.txt.cod)"
+
+# The text edited: its first line gone. The coding moves with its lines, and
+# one notice says so before the text is shown.
+sed -i 1d poem.txt
+kx_keys C-c
+kx_wait_for "^╔═+CODE═+╗$"
+kx_keys 1
+kx_wait_for "Text to code"
+kx_literal poem.txt
+kx_keys Enter
+kx_wait_for "1 coding: 1 moved with its lines"
+kx_keys Enter
+kx_wait_for "CODE  poem.txt"
+grep -q $'^C 1 2 SNOW\r$' poem.txt.cod || kx_fail "the coding did not move: $(cat poem.txt.cod)"
+kx_keys Escape
+kx_wait_for "Press choice number"
+kx_keys Escape
+kx_wait_for "Press Control Key and Highlighted Letter"
 [ -f poem.fmt ] || kx_fail "FORMAT wrote no poem.fmt"
 
 # The options program and the editor's menu start the modules too. The

@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "files/rescue.h"
 #include "files/system_calls.h"
 #include "tests/files/file_support.h"
 #include "tests/support/headless.h"
@@ -113,10 +114,30 @@ TEST(RescueCopy, GoesToTheStateFolderWhereTheFileFolderCannotTakeIt) {
         EXPECT_EQ(readFile(first), "text");
         const std::string deep = "gone/" + std::string(200, 'd') + "/" + std::string(100, 'e') + "/notes.txt";
         const std::string deepCopy = rescue(rig.console, deep, "deep");
-        EXPECT_TRUE(deepCopy.starts_with(folder) && deepCopy.ends_with("%notes.txt.save")) << deepCopy;
+        EXPECT_TRUE(deepCopy.starts_with(folder) && deepCopy.find("%notes.txt~") != std::string::npos &&
+                    deepCopy.ends_with(".save"))
+            << deepCopy;
         EXPECT_EQ(readFile(deepCopy), "deep") << "a path too long for one name still has its copy";
         EXPECT_EQ(modeOf(folder), 0700u);
     }
+}
+
+// Two files never share a state-folder name: a '%' in a folder's name is no
+// '/', and two long paths with one tail differ in the hash of the whole.
+TEST(StateName, IsReversibleAndTellsCollidingPathsApart) {
+    const std::string longTail = "/" + std::string(240, 't') + "/notes.txt";
+    const std::vector<std::pair<std::string, std::string>> pairs{
+        {"/x/a%b/t.txt", "/x/a/b/t.txt"},
+        {"/one" + longTail, "/two" + longTail},
+        {"/x/a\\x25b/t.txt", "/x/a%b/t.txt"},
+    };
+    for (const auto& [a, b] : pairs) EXPECT_NE(kx::stateName(a), kx::stateName(b)) << a << " and " << b;
+    EXPECT_EQ(kx::stateName("/x/a%b\\c/t.txt"), "%x%a\\x25b\\x5cc%t.txt");
+    EXPECT_LE(kx::stateName("/one" + longTail).size(), 244u);
+    // The old-style name is still found for a path it cannot confuse with another.
+    EXPECT_EQ(kx::oldStateName("/x/a\\b/t.txt"), "%x%a\\b%t.txt");
+    EXPECT_EQ(kx::oldStateName("/x/a%b/t.txt"), std::nullopt);
+    EXPECT_EQ(kx::oldStateName("/x/a/t.txt"), std::nullopt) << "the same name as the new one";
 }
 
 // A state folder is used only when it is the user's own real folder that

@@ -204,6 +204,8 @@ TEST(OnATerminal, ControlCharactersFromTheTextsShowAsQuestionMarks) {
     EXPECT_EQ(csv.out, "file,line,left,keyword,right\r\ne?]0;PWNED?.txt,1,,the,end ?2J?\r\n");
     const Ran text = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" index --text e*.txt");
     EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+    const Ran term = runShell("/usr/bin/python3 on_terminal.py \"$KXTEXT\" kwic --text \"$(printf 'x\\033[2J')\" -- e*.txt");
+    EXPECT_EQ(term.out, "No match for x?[2J in 1 text\n");
     // Redirected, every byte is written as the forms say.
     EXPECT_EQ(runKxtext("kwic the -- e*.txt").out,
               "file\tline\tleft\tkeyword\tright\n" + name + "\t1\t\tthe\tend \xc2\x9b" "2J\x7f\n");
@@ -213,15 +215,15 @@ TEST(Codes, RetrievesTheSegmentsOfACodeFromTheCodeFiles) {
     TempDir dir;
     const std::string text = "one\r\ntwo anger\r\nthree\r\n";
     writeFile("poem.txt", text);
-    CodeFile file{{text.size(), crc32(0, text)}, {{2, 3, "ANGER"}, {1, 1, "CALM"}, {3, 9, "ANGST"}}};
+    CodeFile file{{text.size(), crc32(0, text)}, {}, {{2, 3, "ANGER"}, {1, 1, "CALM"}, {3, 9, "ANGST"}}};
     writeFile("poem.txt.cod", codeFileBytes(file));
     writeFile("plain.txt", "no codes\n");
 
     const Ran anger = runKxtext("codes anger -- poem.txt plain.txt");
     EXPECT_EQ(anger.status, 0) << anger.err;
-    EXPECT_EQ(anger.out, "file\tfirst\tlast\tcode\ttext\npoem.txt\t2\t3\tANGER\ttwo anger / three\n");
+    EXPECT_EQ(anger.out, "file\tfirst\tlast\tcode\ttext\tstate\tmemo\npoem.txt\t2\t3\tANGER\ttwo anger / three\tkept\t\n");
     const Ran pattern = runKxtext("codes 'ang*' -- poem.txt");
-    EXPECT_NE(pattern.out.find("poem.txt\t3\t9\tANGST\tthree\n"), std::string::npos) << "a coding past the end";
+    EXPECT_NE(pattern.out.find("poem.txt\t3\t9\tANGST\tthree\tpast-end\t\n"), std::string::npos) << "a coding past the end";
     EXPECT_EQ(runKxtext("codes joy -- poem.txt").status, 1);
     EXPECT_EQ(runKxtext("codes anger -- missing.txt").status, 2);
 
@@ -229,6 +231,15 @@ TEST(Codes, RetrievesTheSegmentsOfACodeFromTheCodeFiles) {
     const Ran changed = runKxtext("codes -- poem.txt");
     EXPECT_EQ(changed.status, 0);
     EXPECT_NE(changed.err.find("poem.txt: the text changed since it was coded"), std::string::npos) << changed.err;
+
+    // With the line hashes, the codings follow the text in memory; the code file is left as it was.
+    file.lineHashes = LineHashes{crc32(0, "one"), crc32(0, "two anger"), crc32(0, "three")};
+    writeFile("poem.txt.cod", codeFileBytes(file));
+    writeFile("poem.txt", "zero\r\n" + text);
+    const Ran moved = runKxtext("codes anger -- poem.txt");
+    EXPECT_EQ(moved.out, "file\tfirst\tlast\tcode\ttext\tstate\tmemo\npoem.txt\t3\t4\tANGER\ttwo anger / three\tmoved\t\n");
+    EXPECT_EQ(moved.err, "kxtext: poem.txt: 2 codings: 2 moved with their lines\n");
+    EXPECT_EQ(readFile("poem.txt.cod"), codeFileBytes(file));
 }
 
 // A seeded text of ASCII letters, blanks and line ends only, mixed case and

@@ -59,7 +59,7 @@ TEST_F(CodeScreen, CodesAndRemovesWithTheKeys) {
     EXPECT_EQ(rowText(s, 3).substr(74), " [JOY]");
     EXPECT_EQ(rowText(s, 4).substr(74), " [JOY]");
     const std::string file = readFile("poem.txt.cod");
-    EXPECT_EQ(file.substr(file.find("\r\n") + 2), "2 3 JOY\r\n");
+    EXPECT_EQ(file.substr(file.find("\r\n") + 2), "H 1 7a6c86f1 11ca8a66 46c5d8f5\r\nC 2 3 JOY\r\n");
 }
 
 TEST_F(CodeScreen, RetrievesSegmentsAcrossTextsAndListsTheCodebook) {
@@ -86,7 +86,7 @@ TEST_F(CodeScreen, RetrievesSegmentsAcrossTextsAndListsTheCodebook) {
     };
     EXPECT_EQ(screenAfter("2", "ang*"), (std::vector<std::string>{
                                            "RETRIEVE  ANG*  2 segments in 2 texts",
-                                           "notes.txt:2-9  ANGST  (the text changed since it was coded)",
+                                           "notes.txt:2-9  ANGST  (past-end)  (the text changed since it was coded)",
                                            "        2  beta",
                                            "           (lines past the end of the text)",
                                            "poem.txt:2-3  ANGER",
@@ -97,7 +97,7 @@ TEST_F(CodeScreen, RetrievesSegmentsAcrossTextsAndListsTheCodebook) {
     EXPECT_EQ(screenAfter("3", ""), (std::vector<std::string>{
                                         "CODEBOOK  3 codes in 2 texts",
                                         "ANGER                             1 segment       2 lines       1 text",
-                                        "ANGST                             1 segment       8 lines       1 text",
+                                        "ANGST                             1 segment       1 line        1 text",
                                         "JOY                               1 segment       1 line        1 text",
                                         "", "", "", "",
                                     }));
