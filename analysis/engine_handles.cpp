@@ -42,6 +42,16 @@ EngineHandle<kxa_collator> userCollator(const kxa_api& api) {
     return owned(api, made);
 }
 
+EngineHandle<kxa_pattern> newPattern(const kxa_api& api, const std::vector<std::string>& terms, int options) {
+    std::vector<const char*> pointers;
+    std::vector<std::size_t> lengths;
+    for (const std::string& t : terms) {
+        pointers.push_back(t.data());
+        lengths.push_back(t.size());
+    }
+    return EngineHandle<kxa_pattern>(api.pattern_new(pointers.data(), lengths.data(), terms.size(), options), EngineFree{&api});
+}
+
 void checkCounts(const kxa_api& api, const kxa_counts& counts) {
     int errorNumber = 0;
     const int kind = api.counts_failed(&counts, &errorNumber);

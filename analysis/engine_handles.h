@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/engine_loader.h"
 
@@ -24,6 +25,8 @@ using EngineHandle = std::unique_ptr<T, EngineFree>;
 EngineHandle<kxa_segmenter> newSegmenter(const kxa_api& api);
 EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool references);
 EngineHandle<kxa_collator> userCollator(const kxa_api& api);
+// The search terms' pattern; empty where no term can find anything.
+EngineHandle<kxa_pattern> newPattern(const kxa_api& api, const std::vector<std::string>& terms, int options);
 
 // Throws the RunError, with its cause in words, of a count table that failed:
 // "cannot make a temporary file in /nonexistent: no such folder".

@@ -259,14 +259,7 @@ KwicSearch searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
     KwicSearch result;
     result.terms = terms;
     for (const NamedText& t : run.texts) result.labels.push_back(t.label);
-    std::vector<const char*> pointers;
-    std::vector<std::size_t> lengths;
-    for (const std::string& t : terms) {
-        pointers.push_back(t.data());
-        lengths.push_back(t.size());
-    }
-    EngineHandle<kxa_pattern> pattern(api.pattern_new(pointers.data(), lengths.data(), terms.size(), engineOptions(run.words)),
-                                      EngineFree{&api});
+    EngineHandle<kxa_pattern> pattern = newPattern(api, terms, engineOptions(run.words));
     EngineHandle<kxa_segmenter> words = newSegmenter(api);
     for (std::size_t i = 0; i < run.texts.size() && !result.report.brokenOff; ++i) {
         if (run.progress && !run.progress(i, run.texts.size())) {

@@ -31,7 +31,7 @@ bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, cons
             std::size_t count = 0;
             if (api.counts_positions(&counts, &words, piece.text.data(), piece.text.size(), text, piece.line, &types, &count) != 0)
                 checkCounts(api, counts);
-            visitor.positions(types, count);
+            visitor.positions(counts, types, count);
         }
         lineStarts = !piece.lineGoesOn;
         if ((n & 1023) == 0 && run.progress && !run.progress(index, run.texts.size())) return false;

@@ -15,9 +15,9 @@ class PositionVisitor {
 public:
     virtual ~PositionVisitor() = default;
     virtual void startText(std::size_t /*text*/) {}
-    // The next positions: type indexes of the table, and KXA_BREAK where a
-    // sentence ends or a number is left out.
-    virtual void positions(const std::uint32_t* types, std::size_t count) = 0;
+    // The next positions: type indexes of `counts`, the pass's table, and
+    // KXA_BREAK where a sentence ends or a number is left out.
+    virtual void positions(const kxa_counts& counts, const std::uint32_t* types, std::size_t count) = 0;
     // A line of blanks only, and a text's end: no phrase or sequence spans them.
     virtual void emptyLine() {}
     virtual void endText() {}

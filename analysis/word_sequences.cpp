@@ -27,7 +27,7 @@ public:
         text_ = static_cast<std::uint32_t>(text);
         held_ = 0;
     }
-    void positions(const std::uint32_t* types, std::size_t count) override {
+    void positions(const kxa_counts&, const std::uint32_t* types, std::size_t count) override {
         for (std::size_t i = 0; i < count; ++i) {
             if (types[i] == KXA_BREAK) {
                 held_ = 0;

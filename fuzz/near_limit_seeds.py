@@ -9,7 +9,9 @@ on the 64 KiB boundaries of the read buffer, 2000 and 2001 lines.
 line_entry: entries and prints past the 255 characters of a line.
 key_decoder: sequences past the 32 bytes a key sequence may have.
 word_tiers: a long line of every kind of word.
-reflow_words: a line past the 64 KiB piece."""
+reflow_words: a line past the 64 KiB piece.
+ngram_spill: more sequences than a forced spill's first table holds, in
+several partitions and levels."""
 import os
 import sys
 
@@ -83,10 +85,16 @@ def reflow_words():
     return {"line_past_piece": bytes([40, 250]) + words + b"\n\n\n" + b"x" * 70 + b" y\r\n"}
 
 
+def ngram_spill():
+    sentence = "the cat sat on the mat and the dog sat on the cat. "
+    lines = "".join(f"{sentence}word{i % 97} and word{i % 89} 1{i} sat\n" + ("\n" if i % 7 == 0 else "") for i in range(400))
+    return {"many_sequences": bytes([0x83]) + lines.encode("utf-8")}
+
+
 def main():
     out = sys.argv[1]
     for target, seeds in (("file_items", file_items()), ("line_entry", line_entry()), ("key_decoder", key_decoder()),
-                          ("word_tiers", word_tiers()), ("reflow_words", reflow_words())):
+                          ("word_tiers", word_tiers()), ("reflow_words", reflow_words()), ("ngram_spill", ngram_spill())):
         os.makedirs(os.path.join(out, target), exist_ok=True)
         for name, data in seeds.items():
             with open(os.path.join(out, target, name), "wb") as f:

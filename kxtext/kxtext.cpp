@@ -6,6 +6,8 @@
 #include <new>
 #include <optional>
 
+#include "analysis/collocates.h"
+#include "analysis/dispersion.h"
 #include "analysis/keyness.h"
 #include "analysis/kwic_hits.h"
 #include "analysis/reflow.h"
@@ -133,6 +135,24 @@ int keyWords(const CommandLine& line) {
     return reportProblems(result.report) ? TROUBLE : RESULT;
 }
 
+int collocates(const CommandLine& line) {
+    CollocateOptions options;
+    options.left = line.left;
+    options.right = line.right;
+    if (line.minCount > 0) options.minTogether = line.minCount;
+    const CollocatesResult result = collocatesOf(runOf(line), line.terms, options);
+    writeResult(collocatesTable(result, static_cast<CollocateOrder>(line.sort)), line.form, result.report.firstForm);
+    if (reportProblems(result.report)) return TROUBLE;
+    return result.hits == 0 ? NOTHING_FOUND : RESULT;
+}
+
+int dispersion(const CommandLine& line) {
+    const DispersionResult result = dispersionOf(runOf(line), line.terms);
+    writeResult(dispersionTable(result, static_cast<DispersionOrder>(line.sort)), line.form, result.report.firstForm);
+    if (reportProblems(result.report)) return TROUBLE;
+    return result.hits == 0 ? NOTHING_FOUND : RESULT;
+}
+
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     KwicSearch search;
@@ -197,8 +217,8 @@ int run(const CommandLine& line) {
         case Analysis::Codes: return codes(line);
         case Analysis::Ngrams: return sequences(line);
         case Analysis::Keyness: return keyWords(line);
-        case Analysis::Collocates:
-        case Analysis::Dispersion: break;
+        case Analysis::Collocates: return collocates(line);
+        case Analysis::Dispersion: return dispersion(line);
     }
     return TROUBLE;
 }

@@ -132,6 +132,22 @@ std::uint64_t askNumber(ModuleContext& ctx, const Text& prompt, std::uint64_t lo
     return value;
 }
 
+Window askWindow(ModuleContext& ctx) {
+    Window window;
+    const auto part = [](const Text& digits) -> std::size_t {
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != Text::npos) return LONGEST_WINDOW + 1;
+        return std::stoul(digits);
+    };
+    askUntilAccepted(ctx, {"Window, words left,right:", "", "5,5"}, [&](const Text& typed) {
+        const std::size_t comma = typed.find(',');
+        window.left = comma == Text::npos ? LONGEST_WINDOW + 1 : part(typed.substr(0, comma));
+        window.right = comma == Text::npos ? LONGEST_WINDOW + 1 : part(typed.substr(comma + 1));
+        if (window.left > LONGEST_WINDOW || window.right > LONGEST_WINDOW || window.left + window.right == 0)
+            throw TextSetFault{"Type words left and right, 0 to 100: 5,5"};
+    });
+    return window;
+}
+
 void chooseMinimumLength(ModuleContext& ctx) {
     const Text current = std::to_string(ctx.inForce.minimumLength);
     ctx.inForce.minimumLength = static_cast<int>(askNumber(ctx, "Minimum word length:", 1, LONGEST_MINIMUM, current));

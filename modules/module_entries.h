@@ -15,6 +15,12 @@ namespace kx {
 void chooseTexts(ModuleContext& ctx);
 // The text set asked for every time, the one in force offered for Enter alone.
 std::vector<NamedText> askTexts(ModuleContext& ctx);
+// Collocates' window, "left,right" (Enter alone: 5,5), each 0 to 100.
+struct Window {
+    std::size_t left = 5, right = 5;
+};
+inline constexpr std::size_t LONGEST_WINDOW = 100;
+Window askWindow(ModuleContext& ctx);
 // Keyness' reference texts, asked for as the text set is; kept in force apart.
 std::vector<NamedText> askReferenceTexts(ModuleContext& ctx);
 // The texts in force, asked for first when none are.

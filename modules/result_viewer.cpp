@@ -222,4 +222,13 @@ void viewResults(ModuleContext& ctx, ResultTable table, const ViewerSetup& setup
     }
 }
 
+void sortWithKeys(ViewerSetup& setup, int keys, std::function<ResultTable(int key)> sorted) {
+    setup.onKey = [keys, sorted = std::move(sorted)](ViewerState& state, const Text& key) {
+        if (key.size() != 1 || key[0] < '1' || key[0] >= '1' + keys) return false;
+        state.table = sorted(key[0] - '0');
+        state.current = state.top = 0;
+        return true;
+    };
+}
+
 }  // namespace kx

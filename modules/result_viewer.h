@@ -24,6 +24,9 @@ struct ViewerSetup {
     std::function<bool(ViewerState&, const Text& key)> onKey{};
 };
 
+// Number keys 1 to `keys` re-sort the results: key k shows sorted(k) from its top.
+void sortWithKeys(ViewerSetup& setup, int keys, std::function<ResultTable(int key)> sorted);
+
 inline constexpr const char* WRITE_HELP = "W:write to a file (.tsv: tab-separated values, .csv: for spreadsheets)";
 
 inline constexpr int VIEW_ROWS = 16;

@@ -33,12 +33,7 @@ void showKeyness(ModuleContext& ctx) {
     auto result = std::make_shared<KeynessResult>(keyness(analysisRun(ctx, std::move(texts)), analysisRun(ctx, std::move(references))));
     checkBrokenOff(result->report);
     ViewerSetup setup{KEYNESS_HELP, defaultName, result->report.firstForm};
-    setup.onKey = [result](ViewerState& state, const Text& key) {
-        if (key != "1" && key != "2") return false;
-        state.table = keynessTable(*result, static_cast<KeynessOrder>(key[0] - '0'));
-        state.current = state.top = 0;
-        return true;
-    };
+    sortWithKeys(setup, 2, [result](int key) { return keynessTable(*result, static_cast<KeynessOrder>(key)); });
     viewResults(ctx, keynessTable(*result, KeynessOrder::G2), setup, skippedTexts(result->report));
 }
 

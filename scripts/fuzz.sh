@@ -9,12 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh fuzz
 seconds=${FUZZ_SECONDS:-60}
-targets=(file_items key_decoder line_entry word_tiers reflow_words)
+targets=(file_items key_decoder line_entry word_tiers reflow_words ngram_spill)
 # The largest input of each target: past the 64 KiB read buffer and the
 # 32767-character line for the files, past many 255-character entries and
 # 4 KiB terminal reads for the others; past the 64 KiB piece of a long line
-# for the re-flow.
-declare -A max_len=([file_items]=140000 [key_decoder]=8192 [line_entry]=4096 [word_tiers]=8192 [reflow_words]=70000)
+# for the re-flow; many sequences for the n-gram spill.
+declare -A max_len=([file_items]=140000 [key_decoder]=8192 [line_entry]=4096 [word_tiers]=8192 [reflow_words]=70000 [ngram_spill]=20000)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-16 \
   -DKX_FUZZ=ON -DKX_TESTS=OFF -DKX_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target kx_fuzzers kx_near_limit_seeds

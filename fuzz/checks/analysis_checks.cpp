@@ -1,7 +1,9 @@
 // The analyses' fuzz checks: the two tiers of word segmentation against ICU
-// alone, the count table's keys against ICU's folding, and the re-flow's
-// promise to keep every word in order.
+// alone, the count table's keys against ICU's folding, the re-flow's
+// promise to keep every word in order, and word sequences counted alike
+// with the spill forced and without.
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "analysis/reflow.h"
 #include "analysis/result_format.h"
 #include "analysis/text_reader.h"
+#include "analysis/word_sequences.h"
 #include "fuzz/checks/checks.h"
 #include "fuzz/checks/fuzz_check.h"
 
@@ -167,6 +170,25 @@ void checkReflowWords(std::string_view data) {
         out.insert(out.end(), words.begin(), words.end());
     }
     require(out == in, "a word lost, changed or moved");
+}
+
+void checkNgramSpill(std::string_view data) {
+    if (data.empty()) return;
+    {
+        std::ofstream text("ngrams.txt", std::ios::binary);
+        text.write(data.data() + 1, static_cast<std::streamsize>(data.size() - 1));
+    }
+    AnalysisRun run;
+    run.texts = {{"ngrams.txt", "ngrams.txt"}, {"again.txt", "ngrams.txt"}};
+    run.words.numbers = (data[0] & 0x80) != 0;
+    SequenceOptions options;
+    options.n = SHORTEST_SEQUENCE + static_cast<unsigned char>(data[0]) % (LONGEST_SEQUENCE - SHORTEST_SEQUENCE + 1);
+    options.minCount = 1;
+    const WordList whole = sequenceList(run, options);
+    options.bound = 1;  // every table spills as soon as it would grow
+    const WordList spilled = sequenceList(run, options);
+    require(whole.tokens == spilled.tokens, "the n-grams in all differ with the spill");
+    require(whole.table.records == spilled.table.records, "the n-gram counts differ with the spill");
 }
 
 }  // namespace kx::fuzz

@@ -27,4 +27,9 @@ void checkWordTiers(std::string_view data);
 // re-flowed, every word is there in order, unchanged, lines within the width.
 void checkReflowWords(std::string_view data);
 
+// The first byte gives n (and numbers as words on its top bit), the rest a
+// text, read twice as two texts: its word sequences counted with the
+// table's spill forced at every step are those counted in memory.
+void checkNgramSpill(std::string_view data);
+
 }  // namespace kx::fuzz

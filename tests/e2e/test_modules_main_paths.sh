@@ -16,6 +16,8 @@ TAB=$'\t'
 rows=(
   "C-f|FORMAT|1 @Text.to.format =poem.txt @Width =  @Write.it.to =  @FORMAT..poem.fmt|f.tsv|line${TAB}text|1${TAB}Whose woods these are I think I know. His house is in the"
   "C-s|SEARCH|1 @Texts =*.txt 2 @Words.or.patterns =woods @SEARCH..3.hits|s.tsv|file${TAB}line${TAB}left${TAB}keyword${TAB}right|poem.txt${TAB}4${TAB}"
+  "C-s|SEARCH|1 @Texts =*.txt 3 @Words.or.patterns =woods @Window =  @Minimum.co-occurrence =1 @SEARCH..collocates.of.woods|col.tsv|collocate${TAB}left${TAB}right${TAB}together${TAB}frequency${TAB}expected${TAB}mi${TAB}t${TAB}g2${TAB}logdice|i${TAB}0${TAB}2${TAB}2${TAB}2${TAB}0.9455${TAB}1.0809${TAB}0.7457${TAB}3.0813${TAB}13.6781"
+  "C-s|SEARCH|1 @Texts =*.txt 4 @Words.or.patterns =woods @SEARCH..dispersion.of.woods|d.tsv|file${TAB}positions${TAB}hits${TAB}per_10000${TAB}dp${TAB}dpnorm${TAB}d|*${TAB}55${TAB}3${TAB}545.4545${TAB}0.6364${TAB}0.7000${TAB}0.4625"
   "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW"
   "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines${TAB}file_count|woods${TAB}3${TAB}poem.txt${TAB}1,4,8${TAB}3"
   "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word${TAB}texts|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i${TAB}1"

@@ -27,6 +27,7 @@ const Target TARGETS[] = {
     {"line_entry", fuzz::checkLineEntry},
     {"word_tiers", fuzz::checkWordTiers},
     {"reflow_words", fuzz::checkReflowWords},
+    {"ngram_spill", fuzz::checkNgramSpill},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& dir) {

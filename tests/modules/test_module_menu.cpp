@@ -41,7 +41,8 @@ TEST_F(ModuleMenu, ChoicesStandOnEverySecondRowUnlessTheyAreMany) {
         int step;
         std::vector<std::string> lines;
     } cases[] = {
-        {searchModule, 2, {"<1> Texts", "<2> Search", "<5> Letter case: ignored / counts", "<ESC> Back to KOVEX"}},
+        {searchModule, 1, {"<1> Texts", "<2> Search", "<3> Collocates", "<4> Dispersion", "<5> Letter case: ignored / counts",
+                           "<6> Stop list", "<7> Minimum length", "<8> Numbers as words on/off", "<ESC> Back to KOVEX"}},
         {rankModule, 1, {"<1> Texts", "<2> Frequency list", "<3> Stop list", "<4> Minimum length",
                          "<5> Numbers as words on/off", "<6> Letter case: ignored / counts", "<7> Keyness",
                          "<8> Word sequences", "<ESC> Back to KOVEX"}},
@@ -65,7 +66,7 @@ TEST_F(ModuleMenu, LetterCaseIsTurnedOverAndShownInForce) {
     rig.keys.add("5");
     ASSERT_EQ(runModuleHeadless(rig, searchModule).kind, RunOutcome::ScriptUsedUp);
     EXPECT_EQ(rig.display.beeps, 0);
-    EXPECT_EQ(rowText(rig.console.screen(), 8).substr(52, 19), "Letter case: counts");
+    EXPECT_EQ(rowText(rig.console.screen(), 14).substr(52, 19), "Letter case: counts");
 }
 
 TEST_F(ModuleMenu, OtherKeysBeepAndEscapeGoesBackToTheSuite) {
