@@ -1,7 +1,9 @@
 #include "analysis/result_table.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "analysis/thread_group.h"
 #include "console/utf8_lines.h"
 #include "host/locale.h"
 
@@ -93,15 +95,15 @@ void TableWriter::row(std::string_view text) {
 }
 
 void TableWriter::textLine(std::string_view text) {
-    const std::size_t before = out_.size();
-    if (!text_.utf8 && !appendCodePage437(text, out_)) {
-        out_.resize(before);
-        sendHeld(true);
-        out_ = encodeUtf8Line(out_);
-        text_.utf8 = true;
-    }
-    if (text_.utf8) out_.append(text);
-    out_.append(text_.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
+    if (append({}, text, out_)) return;
+    turnUtf8();
+    append({}, text, out_);
+}
+
+void TableWriter::turnUtf8() {
+    sendHeld(true);
+    out_ = encodeUtf8Line(out_);
+    text_.utf8 = true;
 }
 
 void TableWriter::sendHeld(bool asUtf8) {
@@ -115,9 +117,56 @@ void TableWriter::sendHeld(bool asUtf8) {
 
 void TableWriter::record(const std::vector<std::string>& fields) {
     if (form_ == TableForm::Text) return;
-    appendRecord(
-        form_, fields, [this](std::size_t i) { return i < columns_.size() ? columns_[i].kind : CellKind::Text; }, out_);
+    append(fields, {}, out_);
     flush();
+}
+
+bool TableWriter::append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const {
+    if (form_ != TableForm::Text) {
+        appendRecord(
+            form_, fields, [this](std::size_t i) { return i < columns_.size() ? columns_[i].kind : CellKind::Text; }, out);
+        return true;
+    }
+    const std::size_t before = out.size();
+    if (text_.utf8) {
+        out.append(row);
+    } else if (!appendCodePage437(row, out)) {
+        out.resize(before);
+        return false;
+    }
+    out.append(text_.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
+    return true;
+}
+
+void TableWriter::parts(std::size_t count, unsigned threads,
+                        const std::function<void(std::size_t, std::size_t, const Add&)>& part) {
+    constexpr std::size_t PART_ROWS = 16 * 1024;
+    const std::size_t side = std::max(1u, threads);
+    std::vector<std::string> made(side);
+    std::vector<char> whole(side);  // every row of the part in the encoding it was made in
+    const auto make = [&](std::size_t k, std::size_t from) {
+        made[k].clear();
+        whole[k] = true;
+        part(from, std::min(count, from + PART_ROWS), [&](const std::vector<std::string>& fields, std::string_view row) {
+            if (!append(fields, row, made[k])) whole[k] = false;
+        });
+    };
+    for (std::size_t first = 0; first < count; first += side * PART_ROWS) {
+        const std::size_t n = std::min(side, (count - first + PART_ROWS - 1) / PART_ROWS);
+        const bool codePage = !text_.utf8;
+        sideBySide(n, [&](std::size_t k) { make(k, first + k * PART_ROWS); });
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!whole[k]) {
+                // A row code page 437 cannot hold: the part again, in UTF-8.
+                if (!text_.utf8) turnUtf8();
+                make(k, first + k * PART_ROWS);
+            } else if (codePage && text_.utf8) {
+                made[k] = encodeUtf8Line(made[k]);
+            }
+            out_ += made[k];
+            flush();
+        }
+    }
 }
 
 void TableWriter::flush() {

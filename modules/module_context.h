@@ -28,12 +28,15 @@ struct InForce {
     Text notice;         // a note for the panel, e.g. where a code file went
 };
 
+struct ModuleDefinition;
+
 struct ModuleContext {
     ModuleContext(Console& c, Settings loaded) : console(c), settings(std::move(loaded)) {}
 
     Console& console;
     Settings settings;
     InForce inForce;
+    const ModuleDefinition* module = nullptr;  // the module that runs, for its panel
     bool quitting = false;  // QUIT runs: its end is the program's, not a break
 };
 

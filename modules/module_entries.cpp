@@ -8,6 +8,7 @@
 #include "console/text_files.h"
 #include "console/utf8_lines.h"
 #include "modules/line_entry.h"
+#include "modules/module_host.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
 
@@ -18,12 +19,14 @@ constexpr auto PROGRESS_AFTER = std::chrono::milliseconds(200);
 constexpr int LONGEST_MINIMUM = 99;
 constexpr const char* TEXTS_PROMPT = "Texts (names or patterns, * and ?):";
 
-// Asks until `accept` takes the typed line; a fault it throws is shown with the entry again.
+// Asks until `accept` takes the typed line; a fault it throws is shown with
+// the entry again. The panel then shows what the line put in force.
 template <typename Accept>
 void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
     for (;;) {
         try {
             accept(enterLine(ctx, MENU_ENTRY, request));
+            showInForce(ctx);
             return;
         } catch (const TextSetFault& fault) {
             request.message = fault.message;

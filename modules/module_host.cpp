@@ -15,7 +15,7 @@ namespace {
 constexpr int TITLE_ROW = 1, TITLE_COLUMN = 20;
 constexpr int PROMPT_ROW = 4, CHOICE_COLUMN = 10, FIRST_CHOICE_ROW = 7;
 constexpr std::size_t MOST_SPACED_LINES = 6;
-constexpr int PANEL_COLUMN = 53, PANEL_WIDTH = 27;
+constexpr int PANEL_COLUMN = 53, PANEL_WIDTH = 27, PANEL_FIRST_ROW = 3, PANEL_LAST_ROW = 21;
 constexpr const char* PRESS_CHOICE = " Press choice number ";
 constexpr const char* ESCAPE_CHOICE = "<ESC> Back to KOVEX";
 
@@ -27,7 +27,7 @@ void panelLine(ModuleContext& ctx, int row, const Text& text) {
 void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
     const InForce& f = ctx.inForce;
     setControlKeyColors(ctx.console, ctx.settings);
-    panelLine(ctx, 3, "IN FORCE");
+    panelLine(ctx, PANEL_FIRST_ROW, "IN FORCE");
     panelLine(ctx, 5, "Texts:");
     panelLine(ctx, 6, f.texts.empty() ? "none chosen" : f.texts);
     int row = 8;
@@ -47,7 +47,7 @@ void drawPanel(ModuleContext& ctx, const ModuleDefinition& module) {
     panelLine(ctx, row++, "Last written:");
     panelLine(ctx, row++, f.lastWritten.empty() ? "nothing yet" : f.lastWritten);
     ++row;
-    for (std::size_t at = 0; at < f.notice.size() && row <= 21; at += PANEL_WIDTH)
+    for (std::size_t at = 0; at < f.notice.size() && row <= PANEL_LAST_ROW; at += PANEL_WIDTH)
         panelLine(ctx, row++, f.notice.substr(at, PANEL_WIDTH));
 }
 
@@ -108,9 +108,18 @@ void drawModuleMenu(ModuleContext& ctx, const ModuleDefinition& module) {
     setMenuColors(c, ctx.settings);
 }
 
+void showInForce(ModuleContext& ctx) {
+    if (!ctx.module) return;
+    setControlKeyColors(ctx.console, ctx.settings);
+    for (int row = PANEL_FIRST_ROW; row <= PANEL_LAST_ROW; ++row) panelLine(ctx, row, Text(PANEL_WIDTH, ' '));
+    drawPanel(ctx, *ctx.module);
+    setMenuColors(ctx.console, ctx.settings);
+}
+
 void runModule(Console& console, const ModuleDefinition& module) {
     console.initConsole();
     ModuleContext ctx{console, loadSettings(console)};
+    ctx.module = &module;
     setMenuColors(console, ctx.settings);
     runFromRestartPoint([&] {
         try {

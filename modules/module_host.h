@@ -29,4 +29,8 @@ inline constexpr const char* SUITE_MODULE = "kovex.exe";
 // The menu and its panel, as drawn at the restart point (used by tests too).
 void drawModuleMenu(ModuleContext& ctx, const ModuleDefinition& module);
 
+// The panel drawn afresh, once an entry has put something in force, so that
+// it shows what the module works on while it asks for more.
+void showInForce(ModuleContext& ctx);
+
 }  // namespace kx

@@ -33,6 +33,26 @@ TEST_F(ModuleMenu, ShowsTitleChoicesAndWhatIsInForce) {
     EXPECT_EQ(rowText(s, 23).substr(5, 6), "FORMAT");
 }
 
+// Once an entry has put texts in force the panel shows them, while the
+// module asks for the rest: FORMAT its width, SEARCH its words.
+TEST_F(ModuleMenu, ThePanelShowsTheTextsAnEntryPutInForce) {
+    const struct {
+        ModuleDefinition (*module)();
+        const char* entry;
+        const char* next;  // the prompt that follows
+    } cases[] = {{formatModule, "1", "Width"}, {searchModule, "2", "Words"}};
+    writeFile("poem.txt", "Whose woods these are I think I know.\n");
+    for (const auto& c : cases) {
+        Rig run;
+        answer(run, c.entry, "poem.txt");
+        ASSERT_EQ(runModuleHeadless(run, c.module).kind, RunOutcome::ScriptUsedUp);
+        const Screen& s = run.console.screen();
+        EXPECT_NE(screenText(s).find(c.next), std::string::npos) << c.entry;
+        EXPECT_EQ(rowText(s, 6).substr(52, 27), "poem.txt" + std::string(19, ' ')) << c.next;
+        EXPECT_EQ(cellColor(s, 6, 53), "E1") << c.next;
+    }
+}
+
 // Six lines or fewer (the Escape line among them) take every second row from
 // row 7; more take the rows one after another.
 TEST_F(ModuleMenu, ChoicesStandOnEverySecondRowUnlessTheyAreMany) {
