@@ -170,8 +170,10 @@ int format(const CommandLine& line) {
 }
 
 int codes(const CommandLine& line) {
-    if (line.files.empty()) throw UsageError{"codes needs its texts after --"};
-    const CodedSegments segments = codedSegments(line.terms.empty() ? "*" : line.terms[0], line.files);
+    const bool segmentsOf = line.analysis == Analysis::Codes;
+    if (line.files.empty()) throw UsageError{std::string(segmentsOf ? "codes" : "cooccur") + " needs its texts after --"};
+    const std::string pattern = line.terms.empty() ? "*" : line.terms[0];
+    const CodedSegments segments = segmentsOf ? codedSegments(pattern, line.files) : codeCooccurrence(pattern, line.files);
     writeResult(segments.table, line.form, TextForm{LineEnds::Lf, true});
     for (const std::string& problem : segments.problems) complain(problem);
     if (segments.unreadable) return TROUBLE;
@@ -193,7 +195,8 @@ int run(const CommandLine& line) {
         case Analysis::Index: return wordList(line);
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
-        case Analysis::Codes: return codes(line);
+        case Analysis::Codes:
+        case Analysis::Cooccur: return codes(line);
         case Analysis::Ngrams: return sequences(line);
         case Analysis::Keyness: return keyWords(line);
         case Analysis::Collocates: return collocates(line);
@@ -216,7 +219,8 @@ int runKxtext(const std::vector<std::string>& arguments) {
             writeOut("kxtext (KOVEX) 1.0\n");
             return RESULT;
         }
-        if (line.files.empty() && line.analysis != Analysis::Codes) hintAtStandardInput(line);
+        if (line.files.empty() && line.analysis != Analysis::Codes && line.analysis != Analysis::Cooccur)
+            hintAtStandardInput(line);
         const int status = run(line);
         endOutput();
         return status;
