@@ -12,7 +12,7 @@
 #include "analysis/collocates.h"
 #include "analysis/dispersion.h"
 #include "analysis/keyness.h"
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/result_table.h"
 #include "analysis/word_lists.h"
 #include "analysis/word_sequences.h"
@@ -163,6 +163,7 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
         EXPECT_EQ(runKxtext("index" + names).out, written(index.table, TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("index --csv" + names).out, written(index.table, TableForm::Csv)) << names;
         EXPECT_EQ(runKxtext("index --text" + names).out, written(index.table, TableForm::Text, shown)) << names;
+        EXPECT_EQ(runKxtext("kwic anger --" + names).out, written(kwicTable(kwic, KwicOrder::Text), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --sort 2 anger --" + names).out,
                   written(kwicTable(kwic, KwicOrder::KeywordRight), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --text anger --" + names).out,
