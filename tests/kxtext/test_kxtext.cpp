@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "analysis/code_file.h"
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/result_table.h"
 #include "analysis/word_lists.h"
 #include "tests/kxtext/kxtext_run.h"
@@ -159,6 +159,7 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
         EXPECT_EQ(runKxtext("index" + names).out, written(index.table, TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("index --csv" + names).out, written(index.table, TableForm::Csv)) << names;
         EXPECT_EQ(runKxtext("index --text" + names).out, written(index.table, TableForm::Text, shown)) << names;
+        EXPECT_EQ(runKxtext("kwic anger --" + names).out, written(kwicTable(kwic, KwicOrder::Text), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --sort 2 anger --" + names).out,
                   written(kwicTable(kwic, KwicOrder::KeywordRight), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --text anger --" + names).out,
