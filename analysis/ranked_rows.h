@@ -12,6 +12,11 @@ namespace kx {
 class RankedRows {
 public:
     explicit RankedRows(std::uint64_t total) : total_(total) {}
+    // The rows after the first `items`, the last of them of rank `rank` and
+    // counted `count` times, `cumulative` counted in all: a part of the list
+    // made apart from the parts before it.
+    RankedRows(std::uint64_t total, std::uint64_t items, std::uint64_t rank, std::uint64_t count, std::uint64_t cumulative)
+        : total_(total), items_(items), rank_(rank), lastCount_(count), cumulative_(cumulative) {}
     // The fields of the next item, in rank order (most first): rank, count,
     // percent, cumulative, the item.
     std::vector<std::string> next(std::string_view item, std::uint64_t count);

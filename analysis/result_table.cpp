@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/thread_group.h"
 #include "console/utf8_lines.h"
 #include "host/locale.h"
 
@@ -109,9 +110,36 @@ void TableWriter::row(std::string_view text) {
 
 void TableWriter::record(const std::vector<std::string>& fields) {
     if (form_ == TableForm::Text) return;
-    appendRecord(
-        form_, fields, [this](std::size_t i) { return i < columns_.size() ? columns_[i].kind : CellKind::Text; }, out_);
+    append(fields, {}, out_);
     flush();
+}
+
+void TableWriter::append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const {
+    if (form_ == TableForm::Text)
+        appendTextLine(row, text_, out);
+    else
+        appendRecord(
+            form_, fields, [this](std::size_t i) { return i < columns_.size() ? columns_[i].kind : CellKind::Text; }, out);
+}
+
+void TableWriter::parts(std::size_t count, unsigned threads,
+                        const std::function<void(std::size_t, std::size_t, const Add&)>& part) {
+    constexpr std::size_t PART_ROWS = 16 * 1024;
+    const std::size_t side = std::max(1u, threads);
+    std::vector<std::string> made(side);
+    for (std::size_t first = 0; first < count; first += side * PART_ROWS) {
+        const std::size_t n = std::min(side, (count - first + PART_ROWS - 1) / PART_ROWS);
+        sideBySide(n, [&](std::size_t k) {
+            made[k].clear();
+            const std::size_t from = first + k * PART_ROWS;
+            part(from, std::min(count, from + PART_ROWS),
+                 [&](const std::vector<std::string>& fields, std::string_view row) { append(fields, row, made[k]); });
+        });
+        for (std::size_t k = 0; k < n; ++k) {
+            out_ += made[k];
+            flush();
+        }
+    }
 }
 
 void TableWriter::flush() {

@@ -65,9 +65,16 @@ public:
     void start(std::string_view heading);  // an empty heading: none
     void row(std::string_view text);
     void record(const std::vector<std::string>& fields);
+    // `count` rows and records made in parts side by side on up to `threads`
+    // threads and written in order: part(first, last, add) calls
+    // add(fields, row) for each of [first, last), as row and record would take them.
+    using Add = std::function<void(const std::vector<std::string>& fields, std::string_view row)>;
+    void parts(std::size_t count, unsigned threads,
+               const std::function<void(std::size_t first, std::size_t last, const Add& add)>& part);
     void finish();
 
 private:
+    void append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const;
     void flush();
     TableForm form_;
     TextForm text_;

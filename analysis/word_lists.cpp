@@ -56,22 +56,47 @@ const std::vector<Column> RANK_COLUMNS{{"rank", CellKind::Number},
                                        {"word", CellKind::Text},
                                        {"texts", CellKind::Number}};
 
-// Each record of the frequency list with its row (empty unless `rows`), in rank order.
-template <typename Each>
-void forEachRanked(const Listed& listed, bool rows, Each&& each) {
-    // Alphabetical already: a stable sort by count keeps ties in that order.
-    const std::vector<KeptType>& types = listed.types;
-    std::vector<std::uint32_t> ranked(types.size());
-    for (std::uint32_t i = 0; i < ranked.size(); ++i) ranked[i] = i;
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return types[a].count > types[b].count; });
-    RankedRows rank(listed.tokens);
-    for (std::uint32_t i : ranked) {
-        std::vector<std::string> fields = rank.next(types[i].shownForm(), types[i].count);
-        fields.push_back(std::to_string(types[i].texts));
-        each(fields, rows ? RankedRows::rowOf(fields) : std::string());
+// The frequency list in rank order. The types are in alphabetical order
+// already: a stable sort by count keeps ties in that order.
+class RankedTypes {
+public:
+    explicit RankedTypes(const Listed& listed)
+        : types_(listed.types), ranked_(listed.types.size()), before_(1, 0), tokens_(listed.tokens) {
+        for (std::uint32_t i = 0; i < ranked_.size(); ++i) ranked_[i] = i;
+        std::stable_sort(ranked_.begin(), ranked_.end(), [&](std::uint32_t a, std::uint32_t b) { return countOf(a) > countOf(b); });
+        before_.reserve(ranked_.size() + 1);
+        for (const std::uint32_t t : ranked_) before_.push_back(before_.back() + countOf(t));
     }
-}
+    std::size_t size() const { return ranked_.size(); }
+
+    // each(fields, row) for the records [first, last), the row empty unless `rows`.
+    template <typename Each>
+    void forEach(std::size_t first, std::size_t last, bool rows, Each&& each) const {
+        RankedRows rank = first == 0 ? RankedRows(tokens_)
+                                     : RankedRows(tokens_, first, rankOf(first - 1), countOf(ranked_[first - 1]), before_[first]);
+        for (std::size_t i = first; i < last; ++i) {
+            const KeptType& type = types_[ranked_[i]];
+            std::vector<std::string> fields = rank.next(type.shownForm(), type.count);
+            fields.push_back(std::to_string(type.texts));
+            each(fields, rows ? RankedRows::rowOf(fields) : std::string());
+        }
+    }
+
+private:
+    std::uint64_t countOf(std::uint32_t type) const { return types_[type].count; }
+    // Tied counts share the lowest rank: one more than the types counted more often.
+    std::uint64_t rankOf(std::size_t i) const {
+        const std::uint64_t count = countOf(ranked_[i]);
+        const auto more = std::partition_point(ranked_.begin(), ranked_.begin() + static_cast<std::ptrdiff_t>(i),
+                                               [&](std::uint32_t t) { return countOf(t) > count; });
+        return static_cast<std::uint64_t>(more - ranked_.begin()) + 1;
+    }
+
+    const std::vector<KeptType>& types_;
+    std::vector<std::uint32_t> ranked_;
+    std::vector<std::uint64_t> before_;  // the tokens of the types ranked before each, and of all
+    std::uint64_t tokens_;
+};
 
 }  // namespace
 
@@ -83,7 +108,8 @@ WordList rankWords(const AnalysisRun& run) {
     table.columns = RANK_COLUMNS;
     table.rows.reserve(listed.types.size());
     table.records.reserve(listed.types.size());
-    forEachRanked(listed, true, [&table](const std::vector<std::string>& fields, std::string row) {
+    const RankedTypes ranked(listed);
+    ranked.forEach(0, ranked.size(), true, [&table](const std::vector<std::string>& fields, std::string row) {
         table.rows.push_back({std::move(row)});
         table.records.push_back(fields);
     });
@@ -110,15 +136,17 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
 WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
     const auto fits = [](const kxa_api&, const Listed& listed) {
         bool all = true;
-        forEachRanked(listed, true, [&all](const std::vector<std::string>&, const std::string& row) {
+        const RankedTypes ranked(listed);
+        ranked.forEach(0, ranked.size(), true, [&all](const std::vector<std::string>&, const std::string& row) {
             all = all && fitsCodePage(row);
         });
         return all;
     };
-    const auto each = [form](const kxa_api&, const Listed& listed, TableWriter& out) {
-        forEachRanked(listed, form == TableForm::Text, [&out](const std::vector<std::string>& fields, const std::string& row) {
-            out.row(row);
-            out.record(fields);
+    // The rows are made on the run's threads.
+    const auto each = [form, &run](const kxa_api&, const Listed& listed, TableWriter& out) {
+        const RankedTypes ranked(listed);
+        out.parts(ranked.size(), run.threads, [&](std::size_t first, std::size_t last, const TableWriter::Add& add) {
+            ranked.forEach(first, last, form == TableForm::Text, add);
         });
     };
     return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, fits, each);

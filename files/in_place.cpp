@@ -31,7 +31,7 @@ int checkLimits(int fd, std::size_t size) {
     return size > held && size - held > free ? ENOSPC : 0;
 }
 
-void removeRescue(const RescueFile& rescue) { unlinkat(rescue.folder.get(), rescue.name.c_str(), 0); }
+void removeRescue(const RescueFile& rescue) { unlinkat(rescue.file.folder.get(), rescue.file.name.c_str(), 0); }
 
 // Room for the new length without growing the file yet: a failure here
 // leaves the old text as it was. A file system that cannot reserve is no failure.
@@ -54,7 +54,7 @@ int overwrite(int fd, const std::string& bytes, bool& touched) {
 
 [[noreturn]] void raiseIncomplete(int osError, const std::string& path, const RescueFile& rescue, Where where) {
     RunError error = fileError(osError, path, where);
-    error.rescued = shownName(rescue.path);
+    error.rescued = shownName(rescue.file.path);
     error.note = "The file on disk may be incomplete. Its text is in " + error.rescued;
     throw error;
 }

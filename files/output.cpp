@@ -76,19 +76,16 @@ std::unique_ptr<OutputFile> OutputFile::create(ResolvedFile file, Where where) {
     auto temporary = std::make_unique<Temporary>(file.folder.get(), folderShown(file),
                                                  file.existing ? PRIVATE_MODE : NEW_FILE_MODE, where);
     if (file.existing && !takeIdentity(temporary->fd(), file, where)) return inPlace(std::move(file), true, where);
-    return std::unique_ptr<OutputFile>(new OutputFile(Way::Replace, std::move(file), -1, std::move(temporary)));
+    return std::unique_ptr<OutputFile>(new OutputFile(Way::Replace, std::move(file), UniqueFd(), std::move(temporary)));
 }
 
 // Opened without blocking and confirmed to be the file that was checked.
 std::unique_ptr<OutputFile> OutputFile::inPlace(ResolvedFile file, bool rescueBeside, Where where) {
-    int fd = ::openat(file.folder.get(), file.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) raiseFileError(errno, file.path, where);
+    UniqueFd fd(::openat(file.folder.get(), file.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) raiseFileError(errno, file.path, where);
     struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !sameFile(opened, *file.existing)) {
-        ::close(fd);
-        raiseFileError(EACCES, file.path, where);
-    }
-    auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::InPlace, std::move(file), fd, nullptr));
+    if (fstat(fd.get(), &opened) != 0 || !sameFile(opened, *file.existing)) raiseFileError(EACCES, file.path, where);
+    auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::InPlace, std::move(file), std::move(fd), nullptr));
     output->rescueBeside_ = rescueBeside;
     return output;
 }
@@ -96,18 +93,18 @@ std::unique_ptr<OutputFile> OutputFile::inPlace(ResolvedFile file, bool rescueBe
 std::unique_ptr<OutputFile> OutputFile::createRescue(const std::string& path) {
     ResolvedFile walked{};
     const RescuePlace place = rescuePlaceFor(path, walked);
-    auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::Rescue, std::move(walked), -1, nullptr));
+    auto output = std::unique_ptr<OutputFile>(new OutputFile(Way::Rescue, std::move(walked), UniqueFd(), nullptr));
     output->rescueBeside_ = place.beside != nullptr;
     output->rescueFullPath_ = place.fullPath;
     return output;
 }
 
-OutputFile::OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary)
-    : way_(way), file_(std::move(file)), fd_(fd), temporary_(std::move(temporary)) {}
+OutputFile::OutputFile(Way way, ResolvedFile file, UniqueFd fd, std::unique_ptr<Temporary> temporary)
+    : way_(way), file_(std::move(file)), fd_(std::move(fd)), temporary_(std::move(temporary)) {}
 
 OutputFile::~OutputFile() { discard(); }
 
-int OutputFile::fd() const { return temporary_ ? temporary_->fd() : fd_; }
+int OutputFile::fd() const { return temporary_ ? temporary_->fd() : fd_.get(); }
 
 void OutputFile::checkNotFailed(Where where) const {
     if (failedCode_ != 0) throw RunError{failedCode_, static_cast<int>(where.line())};
@@ -130,7 +127,7 @@ void OutputFile::flushBuffer(Where where) {
 void OutputFile::commit(Where where) {
     checkNotFailed(where);
     try {
-        if (way_ == Way::InPlace) rewriteInPlace(fd_, file_.path, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
+        if (way_ == Way::InPlace) rewriteInPlace(fd_.get(), file_.path, buffer_, rescuePlaceFor(file_, rescueBeside_), written_, where);
         if (way_ == Way::Rescue) writeRescue(where);
     } catch (const RunError& error) {
         failedCode_ = error.code;
@@ -142,17 +139,14 @@ void OutputFile::commit(Where where) {
         if (fileSystemCalls().fsync(fd()) != 0) fail(errno, where);
         place(where);
     } else if (way_ == Way::InPlace) {
-        if (fileSystemCalls().close(std::exchange(fd_, -1)) != 0) fail(errno, where);
+        if (fileSystemCalls().close(fd_.release()) != 0) fail(errno, where);
     }
     settled_ = true;
 }
 
 // The copy, written whole where it fits; the target becomes the copy.
 void OutputFile::writeRescue(Where where) {
-    RescueFile copy = writeRescueFile({rescueBeside_ ? &file_ : nullptr, rescueFullPath_}, buffer_, where);
-    file_.folder = std::move(copy.folder);
-    file_.name = copy.name;
-    file_.path = copy.path;
+    file_ = writeRescueFile({rescueBeside_ ? &file_ : nullptr, rescueFullPath_}, buffer_, where).file;
 }
 
 // The rename, then its stamp taken from the name it gave, then the folder's
@@ -175,8 +169,7 @@ void OutputFile::fail(int osError, Where where) {
 
 void OutputFile::discard() noexcept {
     temporary_.reset();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     settled_ = true;
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     enum class Way { Replace, InPlace, Rescue };
-    OutputFile(Way way, ResolvedFile file, int fd, std::unique_ptr<Temporary> temporary);
+    OutputFile(Way way, ResolvedFile file, UniqueFd fd, std::unique_ptr<Temporary> temporary);
     static std::unique_ptr<OutputFile> inPlace(ResolvedFile file, bool rescueBeside, Where where);
     int fd() const;
     void flushBuffer(Where where);
@@ -62,7 +62,7 @@ private:
 
     Way way_;
     ResolvedFile file_;                     // the target's folder, name and host path
-    int fd_;                                // InPlace
+    UniqueFd fd_;                           // InPlace
     std::unique_ptr<Temporary> temporary_;  // Replace, until placed
     Text buffer_;
     bool rescueBeside_ = true;              // InPlace, Rescue: its rescue copy may go beside the file

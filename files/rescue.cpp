@@ -39,9 +39,16 @@ std::string numbered(const std::string& stem, int n) {
 std::optional<RescueFile> createNumbered(int folder, const std::string& stem, const std::string& shownStem) {
     for (int n = 0; n < MOST_NUMBERS; ++n) {
         std::string name = numbered(stem, n);
-        int fd = fileSystemCalls().openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                          RESCUE_MODE);
-        if (fd >= 0) return RescueFile{fd, numbered(shownStem, n), UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0)), name};
+        UniqueFd fd(fileSystemCalls().openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                             RESCUE_MODE));
+        if (fd.valid()) {
+            RescueFile made{};
+            made.file.folder = UniqueFd(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+            made.file.name = name;
+            made.file.path = numbered(shownStem, n);
+            made.fd = std::move(fd);
+            return made;
+        }
         if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;
@@ -184,10 +191,10 @@ std::optional<RescueFile> createInStateFolder(const RescuePlace& place) {
 
 // Writes, syncs and closes the new copy: 0, else the errno with the copy removed.
 int fill(RescueFile& rescue, const std::string& bytes) {
-    int osError = writeAll(rescue.fd, bytes, fileSystemCalls().write);
-    if (osError == 0 && fileSystemCalls().fsync(rescue.fd) != 0) osError = errno;
-    if (fileSystemCalls().close(std::exchange(rescue.fd, -1)) != 0 && osError == 0) osError = errno;
-    if (osError != 0) unlinkat(rescue.folder.get(), rescue.name.c_str(), 0);
+    int osError = writeAll(rescue.fd.get(), bytes, fileSystemCalls().write);
+    if (osError == 0 && fileSystemCalls().fsync(rescue.fd.get()) != 0) osError = errno;
+    if (fileSystemCalls().close(rescue.fd.release()) != 0 && osError == 0) osError = errno;
+    if (osError != 0) unlinkat(rescue.file.folder.get(), rescue.file.name.c_str(), 0);
     return osError;
 }
 
@@ -201,15 +208,15 @@ RescueFile writeRescueFile(const RescuePlace& place, const std::string& bytes, W
         if (auto beside = createNumbered(place.beside->folder.get(), place.beside->name, place.beside->path)) {
             besideError = fill(*beside, bytes);
             if (besideError == 0) return std::move(*beside);
-            if (!retriesInStateFolder(besideError, bytes.size())) raiseFileError(besideError, beside->path, where);
-            besidePath = beside->path;
+            if (!retriesInStateFolder(besideError, bytes.size())) raiseFileError(besideError, beside->file.path, where);
+            besidePath = beside->file.path;
         } else {
             besideError = errno;
         }
     }
     auto kept = createInStateFolder(place);
     if (!kept) raiseFileError(besideError, besidePath, where);
-    if (int osError = fill(*kept, bytes)) raiseFileError(osError, kept->path, where);
+    if (int osError = fill(*kept, bytes)) raiseFileError(osError, kept->file.path, where);
     return std::move(*kept);
 }
 

@@ -10,11 +10,11 @@
 
 namespace kx {
 
+// A rescue copy: the folder it is in, its name there and host path, and the
+// descriptor it is written through, until it is closed.
 struct RescueFile {
-    int fd;            // while it is written
-    std::string path;  // host path, for messages
-    UniqueFd folder;   // where it was made
-    std::string name;  // its name there
+    ResolvedFile file;
+    UniqueFd fd;
 };
 
 // Where a copy for one file may go.

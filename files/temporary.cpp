@@ -52,16 +52,16 @@ bool stillNamed(int fd, int folder, const std::string& name) {
 // link and the rename at the end, a locked name. /proc is needed to link it.
 Temporary::Temporary(int folder, const std::string& shown, mode_t mode, Where where) : folder_(folder), shown_(shown) {
     if (access("/proc/self/fd", X_OK) == 0) {
-        fd_ = fileSystemCalls().openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        fd_ = UniqueFd(fileSystemCalls().openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (!fd_.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             raiseFileError(errno, shown_ + PREFIX, where);
     }
-    if (fd_ >= 0)
-        lockFile(fd_, F_WRLCK);  // no one else can reach it yet: only a file system without locks refuses
+    if (fd_.valid())
+        lockFile(fd_.get(), F_WRLCK);  // no one else can reach it yet: only a file system without locks refuses
     else
         createNamed(mode, where);
-    lock_ = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    if (lock_ < 0) {
+    lock_ = UniqueFd(fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+    if (!lock_.valid()) {
         int osError = errno;
         discard();
         raiseFileError(osError, shown_ + PREFIX, where);
@@ -74,36 +74,32 @@ Temporary::Temporary(int folder, const std::string& shown, mode_t mode, Where wh
 void Temporary::createNamed(mode_t mode, Where where) {
     for (;;) {
         std::string name = uniqueName();
-        fd_ = fileSystemCalls().openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                       mode);
-        if (fd_ < 0) {
+        fd_ = UniqueFd(fileSystemCalls().openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                                mode));
+        if (!fd_.valid()) {
             if (errno == EEXIST) continue;
             raiseFileError(errno, shown_ + name, where);
         }
-        bool contended = !lockFile(fd_, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
-        if (!contended && stillNamed(fd_, folder_, name)) {
+        bool contended = !lockFile(fd_.get(), F_WRLCK) && (errno == EAGAIN || errno == EACCES);
+        if (!contended && stillNamed(fd_.get(), folder_, name)) {
             name_ = name;
             return;
         }
-        ::close(fd_);
+        fd_.reset();
     }
 }
 
 Temporary::~Temporary() { discard(); }
 
 void Temporary::discard() noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     if (!name_.empty()) unlinkat(folder_, name_.c_str(), 0);
     name_.clear();
-    if (lock_ >= 0) ::close(lock_);
-    lock_ = -1;
+    lock_.reset();  // the lock goes only once the name has
 }
 
 int Temporary::closeFd() {
-    int fd = fd_;
-    fd_ = -1;
-    return fileSystemCalls().close(fd) == 0 ? 0 : errno;
+    return fileSystemCalls().close(fd_.release()) == 0 ? 0 : errno;
 }
 
 // An unnamed file is linked to a unique name first: linkat cannot replace a
@@ -111,7 +107,7 @@ int Temporary::closeFd() {
 int Temporary::placeAt(const std::string& target) {
     while (name_.empty()) {
         std::string name = uniqueName();
-        std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         if (fileSystemCalls().linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             name_ = name;
         else if (errno != EEXIST)
@@ -128,7 +124,7 @@ int Temporary::placeAt(const std::string& target) {
 // named one to its name beside the temporary's own, which then goes.
 int Temporary::placeAtNew(const std::string& target) {
     if (name_.empty()) {
-        std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         if (fileSystemCalls().linkat(AT_FDCWD, self.c_str(), folder_, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
             return errno;
         const int osError = closeFd();
@@ -146,13 +142,12 @@ void removeStaleTemporaries(int folder) {
     if (!entries) return;
     for (const auto& entry : *entries) {
         if (!isTemporaryName(entry)) continue;
-        int fd = openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
+        const UniqueFd fd(openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd.valid()) continue;
         struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && lockFile(fd, F_RDLCK) &&
-            stillNamed(fd, folder, entry))
+        if (fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            lockFile(fd.get(), F_RDLCK) && stillNamed(fd.get(), folder, entry))
             unlinkat(folder, entry.c_str(), 0);
-        ::close(fd);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/text.h"
+#include "host/unique_fd.h"
 
 namespace kx {
 
@@ -20,7 +21,7 @@ public:
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     // Gives the written and synced temporary the name `target` in its
     // folder, atomically replacing any file there; the descriptor is closed.
     // Returns the osError of a failure, else 0; an unplaced temporary is
@@ -38,8 +39,8 @@ private:
     int folder_;
     std::string shown_;
     std::string name_;  // its name in the folder, once it has one
-    int fd_ = -1;
-    int lock_ = -1;     // a second descriptor holding the lock until the name is gone
+    UniqueFd fd_;
+    UniqueFd lock_;     // a second descriptor holding the lock until the name is gone
 };
 
 // Removes the stale temporaries in the open folder: ours by name, regular

@@ -77,18 +77,18 @@ void onTerminate() {
     std::abort();
 }
 
-void makePipe(int& readEnd, int& writeEnd) {
+void makePipe(UniqueFd& readEnd, UniqueFd& writeEnd) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
-    readEnd = fds[0];
-    writeEnd = fds[1];
+    readEnd.reset(fds[0]);
+    writeEnd.reset(fds[1]);
 }
 
 }  // namespace
 
 TerminalSignals::TerminalSignals() {
     makePipe(wakeRead_, wakeWrite_);
-    g_wakeWrite = wakeWrite_;
+    g_wakeWrite = wakeWrite_.get();
     g_lost = 0;
     std::size_t slot = 0;
     for (int signal : FATAL_SIGNALS) setAction(signal, onFatal, &g_previous[slot++]);
@@ -101,9 +101,7 @@ TerminalSignals::~TerminalSignals() {
     std::size_t slot = 0;
     for (int signal : FATAL_SIGNALS) ::sigaction(signal, &g_previous[slot++], nullptr);
     for (int signal : EVENT_SIGNALS) ::sigaction(signal, &g_previous[slot++], nullptr);
-    g_wakeWrite = -1;
-    ::close(wakeRead_);
-    ::close(wakeWrite_);
+    g_wakeWrite = -1;  // before the pipe closes with its owners
 }
 
 SignalEvents TerminalSignals::take() {
@@ -118,7 +116,7 @@ void TerminalSignals::collect() {
     SignalEvents& events = kept_;
     char posted[64];
     ssize_t n;
-    while ((n = ::read(wakeRead_, posted, sizeof posted)) > 0)
+    while ((n = ::read(wakeRead_.get(), posted, sizeof posted)) > 0)
         for (ssize_t i = 0; i < n; ++i) {
             events.resized |= posted[i] == RESIZED;
             // A continue undoes a stop requested before it, as it would under

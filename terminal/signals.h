@@ -5,6 +5,8 @@
 // the terminal and take their default action.
 #include <csignal>
 
+#include "host/unique_fd.h"
+
 namespace kx {
 
 struct SignalEvents {
@@ -24,7 +26,7 @@ public:
     TerminalSignals& operator=(const TerminalSignals&) = delete;
 
     // Readable when an event is waiting.
-    int wakeFd() const { return wakeRead_; }
+    int wakeFd() const { return wakeRead_.get(); }
     // The events since the last call; empties the pipe.
     SignalEvents take();
     // Empties the pipe and keeps its events for take(): a wait that acts on
@@ -47,8 +49,8 @@ public:
 
 private:
     SignalEvents kept_;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
+    UniqueFd wakeRead_;
+    UniqueFd wakeWrite_;
 };
 
 }  // namespace kx

@@ -59,6 +59,30 @@ TEST(Rank, TiesShareTheLowestRankInAlphabeticalOrder) {
     EXPECT_EQ(list.table.rows[1].text, "      2         2   22.22   55.56  a");
 }
 
+// The written list is made in parts of many rows side by side: its bytes are
+// those of the whole table, with ties across the parts' bounds.
+TEST(Rank, WrittenInPartsIsTheWholeTable) {
+    TempDir dir;
+    Collation c("C.UTF-8");
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        std::string word;
+        for (int n = i; word.empty() || n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+        for (int k = 0; k <= i % 3 + (i % 1000 == 0 ? 5 : 0); ++k) text += word + (k % 8 == 7 ? "\n" : " ");
+    }
+    writeFile("many.txt", text + "\n");
+    for (const unsigned threads : {1u, 3u}) {
+        const AnalysisRun run = runOver({"many.txt"}, threads);
+        const ResultTable whole = rankWords(run).table;
+        for (const TableForm form : {TableForm::Tsv, TableForm::Text}) {
+            std::string streamed;
+            writeRank(run, form, [&streamed](std::string_view bytes) { streamed.append(bytes); });
+            EXPECT_EQ(streamed, form == TableForm::Tsv ? tsvOf(whole) : textFormOf(whole)) << threads << " threads";
+            EXPECT_GT(whole.rows.size(), 32768u);
+        }
+    }
+}
+
 TEST(Rank, StopListAndMinimumLengthLeaveWordsOutOfTheTotals) {
     TempDir dir;
     Collation c("C.UTF-8");
