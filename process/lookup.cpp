@@ -156,4 +156,13 @@ std::optional<std::string> resolveExecutable(const std::string& name, const char
     return candidates.best();
 }
 
+std::optional<std::string> commandProgram(const Text& command, const std::vector<std::string>& environment) {
+    const auto start = command.find_first_not_of(" \t");
+    if (start == Text::npos) return std::nullopt;
+    const std::string word = command.substr(start, command.find_first_of(" \t", start) - start);
+    auto path = std::find_if(environment.begin(), environment.end(),
+                             [](const std::string& entry) { return entry.starts_with("PATH="); });
+    return resolveExecutable(word, path == environment.end() ? nullptr : path->c_str() + 5);
+}
+
 }  // namespace kx

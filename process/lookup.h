@@ -52,4 +52,9 @@ std::vector<std::string> childEnvironment(char** environment, const std::string&
 // executable first, else one that exists); itself otherwise.
 std::optional<std::string> resolveExecutable(const std::string& name, const char* path);
 
+// The program that the first word of `command` (up to a blank) names, looked
+// up as resolveExecutable does on the PATH of `environment`; nothing for an
+// empty command.
+std::optional<std::string> commandProgram(const Text& command, const std::vector<std::string>& environment);
+
 }  // namespace kx

@@ -9,6 +9,7 @@
 #include "console/error_words.h"
 #include "host/planted.h"
 #include "host/same_file.h"
+#include "host/trusted_folder.h"
 
 namespace kx {
 namespace {
@@ -32,6 +33,10 @@ ProgramFile::Head headOf(int fd) {
     return !elf && std::memchr(head, '\0', size) == nullptr ? ProgramFile::Head::ShellText : ProgramFile::Head::Other;
 }
 
+[[noreturn]] void raiseRefusedProgram(const std::string& path, const std::string& reason, Where where) {
+    throw RunError{ACCESS_DENIED, static_cast<int>(where.line()), {}, fileErrorWords(path, reason)};
+}
+
 int systemOpenat(int folder, const char* name, int flags) { return ::openat(folder, name, flags); }
 
 int systemExecveat(int fd, const char* name, char* const argv[], char* const envp[], int flags) {
@@ -49,6 +54,14 @@ void raiseProgramError(int code, const std::string& path, Where where) {
     throw RunError{code, static_cast<int>(where.line()), {}, fileErrorWords(path, code)};
 }
 
+void checkOwnerInCurrentFolder(const WalkedPath& walked, const std::string& path, Where where) {
+    UniqueFd here(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat current {};
+    if (walked.error != 0 || !here.valid() || ::fstat(here.get(), &current) != 0 || !sameFile(current, walked.folderInfo))
+        return;
+    if (const std::string reason = untrustedOwnerReason(walked); !reason.empty()) raiseRefusedProgram(path, reason, where);
+}
+
 ProgramFile::ProgramFile(WalkedPath walked, UniqueFd fd, std::string path)
     : walked_(std::move(walked)), fd_(std::move(fd)), path_(std::move(path)), head_(headOf(fd_.get())) {}
 
@@ -56,8 +69,8 @@ ProgramFile ProgramFile::open(const std::string& path, Where where) {
     WalkedPath walked = walkPath(path);
     if (walked.error == ENOENT || walked.error == ENOTDIR || (walked.error == 0 && !walked.existing))
         raiseProgramError(FILE_NOT_FOUND, path, where);
-    if (walked.error != 0 || plantedOnPath(walked) || !S_ISREG(walked.existing->st_mode))
-        raiseProgramError(ACCESS_DENIED, path, where);
+    if (walked.error != 0 || !S_ISREG(walked.existing->st_mode)) raiseProgramError(ACCESS_DENIED, path, where);
+    if (auto owner = plantedOnPath(walked)) raiseRefusedProgram(path, plantedReason(*owner), where);
     UniqueFd fd(programCalls().openat(walked.folder.get(), walked.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat opened {};
     if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || !sameFile(opened, *walked.existing))

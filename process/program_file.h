@@ -26,6 +26,11 @@ ProgramCalls& programCalls();
 // A failure to run the program at `path`, named in the plain words.
 [[noreturn]] void raiseProgramError(int code, const std::string& path, Where where);
 
+// Raises 75, saying why in plain words, for the program at `path`, walked as
+// `walked`, when it lies in the current folder and it or that folder belongs
+// to another user and the folder is not trusted (host/trusted_folder.h).
+void checkOwnerInCurrentFolder(const WalkedPath& walked, const std::string& path, Where where);
+
 class ProgramFile {
 public:
     // What its first bytes say: a "#!" line, a text the shell runs (no ELF

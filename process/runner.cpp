@@ -61,6 +61,7 @@ void ProcessRunner::transfer(const Text& moduleName, const Text& screenState, Wh
     auto found = findModule(moduleName, programDir_, CURRENT_DIRECTORY, localDir_);
     if (!found) raiseMissingModule(moduleName, where);
     const ProgramFile program = ProgramFile::open(*found, where);
+    checkOwnerInCurrentFolder(program.walked(), *found, where);
     // Only the suite's own programs may see the screen and keep raw mode.
     const bool own = program.inFolder(programDir_);
     const ExecArguments exec(program, {*found});
@@ -99,7 +100,11 @@ bool ProcessRunner::runInterpreter(const Text& command, bool dosShell, Where whe
     auto found = resolveExecutable(interpreter, std::getenv("PATH"));
     if (!found) raiseProgramError(FILE_NOT_FOUND, interpreter, where);
     const ProgramFile program = ProgramFile::open(*found, where);
+    checkOwnerInCurrentFolder(program.walked(), *found, where);
     auto environment = childEnvironment(environ, programDir_);
+    // The editor program the command starts, judged as a module is; the
+    // shell runs it by name.
+    if (auto editor = commandProgram(command, environment)) checkOwnerInCurrentFolder(walkPath(*editor), *editor, where);
     if (dosShell) environment = dosShellEnvironment(std::move(environment), interpreter, programDir_);
     // A command's output starts at the top of a cleared screen; DOS's
     // shell starts below the notice that says how to come back.

@@ -54,11 +54,12 @@ kx_keys Escape
 kx_expect_failed_save 75 "the save of a planted file"
 [ "$(cat shared/plan.txt)" = "$(printf 'planted\r')" ] || kx_fail "the planted file was written"
 
-# A group member saves a file of the team's: it stays its owner's.
+# A group member saves a file of the team's: it stays its owner's. The
+# team's Kx.Set is a colleague's, used only in a folder the member trusts.
 mkdir -m 775 team && chgrp "$team" team
 install -o "$victim" -g "$team" -m 644 Kx.Set team/Kx.Set
 printf 'one\r\ntwo\r\n' > team/shared.txt && chown "$victim:$team" team/shared.txt && chmod 664 team/shared.txt
-kx_run "cd '$KX_DIR/team' && $(as_user $other $team edkx)"
+kx_run "cd '$KX_DIR/team' && KX_TRUSTED_FOLDERS='$KX_DIR/team' $(as_user $other $team edkx)"
 kx_open_in_editor shared.txt
 kx_keys DC
 kx_wait_for "^two"
@@ -149,4 +150,20 @@ touch exchanged/stop
 kx_wait_until "the exchange loop to end" grep -q '^swaps' swap_loop.log
 [ ! -e exchanged/THEIRS-RAN ] || kx_fail "the other user's program ran as root"
 echo "root's module ran $(cat root.ran 2>/dev/null | wc -l) of 12 times; $(grep '^swaps' swap_loop.log)"
+
+# Root starts kovex in a folder of the other user's, with that user's
+# Kx.Set and module: refused at once, in words that name the owner and how
+# to trust the folder, and nothing of theirs runs; trusted, both are used.
+mkdir -m 755 theirs && cp Kx.Set theirs/Kx.Set
+printf '#!/bin/sh\ntouch "$PWD/ran.out"\n' > theirs/kwkkx.tbc && chmod 755 theirs/kwkkx.tbc
+chown -R "$other:$other" theirs
+kx_run "cd '$KX_DIR/theirs' && '$KX_BIN/kovex'"
+kx_wait_for '^\[exit 1\]'
+kx_screen | tr -d '\n' | grep -Fq "kovex: Kx.Set: owned by uid $other, not by you or root; to trust it, add $KX_DIR/theirs to KX_TRUSTED_FOLDERS" ||
+  kx_fail "no plain-words line naming the owner"
+kx_run "cd '$KX_DIR/theirs' && KX_TRUSTED_FOLDERS='$KX_DIR/theirs' '$KX_BIN/kovex'"
+kx_wait_for "Press Control Key"
+kx_keys C-s
+kx_wait_for '^\[exit 0\]'
+[ -e theirs/ran.out ] || kx_fail "the module of a trusted folder did not run"
 kx_pass

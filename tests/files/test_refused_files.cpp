@@ -114,6 +114,15 @@ struct Case {
 
 const char* const NOT_REGULAR = "not a regular file";
 const char* const PLANTED = "owned by uid 4321 in a folder others may write";
+const char* const UNTRUSTED_FILE = "owned by uid 4321, not by you or root; to trust it, add $DIR/theirs to KX_TRUSTED_FOLDERS";
+
+// "theirs/Kx.Set" in "theirs", both another user's.
+void theirFolder() {
+    std::filesystem::create_directory("theirs");
+    writeFile("theirs/Kx.Set", OLD);
+    ASSERT_EQ(chown("theirs", OTHER_USER, OTHER_USER), 0);
+    ASSERT_EQ(chown("theirs/Kx.Set", OTHER_USER, OTHER_USER), 0);
+}
 
 // Why the analyses cannot read the text `name`; empty when they read it.
 std::string textRefusal(const std::string& name) {
@@ -192,24 +201,41 @@ TEST(RefusedFiles, AreRefusedAtOnceAndNothingIsWritten) {
              writeFile("shared/theirs/mine/Kx.Set", OLD);
              ASSERT_EQ(chown("shared/theirs", OTHER_USER, OTHER_USER), 0);
          }, "shared/theirs/mine/Kx.Set", 0, 0, ACCESS_DENIED, PLANTED},
-        {"a file in another user's folder that is not in a shared one", [] {
+        {"a file in another user's folder that is not in a shared one", theirFolder, "theirs/Kx.Set", 0, 0, ACCESS_DENIED,
+         UNTRUSTED_FILE},
+        {"a file of one's own in another user's folder", [] {
              std::filesystem::create_directory("theirs");
              writeFile("theirs/Kx.Set", OLD);
              ASSERT_EQ(chown("theirs", OTHER_USER, OTHER_USER), 0);
-             ASSERT_EQ(chown("theirs/Kx.Set", OTHER_USER, OTHER_USER), 0);
+         }, "theirs/Kx.Set", 0, 0, ACCESS_DENIED, "in $DIR/theirs, a folder owned by uid 4321, not by you or root; "
+                                                  "to trust it, add $DIR/theirs to KX_TRUSTED_FOLDERS"},
+        {"another user's file in a folder trusted by another of its names", [] {
+             theirFolder();
+             std::filesystem::create_directory("elsewhere");
+             ::setenv("KX_TRUSTED_FOLDERS", ("relative:" + std::filesystem::current_path().string() + "/elsewhere/../theirs").c_str(), 1);
          }, "theirs/Kx.Set", 0, 0, 0, ""},
+        {"another user's file below a trusted folder", [] {
+             theirFolder();
+             ::setenv("KX_TRUSTED_FOLDERS", std::filesystem::current_path().c_str(), 1);
+         }, "theirs/Kx.Set", 0, 0, ACCESS_DENIED, UNTRUSTED_FILE},
+        {"another user's file in a folder trusted by a relative name", [] {
+             theirFolder();
+             ::setenv("KX_TRUSTED_FOLDERS", "theirs", 1);
+         }, "theirs/Kx.Set", 0, 0, ACCESS_DENIED, UNTRUSTED_FILE},
     };
     for (const Case& c : cases) {
         TempDir dir;
         ScopedState state(dir.path() + "/state");
+        ScopedEnv trusted("KX_TRUSTED_FOLDERS", nullptr);
         writeFile("victim.txt", OLD);
         c.plant();
         EXPECT_EQ(readCode(c.name), c.readExpected) << c.what;
         EXPECT_EQ(trustedReadCode(c.name), c.trustedExpected) << c.what;
         EXPECT_EQ(textRefusal(c.name), c.textRefusal) << c.what;
         EXPECT_EQ(writeCode(c.name), c.writeExpected) << c.what;
-        for (const Text& words : refusalWords(c.name))
-            EXPECT_EQ(words, c.name + ": " + c.reason) << c.what;
+        std::string reason = c.reason;
+        for (std::size_t at; (at = reason.find("$DIR")) != std::string::npos;) reason.replace(at, 4, dir.path());
+        for (const Text& words : refusalWords(c.name)) EXPECT_EQ(words, c.name + ": " + reason) << c.what;
         if (c.writeExpected != 0) {
             EXPECT_EQ(readFile("victim.txt"), OLD) << c.what;
             EXPECT_FALSE(std::filesystem::exists("new.txt")) << c.what;

@@ -222,6 +222,59 @@ TEST(ProcessRunner, ModulePlantedByAnotherUserInASharedFolderIsError75) {
     }
 }
 
+// A module, an interpreter or an editor program found in the current folder
+// runs only when it and the folder are the user's or root's, or the user
+// trusts the folder; found elsewhere, their owner is no matter.
+TEST(ProcessRunner, AProgramOfAnotherUsersInTheCurrentFolderRunsOnlyWhereTrusted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    const struct {
+        const char* what;
+        const char* owned;    // given to the other user, below the rig's folder: "." for the folder itself
+        const char* trusted;  // KX_TRUSTED_FOLDERS, "" for none
+        bool runs;
+    } cases[] = {
+        {"their program", "mine", "", false},
+        {"a program of one's own in their folder", ".", "", false},
+        {"their program in a trusted folder", "mine", "$DIR", true},
+        {"their program in a folder below a trusted one", "mine", "$DIR/..", false},
+        {"their program outside the current folder", "bin/mine", "", true},
+    };
+    for (const auto& c : cases) {
+        for (const char* how : {"module", "interpreter", "editor"}) {
+            RunnerRig rig;
+            const std::string work = rig.dir.path() + "/work";  // not in a world-writable folder
+            fs::create_directory(work);
+            ASSERT_EQ(::chdir(work.c_str()), 0);
+            const bool inBin = std::string(c.owned).starts_with("bin/");
+            const std::string program = (inBin ? rig.dir.path() + "/bin/" : work + "/") + (how[0] == 'm' ? "kwkkx.tbc" : "mine");
+            makeScript(program, "echo ran > \"$PWD/ran.out\"\n");
+            std::string trusted = c.trusted;
+            if (!trusted.empty()) trusted.replace(0, 4, work);
+            ScopedEnv trust("KX_TRUSTED_FOLDERS", trusted.empty() ? nullptr : trusted.c_str());
+            ScopedEnv comspec("COMSPEC", how[0] == 'i' ? program : "/bin/sh");
+            ScopedEnv path("PATH", (inBin ? rig.dir.path() + "/bin" : work) + ":/usr/bin:/bin");
+            const std::string owned = std::string(c.owned) == "." ? work : program;
+            ASSERT_EQ(::chown(owned.c_str(), 4321, 4321), 0);
+            int status = 0;
+            if (how[0] == 'm') {
+                status = transferInChild(rig, "kwkkx.tbc");
+            } else {
+                try {
+                    rig.runner.runChild(how[0] == 'e' ? "mine notes.txt" : "", Where::current());
+                } catch (const RunError& error) {
+                    status = error.code;
+                    EXPECT_NE(error.words.find("to trust it, add " + work + " to KX_TRUSTED_FOLDERS"),
+                              std::string::npos) << error.words;
+                }
+            }
+            const std::string what = std::string(c.what) + ", as the " + how;
+            EXPECT_EQ(status, c.runs ? 0 : 75) << what;
+            EXPECT_EQ(fs::exists(work + "/ran.out"), c.runs) << what;
+            ASSERT_EQ(::chown(owned.c_str(), 0, 0), 0);
+        }
+    }
+}
+
 // The screen and the terminal go, in a sealed memory file named with the
 // process id that the exec keeps, to the suite's own programs alone: the
 // options program and a module in the program folder, not a module found

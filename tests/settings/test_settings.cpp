@@ -156,7 +156,7 @@ TEST(SettingsFile, SaveWritesTheFileTheReadersRead) {
 }
 
 // Anyone may put a file in a world-writable folder: there the settings must
-// be the user's own or root's.
+// be the user's own or root's; anywhere else too, unless the folder is trusted.
 TEST(SettingsFileErrors, APlantedFileIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
     struct Case {
@@ -171,7 +171,7 @@ TEST(SettingsFileErrors, APlantedFileIsRefused) {
         {"another user's file in a sticky one", 01777, 4321, false, ACCESS_DENIED},
         {"another user's link to a good file", 0777, 4321, true, ACCESS_DENIED},
         {"root's file in a world-writable folder", 0777, 0, false, 0},
-        {"another user's file in a folder only root may write", 0755, 4321, false, 0},
+        {"another user's file in a folder only root may write", 0755, 4321, false, ACCESS_DENIED},
     };
     for (const Case& c : cases) {
         TempDir dir;
