@@ -116,17 +116,14 @@ WordList rankWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-// A word list written as it is made. `fits(listed)` says whether code page
-// 437 holds every row; `each(listed, out)` writes the rows and records.
-template <typename Fits, typename Each>
+// A word list written as it is made: `each(listed, out)` writes the rows and records.
+template <typename Each>
 WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<Column>& columns,
-                   TableForm form, const ByteSink& sink, Fits&& fits, Each&& each) {
+                   TableForm form, const ByteSink& sink, Each&& each) {
     const kxa_api& api = analysisEngine();
     Listed listed = listWords(api, run, references);
     const std::string head = heading(name, listed, run.words);
-    TextForm text = standardOutputForm(listed.counted.report.firstForm);
-    if (form == TableForm::Text && !text.utf8) text.utf8 = !fitsCodePage(head) || !fits(api, listed);
-    TableWriter out(form, text, columns, sink);
+    TableWriter out(form, standardOutputForm(listed.counted.report.firstForm), columns, sink);
     out.start(head);
     each(api, listed, out);
     out.finish();
@@ -134,14 +131,6 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
 }
 
 WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    const auto fits = [](const kxa_api&, const Listed& listed) {
-        bool all = true;
-        const RankedTypes ranked(listed);
-        ranked.forEach(0, ranked.size(), true, [&all](const std::vector<std::string>&, const std::string& row) {
-            all = all && fitsCodePage(row);
-        });
-        return all;
-    };
     // The rows are made on the run's threads.
     const auto each = [form, &run](const kxa_api&, const Listed& listed, TableWriter& out) {
         const RankedTypes ranked(listed);
@@ -149,7 +138,7 @@ WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink)
             ranked.forEach(first, last, form == TableForm::Text, add);
         });
     };
-    return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, fits, each);
+    return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, each);
 }
 
 namespace {
@@ -228,21 +217,13 @@ WordList indexWords(const AnalysisRun& run) {
 }
 
 WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    // A row holds its word, digits and the texts' names: those decide the code page.
-    const auto fits = [&run](const kxa_api&, const Listed& listed) {
-        for (const NamedText& t : run.texts)
-            if (!fitsCodePage(t.label)) return false;
-        for (const KeptType& t : listed.types)
-            if (!fitsCodePage(t.shownForm())) return false;
-        return true;
-    };
     const auto each = [&run](const kxa_api& api, Listed& listed, TableWriter& out) {
         forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
             out.row(row);
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, form, sink, fits, each);
+    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, form, sink, each);
 }
 
 }  // namespace kx

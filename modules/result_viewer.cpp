@@ -65,12 +65,12 @@ void cutToScreen(ShownRow& row) {
 void drawRow(ModuleContext& ctx, const ViewerState& state, std::size_t index, int screenRow) {
     Console& c = ctx.console;
     c.locate(screenRow, 1);
-    if (index >= state.table.rows.size()) {
+    if (index >= rowCount(state.table)) {
         setMenuColors(c, ctx.settings);
         c.printText(Text(SCREEN_COLUMNS, ' '));
         return;
     }
-    const ShownRow row = shownRow(state.table.rows[index]);
+    const ShownRow row = shownRow(rowOf(state.table, index));
     const bool current = index == state.current;
     const auto plain = [&] { current ? setHighlightColors(c, ctx.settings) : setMenuColors(c, ctx.settings); };
     const auto marked = [&] { current ? setMenuColors(c, ctx.settings) : setHighlightColors(c, ctx.settings); };
@@ -106,7 +106,7 @@ void drawHelp(ModuleContext& ctx, const ViewerState& state, const ViewerSetup& s
 // The editor's moves, over 0-based rows; the current row stays in the window.
 // False for a key that is no move.
 bool move(ViewerState& s, const Text& key, Console& c) {
-    const std::size_t count = s.table.rows.size();
+    const std::size_t count = rowCount(s.table);
     const std::size_t last = count ? count - 1 : 0;
     const int scanCode = key::scanOf(key);
     switch (scanCode) {
@@ -147,9 +147,9 @@ void searchRows(ModuleContext& ctx, ViewerState& s, Text& lastTerm, int step) {
         return;  // Enter alone here goes back to the results
     }
     lastTerm = term;
-    const auto count = static_cast<long>(s.table.rows.size());
+    const auto count = static_cast<long>(rowCount(s.table));
     for (long i = static_cast<long>(s.current) + step; i >= 0 && i < count; i += step) {
-        const ShownRow row = shownRow(s.table.rows[static_cast<std::size_t>(i)]);
+        const ShownRow row = shownRow(rowOf(s.table, static_cast<std::size_t>(i)));
         if (containsIgnoringCase(row.before + row.marked + row.after, term)) {
             s.current = static_cast<std::size_t>(i);
             if (s.current < s.top || s.current >= s.top + VIEW_ROWS)

@@ -11,7 +11,7 @@ namespace kx {
 
 struct ViewerState {
     ResultTable table;
-    std::size_t current = 0;  // 0-based rows of table.rows
+    std::size_t current = 0;  // 0-based rows of the table
     std::size_t top = 0;
     Text status;              // shown on row 21 until the next key
 };

@@ -188,6 +188,26 @@ TEST(CodeStore, AnOldStyleStateCopyIsReadOnlyForItsTextAndMovedAtTheFirstWrite) 
     EXPECT_TRUE(CodeStore(text).codings().empty());
 }
 
+// Another user's code file beside a text in a world-writable folder is
+// neither read nor written: the codings go to the state folder.
+TEST(CodeStore, APlantedCodeFileIsNeverRead) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    TempDir dir;
+    StateFolder state;
+    std::filesystem::create_directory("shared");
+    std::filesystem::permissions("shared", std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    const NamedText text{"shared/t.txt", "shared/t.txt"};
+    writeFile(text.path, "one\n");
+    writeFile("shared/t.txt.cod", codeFileBytes({stampOfText(text.path), {}, {{1, 1, "PLANTED"}}}));
+    ASSERT_EQ(chown("shared/t.txt.cod", 2002, 2002), 0);
+    CodeStore store(text);
+    EXPECT_TRUE(store.codings().empty());
+    EXPECT_EQ(store.placeNotice(), "shared/t.txt.cod may have been planted by another user; it is not read");
+    store.add({1, 1, "MINE"});
+    EXPECT_EQ(store.location(), stateCodeFilePath(text.path, false));
+    EXPECT_EQ(parseCodeFile(readFile("shared/t.txt.cod")).codings, (std::vector<Coding>{{1, 1, "PLANTED"}}));
+}
+
 TEST(CodeStore, ACaseVariantCodeFileIsNotTheTextsOwn) {
     TempDir dir;
     StateFolder state;
