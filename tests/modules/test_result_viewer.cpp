@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "modules/modules.h"
 #include "modules/result_viewer.h"
 #include "tests/modules/module_fixture.h"
@@ -151,6 +153,23 @@ TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     view(table);
     EXPECT_EQ(readFile("out.tsv.save.1"), "word\nrose\n");
     EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 43), "ESC:back to the menu   NOT written: out.tsv");
+}
+
+TEST_F(Viewer, AWriteOntoADeviceOrAFifoIsRefusedWithNoRescueCopy) {
+    ResultTable table;
+    table.columns = {{"word", CellKind::Text}};
+    table.records = {{"rose"}};
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    for (const char* name : {"pipe", "/dev/null"}) {
+        rig.keys.add("W");
+        type(rig, name);
+        rig.keys.add(key::enter);
+        view(table);
+        const std::string message = std::string(name) + " NOT written (not a regular file)";
+        EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, message.size()), message);
+    }
+    EXPECT_FALSE(std::filesystem::exists("pipe.save"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.save"));
 }
 
 }  // namespace
