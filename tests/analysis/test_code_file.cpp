@@ -145,6 +145,20 @@ TEST(CodeStore, RoundTripWithAChangedTextAndACodingPastItsEnd) {
     EXPECT_EQ(store.codings()[1].mark, CodingMark::None);
 }
 
+TEST(CodeStore, AVeryLongTextKeepsNoHashesAndSaysItChanged) {
+    TempDir dir;
+    StateFolder state;
+    std::string text;
+    for (std::uint64_t i = 0; i <= MOST_HASHED_LINES; ++i) text += "x\n";
+    writeFile("poem.txt", text);
+    CodeStore(POEM).add({2, 2, "X"});
+    EXPECT_EQ(readFile("poem.txt.cod").find("\r\nH "), std::string::npos);
+    writeFile("poem.txt", "y\n" + text);
+    const CodeStore again(POEM);
+    EXPECT_TRUE(again.textChanged());
+    EXPECT_FALSE(again.reanchored());
+}
+
 TEST(CodeStore, CodebookClampsRangesToTheTextAndSumsWithoutOverflow) {
     CodedText coded{POEM, {{1, UINT64_MAX, "A"}, {2, UINT64_MAX, "A"}, {UINT64_MAX, UINT64_MAX, "B"}}, false, 10};
     const ResultTable book = codebookTable({coded, coded});
@@ -299,6 +313,28 @@ TEST(CodeStore, TwoSessionsCodingOneTextMergeUnderTheLock) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(parseCodeFile(readFile("poem.txt.cod")).codings,
               (std::vector<Coding>{{1, 1, "FIRST"}, {1, 1, "MINE"}, {2, 2, "THEIRS"}}));
+}
+
+int (*systemLink)(int, const char*, int, const char*, int) = nullptr;
+
+// Another session makes the first code file of the text just before this one would.
+int linkAfterAnotherSessionMadeIt(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    if (std::string(to) == "poem.txt.cod" && !std::filesystem::exists("poem.txt.cod"))
+        writeFile("poem.txt.cod", codeFileBytes({stampOfText("poem.txt"), {}, {{2, 2, "THEIRS"}}}));
+    return systemLink(fromFolder, from, toFolder, to, flags);
+}
+
+TEST(CodeStore, TheFirstCodeFileNeverReplacesOneMadeMeanwhile) {
+    TempDir dir;
+    StateFolder state;
+    writeFile("poem.txt", "one\ntwo\n");
+    CodeStore mine(POEM);
+    FileSystemCalls& calls = fileSystemCalls();
+    systemLink = calls.linkat;
+    calls.linkat = linkAfterAnotherSessionMadeIt;
+    mine.add({1, 1, "MINE"});
+    calls.linkat = systemLink;
+    EXPECT_EQ(parseCodeFile(readFile("poem.txt.cod")).codings, (std::vector<Coding>{{2, 2, "THEIRS"}, {1, 1, "MINE"}}));
 }
 
 }  // namespace

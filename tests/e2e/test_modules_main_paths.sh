@@ -82,8 +82,19 @@ kx_wait_for "1 coding: 1 moved with its lines"
 kx_keys Enter
 kx_wait_for "CODE  poem.txt"
 grep -q $'^C 1 2 SNOW\r$' poem.txt.cod || kx_fail "the coding did not move: $(cat poem.txt.cod)"
-kx_keys Escape
+
+# The code file spoiled under the session: no abort, the pending coding kept
+# in the state folder, back to the menu.
+echo garbage > poem.txt.cod
+kx_keys IC Enter
+kx_wait_for "Code word"
+kx_literal pending
+kx_keys Enter
+kx_wait_for "is no code file; it is left alone; the codings are kept in"
+kx_keys Enter
 kx_wait_for "Press choice number"
+[ "$(cat poem.txt.cod)" = garbage ] || kx_fail "the spoiled code file was written"
+grep -qx $'C 1 1 PENDING\r' "$KX_DIR"/.local/state/kovex/*poem.txt.cod || kx_fail "the pending coding is not kept"
 kx_keys Escape
 kx_wait_for "Press Control Key and Highlighted Letter"
 [ -f poem.fmt ] || kx_fail "FORMAT wrote no poem.fmt"
