@@ -36,10 +36,10 @@ void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
 
 struct Progress {
     ModuleContext& ctx;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start = ctx.now();
 
     bool show(std::size_t read, std::size_t of) {
-        if (std::chrono::steady_clock::now() - start < PROGRESS_AFTER) return true;
+        if (ctx.now() - start < PROGRESS_AFTER) return true;
         try {
             showProgress(ctx, "Reading texts: " + std::to_string(read) + " of " + std::to_string(of));
             return true;

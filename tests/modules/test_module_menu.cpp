@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "modules/module_entries.h"
 #include "modules/modules.h"
@@ -221,10 +220,13 @@ TEST_F(ModuleMenu, CtrlBreakInAnEntryGoesBackToTheMenu) {
 
 TEST_F(ModuleMenu, ALongRunShowsItsProgressAndABreakStopsIt) {
     ModuleContext ctx{rig.console, loadSettings(rig.console)};
+    std::chrono::steady_clock::time_point now{};
+    ctx.now = [&now] { return now; };
     AnalysisRun run = analysisRun(ctx, {});
+    now += std::chrono::milliseconds(199);
     EXPECT_TRUE(run.progress(0, 3));  // a short run shows nothing
     EXPECT_EQ(rowText(rig.console.screen(), 1), std::string(80, ' '));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    now += std::chrono::milliseconds(1);
     EXPECT_TRUE(run.progress(1, 3));
     EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 45), "Reading texts: 1 of 3   Ctrl+Break breaks off");
     rig.keys.add(BREAK);
