@@ -41,7 +41,7 @@ struct Progress {
     ModuleContext& ctx;
     std::uint64_t totalBytes;  // 0 when unknown: standard input
     std::uint64_t startBytes = textFiles().bytesReadSoFar();
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start = ctx.now();
 
     Text shown(std::size_t read, std::size_t of) const {
         Text text = "Reading texts: " + std::to_string(std::min(read + 1, of)) + " of " + std::to_string(of);
@@ -51,7 +51,7 @@ struct Progress {
     }
 
     bool show(std::size_t read, std::size_t of) {
-        if (std::chrono::steady_clock::now() - start < PROGRESS_AFTER) return true;
+        if (ctx.now() - start < PROGRESS_AFTER) return true;
         try {
             showProgress(ctx, shown(read, of));
             return true;

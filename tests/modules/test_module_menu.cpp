@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "console/text_files.h"
 #include "modules/module_entries.h"
@@ -225,15 +224,18 @@ TEST_F(ModuleMenu, ALongRunShowsItsProgressAndABreakStopsIt) {
     writeFile("a.txt", std::string(999, 'a') + "\n");
     writeFile("b.txt", std::string(999, 'b') + "\n");
     ModuleContext ctx{rig.console, loadSettings(rig.console)};
+    std::chrono::steady_clock::time_point now{};
+    ctx.now = [&now] { return now; };
     AnalysisRun run = analysisRun(ctx, {{"a.txt", "a.txt"}, {"b.txt", "b.txt"}});
+    now += std::chrono::milliseconds(199);
     EXPECT_TRUE(run.progress(0, 2));  // a short run shows nothing
     EXPECT_EQ(rowText(rig.console.screen(), 1), std::string(80, ' '));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     {
         std::unique_ptr<TextInput> text = textFiles().openText("a.txt");
         Text bytes;
         text->takeUntil(bytes, 2000, {});
     }
+    now += std::chrono::milliseconds(1);
     EXPECT_TRUE(run.progress(0, 2));
     EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 50), "Reading texts: 1 of 2, 50%   Ctrl+Break breaks off");
     rig.keys.add(BREAK);
