@@ -1,5 +1,9 @@
 #pragma once
 // The frequency list and the alphabetical word index.
+#include <string>
+#include <vector>
+
+#include "analysis/engine_loader.h"
 #include "analysis/result_table.h"
 #include "analysis/word_options.h"
 
@@ -30,5 +34,23 @@ WordList indexWords(const AnalysisRun& run);
 
 // The same index written as it is made, as writeRank does.
 WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink);
+
+// Counts made elsewhere (partial counts merged): every type in the order
+// first seen, with its references for an index (the text numbers index the
+// run's texts), as a table of the run's texts would hold them.
+struct CountedWords {
+    struct Type {
+        std::string key, shown;
+        std::uint64_t count = 0, texts = 0;
+        std::vector<kxa_reference> references;
+    };
+    std::vector<Type> types;
+    RunReport report;
+};
+
+// The lists of such counts, `run` giving the texts' names and the word
+// options; the same bytes as the lists of a run that counted them.
+WordList writeRank(const AnalysisRun& run, const CountedWords& counted, TableForm form, const ByteSink& sink);
+WordList writeIndex(const AnalysisRun& run, const CountedWords& counted, TableForm form, const ByteSink& sink);
 
 }  // namespace kx
