@@ -6,6 +6,7 @@
 
 #include "analysis/numbered_rows.h"
 #include "analysis/result_format.h"
+#include "console/name_case.h"
 #include "console/screen.h"
 #include "console/utf8_lines.h"
 
@@ -144,6 +145,76 @@ ResultTable codebookTable(const std::vector<CodedText>& coded) {
                               inWidth(counted(e.lines, "line"), 14) + counted(e.texts.size(), "text") + marks});
         if (!e.memo.empty()) table.rows.push_back({"    Memo: " + e.memo});
         table.records.push_back({code, segments, lineCount, texts, e.memo});
+    }
+    return table;
+}
+
+namespace {
+
+struct CodePair {
+    std::uint64_t pairs = 0, lines = 0;
+    std::set<std::size_t> texts;
+};
+
+using Span = std::pair<std::uint64_t, std::uint64_t>;  // first and last line
+
+// The lines of the spans together, each once.
+std::uint64_t linesOfUnion(std::vector<Span> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::uint64_t lines = 0, reached = 0;
+    for (const auto& [first, last] : spans) {
+        const std::uint64_t from = std::max(first, reached + 1);
+        if (from <= last) lines = saturatingAdd(lines, last - from + 1);
+        reached = std::max(reached, last);
+    }
+    return lines;
+}
+
+// The codings of one text that have lines in it, as spans, in line order.
+std::vector<std::pair<Span, const Coding*>> spansOf(const CodedText& text) {
+    std::vector<std::pair<Span, const Coding*>> spans;
+    for (const Coding& c : text.codings)
+        if (c.mark != CodingMark::Lost && linesWithin(c, text.lineCount) > 0)
+            spans.push_back({{c.first, std::min(c.last, text.lineCount)}, &c});
+    std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return spans;
+}
+
+}  // namespace
+
+ResultTable cooccurrenceTable(const std::vector<CodedText>& coded, const std::string& pattern) {
+    std::map<std::pair<std::string, std::string>, CodePair> found;
+    for (std::size_t t = 0; t < coded.size(); ++t) {
+        const auto spans = spansOf(coded[t]);
+        std::map<std::pair<std::string, std::string>, std::vector<Span>> shared;
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            for (std::size_t j = i + 1; j < spans.size() && spans[j].first.first <= spans[i].first.second; ++j) {
+                const std::string &a = spans[i].second->code, &b = spans[j].second->code;
+                if (a == b || !(matchesWildcards(pattern, a) || matchesWildcards(pattern, b))) continue;
+                const auto key = a < b ? std::pair{a, b} : std::pair{b, a};
+                CodePair& pair = found[key];
+                ++pair.pairs;
+                pair.texts.insert(t);
+                shared[key].push_back({spans[j].first.first, std::min(spans[i].first.second, spans[j].first.second)});
+            }
+        for (auto& [key, lines] : shared) found[key].lines = saturatingAdd(found[key].lines, linesOfUnion(lines));
+    }
+    std::vector<std::pair<std::pair<std::string, std::string>, CodePair>> rows(found.begin(), found.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.pairs > b.second.pairs; });
+    ResultTable table;
+    table.heading = rows.empty() ? "No codes share a line in " + counted(coded.size(), "text")
+                                 : "CO-OCCURRENCE  " + counted(rows.size(), "pair") + " of codes in " +
+                                       counted(coded.size(), "text");
+    table.columns = {{"code_a", CellKind::Text},
+                     {"code_b", CellKind::Text},
+                     {"pairs", CellKind::Number},
+                     {"lines", CellKind::Number},
+                     {"texts", CellKind::Number}};
+    for (const auto& [codes, pair] : rows) {
+        table.rows.push_back({inWidth(codes.first, 20) + " " + inWidth(codes.second, 20) + " " + inWidth(counted(pair.pairs, "pair"), 12) +
+                              inWidth(counted(pair.lines, "line"), 12) + counted(pair.texts.size(), "text")});
+        table.records.push_back({codes.first, codes.second, std::to_string(pair.pairs), std::to_string(pair.lines),
+                                 std::to_string(pair.texts.size())});
     }
     return table;
 }

@@ -42,4 +42,12 @@ ResultTable retrievalTable(const Text& pattern, const std::vector<CodedText>& co
 // segments, lines, texts, memo.
 ResultTable codebookTable(const std::vector<CodedText>& coded);
 
+// Every pair of codes, A before B alphabetically, whose codings share a line
+// of a text, one of them matching `pattern` (a code or a pattern with '*'):
+// the pairs of codings that overlap, the lines both codes cover, the texts.
+// Lost codings and lines past a text's end share nothing. Sorted by pairs,
+// most first, then by the codes. TSV columns code_a, code_b, pairs, lines,
+// texts.
+ResultTable cooccurrenceTable(const std::vector<CodedText>& coded, const std::string& pattern);
+
 }  // namespace kx

@@ -58,19 +58,6 @@ void appendRecord(TableForm form, const std::vector<std::string>& fields, KindOf
     out.append(csv ? "\r\n" : "\n");
 }
 
-void appendTextLine(std::string_view text, TextForm form, std::string& out) {
-    if (form.utf8)
-        out.append(text);
-    else
-        appendCodePage437(text, out);
-    out.append(form.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
-}
-
-bool tableFitsCodePage(const ResultTable& table) {
-    return fitsCodePage(table.heading) &&
-           std::all_of(table.rows.begin(), table.rows.end(), [](const ResultRow& row) { return fitsCodePage(row.text); });
-}
-
 constexpr std::size_t FLUSH_AT = 64 * 1024;
 
 }  // namespace
@@ -83,17 +70,16 @@ TableForm tableFormOfName(std::string_view name) {
 
 TextForm standardOutputForm(TextForm first) { return {LineEnds::Lf, first.utf8 || localeIsUtf8()}; }
 
-bool fitsCodePage(std::string_view text) {
-    std::string scratch;
-    return appendCodePage437(text, scratch);
-}
+std::size_t rowCount(const ResultTable& table) { return table.made ? table.made->size() : table.rows.size(); }
+
+ResultRow rowOf(const ResultTable& table, std::size_t i) { return table.made ? table.made->row(i) : table.rows[i]; }
 
 TableWriter::TableWriter(TableForm form, TextForm text, std::vector<Column> columns, ByteSink sink)
     : form_(form), text_(text), columns_(std::move(columns)), sink_(std::move(sink)) {}
 
 void TableWriter::start(std::string_view heading) {
     if (form_ == TableForm::Text) {
-        if (!heading.empty()) appendTextLine(heading, text_, out_);
+        if (!heading.empty()) textLine(heading);
         return;
     }
     std::vector<std::string> names;
@@ -104,8 +90,29 @@ void TableWriter::start(std::string_view heading) {
 
 void TableWriter::row(std::string_view text) {
     if (form_ != TableForm::Text) return;
-    appendTextLine(text, text_, out_);
+    textLine(text);
     flush();
+}
+
+void TableWriter::textLine(std::string_view text) {
+    if (append({}, text, out_)) return;
+    turnUtf8();
+    append({}, text, out_);
+}
+
+void TableWriter::turnUtf8() {
+    sendHeld(true);
+    out_ = encodeUtf8Line(out_);
+    text_.utf8 = true;
+}
+
+void TableWriter::sendHeld(bool asUtf8) {
+    std::string part;
+    for (std::uint64_t at = 0; at < held_.size(); at += FLUSH_AT) {
+        held_.read(at, static_cast<std::size_t>(std::min<std::uint64_t>(FLUSH_AT, held_.size() - at)), part);
+        sink_(asUtf8 ? encodeUtf8Line(part) : part);
+    }
+    held_ = Spill();
 }
 
 void TableWriter::record(const std::vector<std::string>& fields) {
@@ -114,12 +121,21 @@ void TableWriter::record(const std::vector<std::string>& fields) {
     flush();
 }
 
-void TableWriter::append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const {
-    if (form_ == TableForm::Text)
-        appendTextLine(row, text_, out);
-    else
+bool TableWriter::append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const {
+    if (form_ != TableForm::Text) {
         appendRecord(
             form_, fields, [this](std::size_t i) { return i < columns_.size() ? columns_[i].kind : CellKind::Text; }, out);
+        return true;
+    }
+    const std::size_t before = out.size();
+    if (text_.utf8) {
+        out.append(row);
+    } else if (!appendCodePage437(row, out)) {
+        out.resize(before);
+        return false;
+    }
+    out.append(text_.lineEnds == LineEnds::CrLf ? "\r\n" : "\n");
+    return true;
 }
 
 void TableWriter::parts(std::size_t count, unsigned threads,
@@ -127,15 +143,26 @@ void TableWriter::parts(std::size_t count, unsigned threads,
     constexpr std::size_t PART_ROWS = 16 * 1024;
     const std::size_t side = std::max(1u, threads);
     std::vector<std::string> made(side);
+    std::vector<char> whole(side);  // every row of the part in the encoding it was made in
+    const auto make = [&](std::size_t k, std::size_t from) {
+        made[k].clear();
+        whole[k] = true;
+        part(from, std::min(count, from + PART_ROWS), [&](const std::vector<std::string>& fields, std::string_view row) {
+            if (!append(fields, row, made[k])) whole[k] = false;
+        });
+    };
     for (std::size_t first = 0; first < count; first += side * PART_ROWS) {
         const std::size_t n = std::min(side, (count - first + PART_ROWS - 1) / PART_ROWS);
-        sideBySide(n, [&](std::size_t k) {
-            made[k].clear();
-            const std::size_t from = first + k * PART_ROWS;
-            part(from, std::min(count, from + PART_ROWS),
-                 [&](const std::vector<std::string>& fields, std::string_view row) { append(fields, row, made[k]); });
-        });
+        const bool codePage = !text_.utf8;
+        sideBySide(n, [&](std::size_t k) { make(k, first + k * PART_ROWS); });
         for (std::size_t k = 0; k < n; ++k) {
+            if (!whole[k]) {
+                // A row code page 437 cannot hold: the part again, in UTF-8.
+                if (!text_.utf8) turnUtf8();
+                make(k, first + k * PART_ROWS);
+            } else if (codePage && text_.utf8) {
+                made[k] = encodeUtf8Line(made[k]);
+            }
             out_ += made[k];
             flush();
         }
@@ -144,23 +171,38 @@ void TableWriter::parts(std::size_t count, unsigned threads,
 
 void TableWriter::flush() {
     if (out_.size() < FLUSH_AT) return;
-    sink_(out_);
+    if (text_.utf8 || form_ != TableForm::Text)
+        sink_(out_);
+    else
+        held_.append(out_);
     out_.clear();
 }
 
 void TableWriter::finish() {
+    if (!text_.utf8 && form_ == TableForm::Text) sendHeld(false);
     if (!out_.empty()) sink_(out_);
     out_.clear();
 }
 
 void writeTable(const ResultTable& table, TableForm form, TextForm text, const ByteSink& sink) {
-    if (form == TableForm::Text && !text.utf8 && !tableFitsCodePage(table)) text.utf8 = true;
     TableWriter out(form, text, table.columns, sink);
     out.start(table.heading);
-    if (form == TableForm::Text)
+    if (table.made) {
+        // A made row and its record come together.
+        std::vector<std::string> fields;
+        for (std::size_t i = 0; i < table.made->size(); ++i) {
+            if (form == TableForm::Text) {
+                out.row(table.made->row(i).text);
+            } else {
+                table.made->record(i, fields);
+                out.record(fields);
+            }
+        }
+    } else if (form == TableForm::Text) {
         for (const ResultRow& row : table.rows) out.row(row.text);
-    else
+    } else {
         for (const auto& fields : table.records) out.record(fields);
+    }
     out.finish();
 }
 

@@ -5,10 +5,12 @@
 // write through the writers below, so one result gives the same bytes everywhere.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/spill.h"
 #include "console/file_services.h"
 
 namespace kx {
@@ -22,6 +24,9 @@ struct ResultRow {
 // What a column holds: text from the texts or the user (a word, a context, a
 // file name, a code, a memo, an n-gram), which a spreadsheet could take for a
 // formula, or numbers the suite wrote, which are never changed.
+// `Text` names the kind and the form; the console's Text is a type.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class CellKind { Text, Number };
 
 struct Column {
@@ -29,12 +34,26 @@ struct Column {
     CellKind kind;
 };
 
+// Rows made when they are read, for a result too large to hold as strings.
+class ResultRows {
+public:
+    virtual ~ResultRows() = default;
+    virtual std::size_t size() const = 0;
+    virtual ResultRow row(std::size_t i) = 0;
+    virtual void record(std::size_t i, std::vector<std::string>& fields) = 0;
+};
+
 struct ResultTable {
     std::string heading;                           // row 1, UTF-8; empty: none
     std::vector<ResultRow> rows;                   // the text form
     std::vector<Column> columns;                   // the header of the records
     std::vector<std::vector<std::string>> records; // one field per column
+    std::shared_ptr<ResultRows> made;              // where set, the rows and records instead
 };
+
+// The rows of a table, held or made.
+std::size_t rowCount(const ResultTable& table);
+ResultRow rowOf(const ResultTable& table, std::size_t i);
 
 // The forms a result is written in:
 // - Tsv: UTF-8, LF, the header row, one record a line. A tab, CR or LF
@@ -45,6 +64,7 @@ struct ResultTable {
 //   '+', '-', '@', tab or CR gets a leading '\'', so that no spreadsheet runs it.
 // - Text: the heading, then the rows, in a TextForm's encoding and line ends.
 enum class TableForm { Tsv, Csv, Text };
+#pragma GCC diagnostic pop
 
 // ".tsv" and ".csv" (any case) ask for those forms; any other name for the text form.
 TableForm tableFormOfName(std::string_view name);
@@ -54,10 +74,12 @@ using ByteSink = std::function<void(std::string_view)>;
 // A result written as it is made: the heading (text form) or the header row
 // first, then the rows or the records, whichever the form holds; the others
 // are passed over. finish() writes what is left: the destructor writes nothing.
+// The text form starts in `text`'s encoding: while that is code page 437,
+// what is written is held (in a spill past a bound); at the first line it
+// cannot hold, what was held goes out as UTF-8 (code page 437 maps to it
+// without loss), and so does the rest.
 class TableWriter {
 public:
-    // `text` is the text form's encoding and line ends, decided beforehand
-    // (code page 437 only when it holds every row).
     TableWriter(TableForm form, TextForm text, std::vector<Column> columns, ByteSink sink);
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;
@@ -74,13 +96,21 @@ public:
     void finish();
 
 private:
-    void append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const;
+    // Appends the record, or the row in the text form; false for a row the
+    // encoding in force cannot hold.
+    bool append(const std::vector<std::string>& fields, std::string_view row, std::string& out) const;
+    void textLine(std::string_view text);
+    // At the first line code page 437 cannot hold: what was held goes on as UTF-8, and so does the rest.
+    void turnUtf8();
+    // What was held, sent on as it is or as UTF-8.
+    void sendHeld(bool asUtf8);
     void flush();
     TableForm form_;
     TextForm text_;
     std::vector<Column> columns_;
     ByteSink sink_;
     std::string out_;
+    Spill held_;  // code page 437 bytes written before out_
 };
 
 // A whole table in `form`; the text form in `text`'s line ends, and in its
@@ -90,8 +120,5 @@ void writeTable(const ResultTable& table, TableForm form, TextForm text, const B
 // The text form on standard output, which a terminal or a pipe reads: LF,
 // and UTF-8 in a UTF-8 locale, else the first text's encoding.
 TextForm standardOutputForm(TextForm first);
-
-// Every character of `text` has a code page 437 code.
-bool fitsCodePage(std::string_view text);
 
 }  // namespace kx

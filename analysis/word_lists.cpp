@@ -146,15 +146,12 @@ WordList rankWords(const AnalysisRun& run) {
 
 namespace {
 
-// A word list written as it is made. `fits(listed)` says whether code page
-// 437 holds every row; `each(listed, out)` writes the rows and records.
-template <typename Fits, typename Each>
+// A word list written as it is made: `each(listed, out)` writes the rows and records.
+template <typename Each>
 WordList writeList(const kxa_api& api, Listed listed, const AnalysisRun& run, const char* name,
-                   const std::vector<Column>& columns, TableForm form, const ByteSink& sink, Fits&& fits, Each&& each) {
+                   const std::vector<Column>& columns, TableForm form, const ByteSink& sink, Each&& each) {
     const std::string head = heading(name, listed, run.words);
-    TextForm text = standardOutputForm(listed.counted.report.firstForm);
-    if (form == TableForm::Text && !text.utf8) text.utf8 = !fitsCodePage(head) || !fits(api, listed);
-    TableWriter out(form, text, columns, sink);
+    TableWriter out(form, standardOutputForm(listed.counted.report.firstForm), columns, sink);
     out.start(head);
     each(api, listed, out);
     out.finish();
@@ -162,14 +159,6 @@ WordList writeList(const kxa_api& api, Listed listed, const AnalysisRun& run, co
 }
 
 WordList writeRankOf(const kxa_api& engine, Listed made, const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    const auto fits = [](const kxa_api&, const Listed& listed) {
-        bool all = true;
-        const RankedTypes ranked(listed);
-        ranked.forEach(0, ranked.size(), true, [&all](const std::vector<std::string>&, const std::string& row) {
-            all = all && fitsCodePage(row);
-        });
-        return all;
-    };
     // The rows are made on the run's threads.
     const auto each = [form, &run](const kxa_api&, const Listed& listed, TableWriter& out) {
         const RankedTypes ranked(listed);
@@ -177,7 +166,7 @@ WordList writeRankOf(const kxa_api& engine, Listed made, const AnalysisRun& run,
             ranked.forEach(first, last, form == TableForm::Text, add);
         });
     };
-    return writeList(engine, std::move(made), run, "RANK", RANK_COLUMNS, form, sink, fits, each);
+    return writeList(engine, std::move(made), run, "RANK", RANK_COLUMNS, form, sink, each);
 }
 
 }  // namespace
@@ -200,9 +189,10 @@ const std::vector<Column> INDEX_COLUMNS{{"word", CellKind::Text},
                                         {"lines", CellKind::Number},
                                         {"file_count", CellKind::Number}};
 
-// Each word of the index with its records (one per text) and its row.
+// Each word of the index with its records (one per text) and its row (empty
+// unless `rows`: a row of a common word is as long as its records).
 template <typename Each>
-void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, Each&& each) {
+void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, bool rows, Each&& each) {
     kxa_counts* counts = listed.counted.counts.get();
     if (counts != nullptr) {
         std::vector<std::uint32_t> order;
@@ -215,7 +205,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
     for (const KeptType& kept : listed.types) {
         const std::uint32_t t = kept.index;
         const std::string word(kept.shownForm()), count = std::to_string(kept.count);
-        std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
+        std::string row = rows ? leftAligned(word, 20) + rightAligned(count, 8) + "  " : std::string();
         std::string lines;
         std::uint32_t text = UINT32_MAX;
         std::uint64_t line = 0, inText = 0;
@@ -223,6 +213,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         const auto endText = [&] {
             if (text == UINT32_MAX) return;
             records.push_back({word, count, run.texts[text].label, lines, std::to_string(inText)});
+            if (!rows) return;
             if (row.back() != ' ') row.push_back(' ');
             row += run.texts[text].label + ":" + lines;
         };
@@ -262,7 +253,7 @@ WordList indexWords(const AnalysisRun& run) {
     ResultTable table;
     table.heading = heading("ALPHABETIZE", listed, run.words);
     table.columns = INDEX_COLUMNS;
-    forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
+    forEachIndexed(api, listed, run, true, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
         for (auto& r : records) table.records.push_back(std::move(r));
         table.rows.push_back({std::move(row)});
     });
@@ -272,21 +263,14 @@ WordList indexWords(const AnalysisRun& run) {
 namespace {
 
 WordList writeIndexOf(const kxa_api& engine, Listed made, const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    // A row holds its word, digits and the texts' names: those decide the code page.
-    const auto fits = [&run](const kxa_api&, const Listed& listed) {
-        for (const NamedText& t : run.texts)
-            if (!fitsCodePage(t.label)) return false;
-        for (const KeptType& t : listed.types)
-            if (!fitsCodePage(t.shownForm())) return false;
-        return true;
-    };
-    const auto each = [&run](const kxa_api& api, Listed& listed, TableWriter& out) {
-        forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
+    const auto each = [&run, form](const kxa_api& api, Listed& listed, TableWriter& out) {
+        forEachIndexed(api, listed, run, form == TableForm::Text,
+                       [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
             out.row(row);
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(engine, std::move(made), run, "ALPHABETIZE", INDEX_COLUMNS, form, sink, fits, each);
+    return writeList(engine, std::move(made), run, "ALPHABETIZE", INDEX_COLUMNS, form, sink, each);
 }
 
 }  // namespace

@@ -147,11 +147,7 @@ WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, 
     const kxa_api& api = analysisEngine();
     Counted c = countSequences(api, run, options);
     const std::string head = heading(c, options);
-    TextForm text = standardOutputForm(c.pass.report.firstForm);
-    if (form == TableForm::Text && !text.utf8)
-        text.utf8 = !fitsCodePage(head) ||
-                    !std::all_of(c.shown.begin(), c.shown.end(), [](const std::string& s) { return fitsCodePage(s); });
-    TableWriter out(form, text, SEQUENCE_COLUMNS, sink);
+    TableWriter out(form, standardOutputForm(c.pass.report.firstForm), SEQUENCE_COLUMNS, sink);
     out.start(head);
     forEachSequence(c, form == TableForm::Text, [&out](const std::vector<std::string>& fields, const std::string& row) {
         out.row(row);

@@ -1,8 +1,9 @@
 #pragma once
 // A private temporary for what an analysis spills past its memory bound:
 // no other user can open it, and it is gone once closed. Written first,
-// then read back from its start.
+// then read back from its start, or at any offset.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -16,6 +17,8 @@ public:
     // The next bytes from the start, up to `most`, into `out`; 0 at the end.
     // Throws RunError.
     virtual std::size_t read(char* out, std::size_t most) = 0;
+    // The `n` bytes written at `offset` into `out`. Throws RunError.
+    virtual void readAt(std::uint64_t offset, char* out, std::size_t n) = 0;
 };
 
 }  // namespace kx

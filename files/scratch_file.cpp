@@ -31,6 +31,12 @@ public:
         return got;
     }
 
+    void readAt(std::uint64_t offset, char* out, std::size_t n) override {
+        std::size_t got = 0;
+        const int error = preadAll(fd_.get(), out, n, offset, got);
+        if (error != 0 || got < n) raiseFileError(error != 0 ? error : EIO, folder_, Where::current());
+    }
+
 private:
     UniqueFd fd_;
     std::string folder_;  // named in errors

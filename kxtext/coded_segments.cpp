@@ -25,12 +25,12 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-}  // namespace
 
-CodedSegments codedSegments(const std::string& pattern, const std::vector<std::string>& files) {
-    CodedSegments result;
+// The codings of each text, those whose code matches `pattern` kept, read
+// and re-anchored in memory, never written; its lines read where `withLines`.
+std::vector<CodedText> codedTexts(const std::string& pattern, const std::vector<std::string>& files, bool withLines,
+                                  CodedSegments& result, std::vector<std::vector<std::string>>& lines) {
     std::vector<CodedText> coded;
-    std::vector<std::vector<std::string>> lines;
     for (const std::string& file : files) {
         CodedText text{{file, file}, {}};
         std::vector<std::string> textLines;
@@ -45,7 +45,7 @@ CodedSegments codedSegments(const std::string& pattern, const std::vector<std::s
             text.changed = loaded.textChanged;
             text.lineCount = loaded.lines.count;
             text.codeMemos = loaded.file.codeMemos;
-            if (!text.codings.empty()) textLines = linesOf(file);
+            if (withLines && !text.codings.empty()) textLines = linesOf(file);
         } catch (const CodeFileFault& fault) {
             result.problems.push_back(fault.message);
             result.unreadable = true;
@@ -57,7 +57,24 @@ CodedSegments codedSegments(const std::string& pattern, const std::vector<std::s
         coded.push_back(std::move(text));
         lines.push_back(std::move(textLines));
     }
+    return coded;
+}
+
+}  // namespace
+
+CodedSegments codedSegments(const std::string& pattern, const std::vector<std::string>& files) {
+    CodedSegments result;
+    std::vector<std::vector<std::string>> lines;
+    const std::vector<CodedText> coded = codedTexts(pattern, files, true, result, lines);
     result.table = retrievalTable(pattern, coded, lines);
+    return result;
+}
+
+CodedSegments codeCooccurrence(const std::string& pattern, const std::vector<std::string>& files) {
+    CodedSegments result;
+    std::vector<std::vector<std::string>> lines;
+    const std::vector<CodedText> coded = codedTexts("*", files, false, result, lines);
+    result.table = cooccurrenceTable(coded, pattern);
     return result;
 }
 

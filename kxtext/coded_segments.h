@@ -1,5 +1,6 @@
 #pragma once
-// kxtext codes: the segments of the texts' code files whose code matches.
+// kxtext codes and cooccur: the segments of the texts' code files whose code
+// matches, and the codes that share lines.
 #include <string>
 #include <vector>
 
@@ -15,5 +16,7 @@ struct CodedSegments {
 
 // `pattern` is a code word or a pattern with '*', compared without regard to case.
 CodedSegments codedSegments(const std::string& pattern, const std::vector<std::string>& files);
+// The pairs of codes whose codings share lines, one of them matching `pattern`.
+CodedSegments codeCooccurrence(const std::string& pattern, const std::vector<std::string>& files);
 
 }  // namespace kx

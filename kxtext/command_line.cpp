@@ -10,6 +10,7 @@ const char* const USAGE =
     "       kxtext kwic [OPTION]... TERM... [-- FILE...]\n"
     "       kxtext format [-w WIDTH] [FILE]\n"
     "       kxtext codes [CODE] -- FILE...\n"
+    "       kxtext cooccur [CODE] -- FILE...\n"
     "       kxtext ngrams [-n N] [--min-count N] [OPTION]... [FILE]...\n"
     "       kxtext keyness --reference FILE [--reference FILE]... [OPTION]... -- FILE...\n"
     "       kxtext collocates [--window L,R] [--min-count N] [OPTION]... TERM... -- FILE...\n"
@@ -40,8 +41,8 @@ const char* const USAGE =
     "  --text         the text form, as the modules show it, instead of TSV\n"
     "  --help, --version\n"
     "With no FILE, or FILE -, standard input is read.\n"
-    "Exit status: 0 for a result, 1 when kwic or codes find nothing, 2 for a\n"
-    "usage error or a file that could not be read.\n";
+    "Exit status: 0 for a result, 1 when kwic, codes or cooccur find nothing,\n"
+    "2 for a usage error or a file that could not be read.\n";
 
 namespace {
 
@@ -61,6 +62,7 @@ Analysis analysisNamed(const std::string& name) {
     if (name == "kwic") return Analysis::Kwic;
     if (name == "format") return Analysis::Format;
     if (name == "codes") return Analysis::Codes;
+    if (name == "cooccur") return Analysis::Cooccur;
     if (name == "ngrams") return Analysis::Ngrams;
     if (name == "keyness") return Analysis::Keyness;
     if (name == "collocates") return Analysis::Collocates;
@@ -76,7 +78,9 @@ bool foldingNamed(const std::string& name) {
 }
 
 // Which options each analysis takes.
-bool takesWordOptions(Analysis a) { return a != Analysis::Format && a != Analysis::Codes && a != Analysis::Merge; }
+bool takesWordOptions(Analysis a) {
+    return a != Analysis::Format && a != Analysis::Codes && a != Analysis::Cooccur && a != Analysis::Merge;
+}
 
 // The analyses whose counts can be made in parts and merged.
 bool takesPartial(Analysis a) { return a == Analysis::Rank || a == Analysis::Index; }
@@ -179,7 +183,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (line.partial && line.form != TableForm::Tsv) usage("--partial writes one form: no --text or --csv");
     switch (line.analysis) {
         case Analysis::Codes:
-            if (operands.size() > 1) usage("codes takes one code or pattern before --");
+        case Analysis::Cooccur:
+            if (operands.size() > 1) usage(arguments[0] + " takes one code or pattern before --");
             line.terms = operands;
             break;
         case Analysis::Merge:

@@ -11,7 +11,7 @@
 
 namespace kx {
 
-enum class Analysis { Rank, Index, Kwic, Format, Codes, Ngrams, Keyness, Collocates, Dispersion, Merge };
+enum class Analysis { Rank, Index, Kwic, Format, Codes, Cooccur, Ngrams, Keyness, Collocates, Dispersion, Merge };
 
 struct CommandLine {
     Analysis analysis = Analysis::Rank;

@@ -3,12 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "analysis/collocates.h"
 #include "analysis/dispersion.h"
 #include "analysis/keyness.h"
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/partial_counts.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
@@ -116,6 +117,20 @@ int merge(const CommandLine& line) {
     return RESULT;
 }
 
+// In text order the records are written as the hits are found; the text
+// form (its heading first) and the other orders keep the hits compact.
+KwicSearch keywordsInTextOrder(const AnalysisRun& run, const CommandLine& line) {
+    TableWriter out(line.form, standardOutputForm({}), KWIC_COLUMNS, writeOut);
+    out.start({});
+    std::vector<std::string> fields;
+    KwicSearch search = searchTexts(run, line.terms, [&](const KwicHit& hit) {
+        kwicRecord(run.texts[hit.text].label, hit, fields);
+        out.record(fields);
+    });
+    out.finish();
+    return search;
+}
+
 int sequences(const CommandLine& line) {
     SequenceOptions options;
     options.n = line.n;
@@ -153,10 +168,16 @@ int dispersion(const CommandLine& line) {
 
 int keywords(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
-    const KwicResult result = searchTexts(run, line.terms);
-    writeResult(kwicTable(result, line.order), line.form, result.report.firstForm);
-    if (reportProblems(result.report)) return TROUBLE;
-    return result.hits.empty() ? NOTHING_FOUND : RESULT;
+    KwicSearch search;
+    if (line.order == KwicOrder::Text && line.form != TableForm::Text) {
+        search = keywordsInTextOrder(run, line);
+    } else {
+        KwicResult result = searchTexts(run, line.terms);
+        writeResult(kwicTable(result, line.order), line.form, result.search.report.firstForm);
+        search = std::move(result.search);
+    }
+    if (reportProblems(search.report)) return TROUBLE;
+    return search.hits == 0 ? NOTHING_FOUND : RESULT;
 }
 
 // The re-flowed text, in the input's encoding and line-end form.
@@ -183,8 +204,10 @@ int format(const CommandLine& line) {
 }
 
 int codes(const CommandLine& line) {
-    if (line.files.empty()) throw UsageError{"codes needs its texts after --"};
-    const CodedSegments segments = codedSegments(line.terms.empty() ? "*" : line.terms[0], line.files);
+    const bool segmentsOf = line.analysis == Analysis::Codes;
+    if (line.files.empty()) throw UsageError{std::string(segmentsOf ? "codes" : "cooccur") + " needs its texts after --"};
+    const std::string pattern = line.terms.empty() ? "*" : line.terms[0];
+    const CodedSegments segments = segmentsOf ? codedSegments(pattern, line.files) : codeCooccurrence(pattern, line.files);
     writeResult(segments.table, line.form, TextForm{LineEnds::Lf, true});
     for (const std::string& problem : segments.problems) complain(problem);
     if (segments.unreadable) return TROUBLE;
@@ -206,7 +229,8 @@ int run(const CommandLine& line) {
         case Analysis::Index: return wordList(line);
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
-        case Analysis::Codes: return codes(line);
+        case Analysis::Codes:
+        case Analysis::Cooccur: return codes(line);
         case Analysis::Ngrams: return sequences(line);
         case Analysis::Keyness: return keyWords(line);
         case Analysis::Collocates: return collocates(line);
@@ -230,7 +254,8 @@ int runKxtext(const std::vector<std::string>& arguments) {
             writeOut("kxtext (KOVEX) 1.0\n");
             return RESULT;
         }
-        if (line.files.empty() && line.analysis != Analysis::Codes) hintAtStandardInput(line);
+        if (line.files.empty() && line.analysis != Analysis::Codes && line.analysis != Analysis::Cooccur)
+            hintAtStandardInput(line);
         const int status = run(line);
         endOutput();
         return status;
@@ -244,6 +269,8 @@ int runKxtext(const std::vector<std::string>& arguments) {
         complain("standard output: " + systemErrorWords(failure.error));
     } catch (const RunError& error) {
         complain(error.note.empty() ? plainErrorWords(error) : error.note);
+    } catch (const std::bad_alloc&) {
+        complain(plainErrorWords(RunError{OUT_OF_MEMORY, __LINE__}));
     }
     return TROUBLE;
 }

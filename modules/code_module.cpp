@@ -6,7 +6,6 @@
 #include "analysis/code_store.h"
 #include "analysis/text_set.h"
 #include "console/error_words.h"
-#include "analysis/whole_file.h"
 #include "console/name_case.h"
 #include "console/text_files.h"
 #include "modules/code_screen.h"
@@ -104,10 +103,48 @@ void codebook(ModuleContext& ctx) {
     viewResults(ctx, codebookTable(codingsOfTexts(ctx, texts)), setup);
 }
 
+// The memo of a code in one text's code file.
+void memos(ModuleContext& ctx) {
+    const NamedText text = askOneText(ctx, "Text of the code:");
+    auto store = orBackToMenu(ctx, text, [&] { return std::make_unique<CodeStore>(text); });
+    EntryRequest request{"Code:", ""};
+    Text code;
+    for (;;) {
+        code = enterLine(ctx, MENU_ENTRY, request);
+        if (isCodeWord(code)) break;
+        request.message = "A code word is 1 to 32 letters, digits, _ or -";
+    }
+    code = codeWordForm(code);
+    const auto was = store->codeMemos().find(code);
+    const Text typed = enterLine(ctx, MENU_ENTRY,
+                                 {"Memo of " + code + " (a blank clears it):", "",
+                                  cellsOfUtf8(was == store->codeMemos().end() ? "" : was->second)});
+    orBackToMenu(ctx, text, [&] {
+        try {
+            store->setCodeMemo(code, memoForm(typed));
+        } catch (const RunError& error) {
+            ctx.console.abandonFiles();
+            showMessage(ctx, MENU_ENTRY, "Memo NOT saved (" + errorReason(error.code) + ")");
+        }
+        return 0;
+    });
+}
+
+void cooccurrence(ModuleContext& ctx) {
+    std::vector<NamedText> texts = askTexts(ctx);
+    ViewerSetup setup{WRITE_HELP, resultName(texts.front().label, "coo")};
+    viewResults(ctx, cooccurrenceTable(codingsOfTexts(ctx, texts), "*"), setup);
+}
+
 }  // namespace
 
 ModuleDefinition codeModule() {
-    return {"CODE", {{"<1> Code a text", codeText}, {"<2> Retrieve", retrieve}, {"<3> Codebook", codebook}}};
+    return {"CODE",
+            {{"<1> Code a text", codeText},
+             {"<2> Retrieve", retrieve},
+             {"<3> Codebook", codebook},
+             {"<4> Memos", memos},
+             {"<5> Co-occurrence", cooccurrence}}};
 }
 
 }  // namespace kx

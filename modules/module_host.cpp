@@ -1,6 +1,9 @@
 #include "modules/module_host.h"
 
+#include <new>
+
 #include "commandbar/command_bar.h"
+#include "console/error_words.h"
 #include "console/key_polling.h"
 #include "console/keys.h"
 #include "modules/screen_text.h"
@@ -129,6 +132,10 @@ void runModule(Console& console, const ModuleDefinition& module) {
             // still ends.
             if (ctx.quitting) throw;
             console.abandonFiles();
+        } catch (const std::bad_alloc&) {
+            // An analysis too large for the memory there is: said in the panel, the menu again.
+            console.abandonFiles();
+            ctx.inForce.notice = "Error " + std::to_string(OUT_OF_MEMORY) + ": " + errorReason(OUT_OF_MEMORY);
         }
     });
 }

@@ -5,10 +5,12 @@
 #include "analysis/engine_loader.h"
 #include "console/key_polling.h"
 #include "console/keys.h"
+#include "console/name_case.h"
 #include "modules/line_entry.h"
 #include "modules/result_writing.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
+#include "settings/settings.h"
 
 namespace kx {
 namespace {
@@ -65,12 +67,12 @@ void cutToScreen(ShownRow& row) {
 void drawRow(ModuleContext& ctx, const ViewerState& state, std::size_t index, int screenRow) {
     Console& c = ctx.console;
     c.locate(screenRow, 1);
-    if (index >= state.table.rows.size()) {
+    if (index >= rowCount(state.table)) {
         setMenuColors(c, ctx.settings);
         c.printText(Text(SCREEN_COLUMNS, ' '));
         return;
     }
-    const ShownRow row = shownRow(state.table.rows[index]);
+    const ShownRow row = shownRow(rowOf(state.table, index));
     const bool current = index == state.current;
     const auto plain = [&] { current ? setHighlightColors(c, ctx.settings) : setMenuColors(c, ctx.settings); };
     const auto marked = [&] { current ? setMenuColors(c, ctx.settings) : setHighlightColors(c, ctx.settings); };
@@ -106,7 +108,7 @@ void drawHelp(ModuleContext& ctx, const ViewerState& state, const ViewerSetup& s
 // The editor's moves, over 0-based rows; the current row stays in the window.
 // False for a key that is no move.
 bool move(ViewerState& s, const Text& key, Console& c) {
-    const std::size_t count = s.table.rows.size();
+    const std::size_t count = rowCount(s.table);
     const std::size_t last = count ? count - 1 : 0;
     const int scanCode = key::scanOf(key);
     switch (scanCode) {
@@ -147,9 +149,9 @@ void searchRows(ModuleContext& ctx, ViewerState& s, Text& lastTerm, int step) {
         return;  // Enter alone here goes back to the results
     }
     lastTerm = term;
-    const auto count = static_cast<long>(s.table.rows.size());
+    const auto count = static_cast<long>(rowCount(s.table));
     for (long i = static_cast<long>(s.current) + step; i >= 0 && i < count; i += step) {
-        const ShownRow row = shownRow(s.table.rows[static_cast<std::size_t>(i)]);
+        const ShownRow row = shownRow(rowOf(s.table, static_cast<std::size_t>(i)));
         if (containsIgnoringCase(row.before + row.marked + row.after, term)) {
             s.current = static_cast<std::size_t>(i);
             if (s.current < s.top || s.current >= s.top + VIEW_ROWS)
@@ -199,6 +201,18 @@ Text resultName(const Text& inputLabel, const Text& extension) {
     if (const auto slash = name.rfind('/'); slash != Text::npos) name = name.substr(slash + 1);
     if (const auto dot = name.rfind('.'); dot != Text::npos && dot > 0) name.resize(dot);
     return name + "." + extension;
+}
+
+Text resultNameOfRun(const std::vector<NamedText>& texts, const RunReport& report, const Text& extension) {
+    const auto skipped = [&](const NamedText& text) {
+        const auto slash = text.path.rfind('/');
+        const std::string_view base = slash == std::string::npos ? text.path : std::string_view(text.path).substr(slash + 1);
+        return sameNameIgnoringCase(base, SETTINGS_READ_NAME) ||
+               std::any_of(report.problems.begin(), report.problems.end(),
+                           [&](const TextProblem& p) { return p.label == text.label; });
+    };
+    const auto read = std::find_if_not(texts.begin(), texts.end(), skipped);
+    return resultName(read == texts.end() ? texts.front().label : read->label, extension);
 }
 
 void viewResults(ModuleContext& ctx, ResultTable table, const ViewerSetup& setup, Text status) {

@@ -5,13 +5,14 @@
 #include <functional>
 
 #include "analysis/result_table.h"
+#include "analysis/word_options.h"
 #include "modules/module_context.h"
 
 namespace kx {
 
 struct ViewerState {
     ResultTable table;
-    std::size_t current = 0;  // 0-based rows of table.rows
+    std::size_t current = 0;  // 0-based rows of the table
     std::size_t top = 0;
     Text status;              // shown on row 21 until the next key
 };
@@ -51,5 +52,9 @@ Text nameOfTerm(const Text& term, const Text& fallback, const Text& extension);
 
 // The name of a result file beside the input: its name, the extension replaced.
 Text resultName(const Text& inputLabel, const Text& extension);
+
+// resultName for a run over `texts`: of the first text it read (none that
+// `report` skipped), never of the settings file a pattern such as * takes in.
+Text resultNameOfRun(const std::vector<NamedText>& texts, const RunReport& report, const Text& extension);
 
 }  // namespace kx

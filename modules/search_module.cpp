@@ -4,7 +4,7 @@
 
 #include "analysis/collocates.h"
 #include "analysis/dispersion.h"
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/text_set.h"
 #include "console/utf8_lines.h"
 #include "modules/line_entry.h"
@@ -45,10 +45,10 @@ void search(ModuleContext& ctx) {
     // KWIC hits are never stop-listed: the terms were typed to be found.
     asked.run.words.stopWords.clear();
     auto result = std::make_shared<KwicResult>(searchTexts(asked.run, asked.terms));
-    checkBrokenOff(result->report);
-    ViewerSetup setup{SORT_HELP, nameOfTerm(asked.typed.front(), "search", "kwc"), result->report.firstForm};
+    checkBrokenOff(result->search.report);
+    ViewerSetup setup{SORT_HELP, nameOfTerm(asked.typed.front(), "search", "kwc"), result->search.report.firstForm};
     sortWithKeys(setup, 3, [result](int key) { return kwicTable(*result, static_cast<KwicOrder>(key)); });
-    viewResults(ctx, kwicTable(*result, KwicOrder::Text), setup, skippedTexts(result->report));
+    viewResults(ctx, kwicTable(*result, KwicOrder::Text), setup, skippedTexts(result->search.report));
 }
 
 CollocateOptions askCollocateOptions(ModuleContext& ctx) {

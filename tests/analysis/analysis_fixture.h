@@ -32,6 +32,19 @@ inline std::string writtenAs(const ResultTable& table, TableForm form, TextForm 
     return out;
 }
 
+// The table with the rows and records it makes when read held as strings.
+inline ResultTable held(ResultTable table) {
+    if (!table.made) return table;
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < table.made->size(); ++i) {
+        table.rows.push_back(table.made->row(i));
+        table.made->record(i, fields);
+        table.records.push_back(fields);
+    }
+    table.made.reset();
+    return table;
+}
+
 inline std::string tsvOf(const ResultTable& table) { return writtenAs(table, TableForm::Tsv); }
 
 inline std::string textFormOf(const ResultTable& table, TextForm form = {LineEnds::Lf, true}) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/engine/kxanalysis.h"
 #include "console/utf8.h"
 #include "analysis/result_format.h"
@@ -15,6 +15,13 @@
 
 namespace kx::test {
 namespace {
+
+// Every hit, in text order, as the search hands them on.
+std::vector<KwicHit> hitsOf(const AnalysisRun& run, const std::vector<std::string>& terms) {
+    std::vector<KwicHit> hits;
+    searchTexts(run, terms, [&hits](const KwicHit& hit) { hits.push_back(hit); });
+    return hits;
+}
 
 std::vector<std::string> keywords(const ResultTable& table) {
     std::vector<std::string> out;
@@ -25,18 +32,17 @@ std::vector<std::string> keywords(const ResultTable& table) {
 TEST(Kwic, FindsWholeWordsAsWordsAreCompared) {
     TempDir dir;
     writeFile("t.txt", "Love, loved LOVE lovely\nglove love's\nSTRASSE stra\xc3\x9f" "e strasse STRAẞE\n");
-    const KwicResult result = searchTexts(runOver({"t.txt"}), {"love", "strasse", "lov?d"});
     std::vector<std::string> found;
-    for (const KwicHit& hit : result.hits) found.push_back(std::to_string(hit.line) + ":" + hit.keyword);
+    for (const KwicHit& hit : hitsOf(runOver({"t.txt"}), {"love", "strasse", "lov?d"})) found.push_back(std::to_string(hit.line) + ":" + hit.keyword);
     EXPECT_EQ(found, (std::vector<std::string>{"1:Love", "1:loved", "1:LOVE", "3:STRASSE", "3:strasse"}));
     // ß is a letter of its own; ẞ folds to it, and full folding makes it ss.
     AnalysisRun run = runOver({"t.txt"});
     found.clear();
-    for (const KwicHit& hit : searchTexts(run, {"straße"}).hits) found.push_back(hit.keyword);
+    for (const KwicHit& hit : hitsOf(run, {"straße"})) found.push_back(hit.keyword);
     EXPECT_EQ(found, (std::vector<std::string>{"straße", "STRAẞE"}));
     run.words.fullFolding = true;
     found.clear();
-    for (const KwicHit& hit : searchTexts(run, {"strasse"}).hits) found.push_back(hit.keyword);
+    for (const KwicHit& hit : hitsOf(run, {"strasse"})) found.push_back(hit.keyword);
     EXPECT_EQ(found, (std::vector<std::string>{"STRASSE", "straße", "strasse", "STRAẞE"}));
 }
 
@@ -66,9 +72,8 @@ TEST(Kwic, CandidateLinesFollowTheFolding) {
 TEST(Kwic, PatternsMatchWithinOneWord) {
     TempDir dir;
     writeFile("t.txt", "anger angry danger an-ger angst\n");
-    const KwicResult result = searchTexts(runOver({"t.txt"}), {"ang*"});
     std::vector<std::string> found;
-    for (const KwicHit& hit : result.hits) found.push_back(hit.keyword);
+    for (const KwicHit& hit : hitsOf(runOver({"t.txt"}), {"ang*"})) found.push_back(hit.keyword);
     EXPECT_EQ(found, (std::vector<std::string>{"anger", "angry", "angst"}));
 }
 
@@ -76,10 +81,10 @@ TEST(Kwic, PatternsMatchWithinOneWord) {
 TEST(Kwic, ContextsReachIntoTheLinesAround) {
     TempDir dir;
     writeFile("t.txt", "first line\n\nof text\nanger\n\nlast line here\n");
-    const KwicResult result = searchTexts(runOver({"t.txt"}), {"anger"});
-    ASSERT_EQ(result.hits.size(), 1u);
-    EXPECT_EQ(result.hits[0].left, "first line of text");
-    EXPECT_EQ(result.hits[0].right, " last line here");
+    const std::vector<KwicHit> hits = hitsOf(runOver({"t.txt"}), {"anger"});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].left, "first line of text");
+    EXPECT_EQ(hits[0].right, " last line here");
 }
 
 // What follows the keyword on the row is what follows it in the text: no
@@ -87,7 +92,7 @@ TEST(Kwic, ContextsReachIntoTheLinesAround) {
 TEST(Kwic, TheRowShowsTheTextAfterTheKeywordAsItIs) {
     TempDir dir;
     writeFile("t.txt", "the Raven, never\nQuoth the Raven\n\"Nevermore.\"\n");
-    const ResultTable table = kwicTable(searchTexts(runOver({"t.txt"}), {"raven"}), KwicOrder::Text);
+    const ResultTable table = held(kwicTable(searchTexts(runOver({"t.txt"}), {"raven"}), KwicOrder::Text));
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[0].text.substr(45), "Raven, never Quoth the Raven \"Never");  // cut at column 80
     EXPECT_EQ(table.rows[1].text.substr(45), "Raven \"Nevermore.\"");
@@ -122,7 +127,7 @@ TEST(KwicTable, WrittenContextsAreWholeWordsAndHoldTheRowsContexts) {
     const std::string before = "whosoever therefore shall humble himself as this little child, the same is",
                       after = " greatest in the kingdom of heaven, established for evermore and ever";
     writeFile("t.txt", before + " anger" + after + "\n");
-    const ResultTable table = kwicTable(searchTexts(runOver({"t.txt"}), {"anger"}), KwicOrder::Text);
+    const ResultTable table = held(kwicTable(searchTexts(runOver({"t.txt"}), {"anger"}), KwicOrder::Text));
     ASSERT_EQ(table.records.size(), 1u);
     const std::string& left = table.records[0][2];
     const std::string& right = table.records[0][4];
@@ -139,15 +144,15 @@ TEST(KwicTable, SortsByKeywordThenContextKeepingTextOrderForTies) {
     setenv("LC_ALL", "C.UTF-8", 1);
     writeFile("t.txt", "zeta Beta x\nalpha beta b\nc alpha beta a\nalpha Beta a\n");
     const KwicResult result = searchTexts(runOver({"t.txt"}), {"beta", "alpha"});
-    EXPECT_EQ(keywords(kwicTable(result, KwicOrder::Text)),
+    EXPECT_EQ(keywords(held(kwicTable(result, KwicOrder::Text))),
               (std::vector<std::string>{"1:Beta|x alpha beta b c alpha beta a alpha Beta", "2:alpha|beta b c alpha beta a alpha Beta a",
                                         "2:beta|b c alpha beta a alpha Beta a", "3:alpha|beta a alpha Beta a",
                                         "3:beta|a alpha Beta a", "4:alpha|Beta a", "4:Beta|a"}));
     std::vector<std::string> byRight;
-    for (const auto& r : kwicTable(result, KwicOrder::KeywordRight).records) byRight.push_back(r[1] + r[3]);
+    for (const auto& r : held(kwicTable(result, KwicOrder::KeywordRight)).records) byRight.push_back(r[1] + r[3]);
     EXPECT_EQ(byRight, (std::vector<std::string>{"4alpha", "3alpha", "2alpha", "4Beta", "3beta", "2beta", "1Beta"}));
     std::vector<std::string> byLeft;
-    for (const auto& r : kwicTable(result, KwicOrder::KeywordLeft).records) byLeft.push_back(r[1] + r[3]);
+    for (const auto& r : held(kwicTable(result, KwicOrder::KeywordLeft)).records) byLeft.push_back(r[1] + r[3]);
     EXPECT_EQ(byLeft, (std::vector<std::string>{"4alpha", "3alpha", "2alpha", "4Beta", "3beta", "2beta", "1Beta"}));
     unsetenv("LC_ALL");
 }
@@ -160,7 +165,7 @@ TEST(KwicTable, TiesKeepTextOrder) {
     const KwicResult result = searchTexts(runOver({"c.txt", "a.txt", "b.txt"}), {"rage"});
     for (const KwicOrder order : {KwicOrder::KeywordRight, KwicOrder::KeywordLeft}) {
         std::vector<std::string> texts;
-        for (const auto& r : kwicTable(result, order).records) texts.push_back(r[0]);
+        for (const auto& r : held(kwicTable(result, order)).records) texts.push_back(r[0]);
         EXPECT_EQ(texts, (std::vector<std::string>{"c.txt", "a.txt", "b.txt"}));
     }
 }
@@ -169,7 +174,7 @@ TEST(KwicTable, SaysWhenNothingMatched) {
     TempDir dir;
     writeFile("a.txt", "nothing here\n");
     writeFile("b.txt", "nor here\n");
-    const ResultTable table = kwicTable(searchTexts(runOver({"a.txt", "b.txt"}), {"anger", "rage"}), KwicOrder::Text);
+    const ResultTable table = held(kwicTable(searchTexts(runOver({"a.txt", "b.txt"}), {"anger", "rage"}), KwicOrder::Text));
     EXPECT_EQ(table.heading, "No match for anger rage in 2 texts");
     EXPECT_TRUE(table.records.empty());
 }

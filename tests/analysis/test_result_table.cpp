@@ -73,6 +73,24 @@ TEST(TextForm, TakesTheFirstTextsEncodingWhereItCan) {
     EXPECT_EQ(textFormOf(sample("=\"x\"")), "RANK  1 text\n1  =\"x\"\n");
 }
 
+// Written as it is made: code page 437 until the first row it cannot hold,
+// then all of it in UTF-8, what came before that row (held past 64 KiB) too.
+TEST(TextForm, TurnsUtf8AtTheFirstRowCodePage437CannotHold) {
+    for (const bool late : {false, true}) {
+        std::string out, rows;
+        TableWriter writer(TableForm::Text, {LineEnds::Lf, false}, {}, [&out](std::string_view part) { out.append(part); });
+        writer.start("café");
+        rows = "café\n";
+        for (int i = 0; i < 20000; ++i) {
+            const std::string row = i == (late ? 19000 : 3) ? "5 €" : std::to_string(i) + " naïve";
+            writer.row(row);
+            rows += row + "\n";
+        }
+        writer.finish();
+        EXPECT_EQ(out, rows) << late;
+    }
+}
+
 TEST(TableForms, FollowTheNamesEnding) {
     EXPECT_EQ(tableFormOfName("poem.tsv"), TableForm::Tsv);
     EXPECT_EQ(tableFormOfName("POEM.TSV"), TableForm::Tsv);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/kwic.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/word_lists.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/headless.h"
@@ -241,9 +241,9 @@ TEST(Texts, ALongTextCanBeBrokenOffWithinIt) {
     EXPECT_TRUE(list.report.brokenOff);
     asked = 0;
     const KwicResult found = searchTexts(run, {"word"});
-    EXPECT_TRUE(found.report.brokenOff);
-    EXPECT_GT(found.hits.size(), 0u);
-    EXPECT_LT(found.hits.size(), 5000u);
+    EXPECT_TRUE(found.search.report.brokenOff);
+    EXPECT_GT(found.hits->size(), 0u);
+    EXPECT_LT(found.hits->size(), 5000u);
 }
 
 TEST(Texts, BinaryAndUnreadableOnesAreReportedAndSkipped) {

@@ -2,14 +2,20 @@
 // bytes as the modules' files for the same input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "analysis/code_file.h"
-#include "analysis/kwic.h"
+#include "analysis/collocates.h"
+#include "analysis/dispersion.h"
+#include "analysis/keyness.h"
+#include "analysis/kwic_hits.h"
 #include "analysis/result_table.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "tests/kxtext/kxtext_run.h"
 
 namespace kx::test {
@@ -178,10 +184,26 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
         EXPECT_EQ(runKxtext("index" + names).out, written(index.table, TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("index --csv" + names).out, written(index.table, TableForm::Csv)) << names;
         EXPECT_EQ(runKxtext("index --text" + names).out, written(index.table, TableForm::Text, shown)) << names;
+        EXPECT_EQ(runKxtext("kwic anger --" + names).out, written(kwicTable(kwic, KwicOrder::Text), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --sort 2 anger --" + names).out,
                   written(kwicTable(kwic, KwicOrder::KeywordRight), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --text anger --" + names).out,
                   written(kwicTable(kwic, KwicOrder::Text), TableForm::Text, shown)) << names;
+        // The word sequences are written as they are made, the others from their tables.
+        const WordList sequences = sequenceList(run, {2, 1});
+        EXPECT_EQ(runKxtext("ngrams --min-count 1" + names).out, written(sequences.table, TableForm::Tsv)) << names;
+        EXPECT_EQ(runKxtext("ngrams --min-count 1 --csv" + names).out, written(sequences.table, TableForm::Csv)) << names;
+        EXPECT_EQ(runKxtext("ngrams --min-count 1 --text" + names).out, written(sequences.table, TableForm::Text, shown))
+            << names;
+        AnalysisRun reference = run;
+        reference.texts = {run.texts.back()};
+        EXPECT_EQ(runKxtext("keyness --sort 2 --reference " + files.back() + " -- " + files.front()).out,
+                  written(keynessTable(keyness(AnalysisRun{{run.texts.front()}, {}, 1}, reference), KeynessOrder::LogRatio),
+                          TableForm::Tsv));
+        EXPECT_EQ(runKxtext("collocates --csv --min-count 1 anger --" + names).out,
+                  written(collocatesTable(collocatesOf(run, {"anger"}, {5, 5, 1}), CollocateOrder::G2), TableForm::Csv));
+        EXPECT_EQ(runKxtext("dispersion --text anger --" + names).out,
+                  written(dispersionTable(dispersionOf(run, {"anger"}), DispersionOrder::Text), TableForm::Text, shown));
     }
     const Ran plainFirst = runKxtext("rank plain.txt");
     EXPECT_NE(plainFirst.out.find("\tcaf\xc3\xa9\t"), std::string::npos) << "judged as UTF-8";
@@ -260,6 +282,17 @@ TEST(Codes, RetrievesTheSegmentsOfACodeFromTheCodeFiles) {
     EXPECT_EQ(moved.out, "file\tfirst\tlast\tcode\ttext\tstate\tmemo\npoem.txt\t3\t4\tANGER\ttwo anger / three\tmoved\t\n");
     EXPECT_EQ(moved.err, "kxtext: poem.txt: 2 codings: 2 moved with their lines\n");
     EXPECT_EQ(readFile("poem.txt.cod"), codeFileBytes(file));
+
+    const Ran pairs = runKxtext("cooccur calm -- poem.txt");
+    EXPECT_EQ(pairs.status, 1) << "CALM shares no line";
+    const Ran all = runKxtext("cooccur -- poem.txt");
+    // ANGER moved to 3-4 with its lines; ANGST, past the old end, covers 3-4 of the text now.
+    EXPECT_EQ(all.out, "code_a\tcode_b\tpairs\tlines\ttexts\nANGER\tANGST\t1\t2\t1\n");
+
+    std::filesystem::resize_file("poem.txt.cod", 100ull << 30);  // sparse: never read
+    const Ran huge = runKxtext("codes -- poem.txt");
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_EQ(huge.err, "kxtext: poem.txt.cod is larger than 64 MB; it is left alone\n");
 }
 
 // A seeded text of ASCII letters, blanks and line ends only, mixed case and

@@ -103,5 +103,45 @@ TEST_F(CodeScreen, RetrievesSegmentsAcrossTextsAndListsTheCodebook) {
                                     }));
 }
 
+// M on a line gives one of its codings a memo; <4> gives a code one; both are
+// in the code file, and Retrieve and the codebook show them.
+TEST_F(CodeScreen, MemosOfACodingAndOfACodeAreKeptAndShown) {
+    codeTwoLines(rig, "anger joy");
+    rig.keys.add(Text("M"));
+    type(rig, "1");
+    rig.keys.add(key::enter);
+    type(rig, "  first thought ");
+    rig.keys.add(key::enter);
+    rig.keys.add(key::esc);
+    answer(rig, "4", "poem.txt");
+    type(rig, "joy");
+    rig.keys.add(key::enter);
+    type(rig, "what joy is");
+    rig.keys.add(key::enter);
+    ASSERT_EQ(runModuleHeadless(rig, codeModule).kind, RunOutcome::ScriptUsedUp);
+    const std::string file = readFile("poem.txt.cod");
+    EXPECT_NE(file.find("\r\nS 2 3 ANGER first thought\r\nM JOY what joy is\r\n"), std::string::npos) << file;
+
+    Rig retrieve;
+    answer(retrieve, "2", "anger");
+    type(retrieve, "poem.txt");
+    retrieve.keys.add(key::enter);
+    runModuleHeadless(retrieve, codeModule);
+    EXPECT_EQ(rowText(retrieve.console.screen(), 3).substr(0, 23), "    Memo: first thought");
+    Rig book;
+    answer(book, "3", "poem.txt");
+    runModuleHeadless(book, codeModule);
+    EXPECT_EQ(rowText(book.console.screen(), 4).substr(0, 21), "    Memo: what joy is");
+}
+
+TEST_F(CodeScreen, CoOccurrenceListsTheCodesThatShareLines) {
+    writeFile("poem.txt.cod", "KXCOD 1 17 416c09cf\r\n1 3 ANGER\r\n2 3 JOY\r\n3 3 JOY\r\n");
+    answer(rig, "5", "poem.txt");
+    runModuleHeadless(rig, codeModule);
+    EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 46), "CO-OCCURRENCE  1 pair of codes in 1 text      ");
+    EXPECT_EQ(rowText(rig.console.screen(), 2).substr(0, 72),
+              "ANGER                JOY                  2 pairs     2 lines     1 text");
+}
+
 }  // namespace
 }  // namespace kx::test
