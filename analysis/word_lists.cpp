@@ -146,10 +146,13 @@ WordList rankWords(const AnalysisRun& run) {
 
 namespace {
 
-// A word list written as it is made: `each(listed, out)` writes the rows and records.
+// A word list written as it is made, of the run's texts or of the counts
+// `given`: `each(listed, out)` writes the rows and records.
 template <typename Each>
-WordList writeList(const kxa_api& api, Listed listed, const AnalysisRun& run, const char* name,
+WordList writeList(const AnalysisRun& run, bool references, const CountedWords* given, const char* name,
                    const std::vector<Column>& columns, TableForm form, const ByteSink& sink, Each&& each) {
+    const kxa_api& api = analysisEngine();
+    Listed listed = given != nullptr ? listGiven(api, run, *given) : listWords(api, run, references);
     const std::string head = heading(name, listed, run.words);
     TableWriter out(form, standardOutputForm(listed.counted.report.firstForm), columns, sink);
     out.start(head);
@@ -158,7 +161,9 @@ WordList writeList(const kxa_api& api, Listed listed, const AnalysisRun& run, co
     return finished(listed, {});
 }
 
-WordList writeRankOf(const kxa_api& engine, Listed made, const AnalysisRun& run, TableForm form, const ByteSink& sink) {
+}  // namespace
+
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink, const CountedWords* given) {
     // The rows are made on the run's threads.
     const auto each = [form, &run](const kxa_api&, const Listed& listed, TableWriter& out) {
         const RankedTypes ranked(listed);
@@ -166,19 +171,7 @@ WordList writeRankOf(const kxa_api& engine, Listed made, const AnalysisRun& run,
             ranked.forEach(first, last, form == TableForm::Text, add);
         });
     };
-    return writeList(engine, std::move(made), run, "RANK", RANK_COLUMNS, form, sink, each);
-}
-
-}  // namespace
-
-WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    const kxa_api& api = analysisEngine();
-    return writeRankOf(api, listWords(api, run, false), run, form, sink);
-}
-
-WordList writeRank(const AnalysisRun& run, const CountedWords& counted, TableForm form, const ByteSink& sink) {
-    const kxa_api& api = analysisEngine();
-    return writeRankOf(api, listGiven(api, run, counted), run, form, sink);
+    return writeList(run, false, given, "RANK", RANK_COLUMNS, form, sink, each);
 }
 
 namespace {
@@ -260,9 +253,7 @@ WordList indexWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-namespace {
-
-WordList writeIndexOf(const kxa_api& engine, Listed made, const AnalysisRun& run, TableForm form, const ByteSink& sink) {
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink, const CountedWords* given) {
     const auto each = [&run, form](const kxa_api& api, Listed& listed, TableWriter& out) {
         forEachIndexed(api, listed, run, form == TableForm::Text,
                        [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
@@ -270,19 +261,7 @@ WordList writeIndexOf(const kxa_api& engine, Listed made, const AnalysisRun& run
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(engine, std::move(made), run, "ALPHABETIZE", INDEX_COLUMNS, form, sink, each);
-}
-
-}  // namespace
-
-WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    const kxa_api& api = analysisEngine();
-    return writeIndexOf(api, listWords(api, run, true), run, form, sink);
-}
-
-WordList writeIndex(const AnalysisRun& run, const CountedWords& counted, TableForm form, const ByteSink& sink) {
-    const kxa_api& api = analysisEngine();
-    return writeIndexOf(api, listGiven(api, run, counted), run, form, sink);
+    return writeList(run, true, given, "ALPHABETIZE", INDEX_COLUMNS, form, sink, each);
 }
 
 }  // namespace kx

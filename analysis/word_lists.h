@@ -21,10 +21,14 @@ struct WordList {
 // TSV columns rank, count, percent, cumulative, word, texts (how many hold it).
 WordList rankWords(const AnalysisRun& run);
 
+struct CountedWords;
+
 // The same list written as it is made, in `form`, without holding its
 // table: the bytes of writing rankWords' table to standard output (the text
 // form in standardOutputForm), in less memory. The list's table stays empty.
-WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink);
+// Of the counts `given` where there are some, `run` giving the texts' names
+// and the word options: the bytes of a run that counted them.
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink, const CountedWords* given = nullptr);
 
 // ALPHABETIZE: every word in alphabetical order, its count and its
 // references "poem.txt:1,4,12 pangrams.txt:2".
@@ -33,7 +37,7 @@ WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink)
 WordList indexWords(const AnalysisRun& run);
 
 // The same index written as it is made, as writeRank does.
-WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink);
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink, const CountedWords* given = nullptr);
 
 // Counts made elsewhere (partial counts merged): every type in the order
 // first seen, with its references for an index (the text numbers index the
@@ -47,10 +51,5 @@ struct CountedWords {
     std::vector<Type> types;
     RunReport report;
 };
-
-// The lists of such counts, `run` giving the texts' names and the word
-// options; the same bytes as the lists of a run that counted them.
-WordList writeRank(const AnalysisRun& run, const CountedWords& counted, TableForm form, const ByteSink& sink);
-WordList writeIndex(const AnalysisRun& run, const CountedWords& counted, TableForm form, const ByteSink& sink);
 
 }  // namespace kx

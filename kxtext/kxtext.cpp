@@ -111,9 +111,9 @@ int merge(const CommandLine& line) {
     MergedPartials merged = mergePartials(line.files);
     merged.run.threads = line.threads > 0 ? line.threads : usableCpus();
     if (merged.references)
-        writeIndex(merged.run, merged.counted, line.form, writeOut);
+        writeIndex(merged.run, line.form, writeOut, &merged.counted);
     else
-        writeRank(merged.run, merged.counted, line.form, writeOut);
+        writeRank(merged.run, line.form, writeOut, &merged.counted);
     return RESULT;
 }
 
