@@ -142,12 +142,7 @@ const std::vector<Column> COLLOCATE_COLUMNS{
     {"mi", CellKind::Number},       {"t", CellKind::Number},     {"g2", CellKind::Number},
     {"logdice", CellKind::Number}};
 
-std::string collocateRow(const std::vector<std::string>& cells) {
-    std::string row = leftAligned(cells[0], 15);
-    const std::size_t widths[] = {6, 7, 9, 9, 8, 8, 10, 8};
-    for (std::size_t i = 1; i < cells.size(); ++i) row += rightAligned(cells[i], widths[i - 1]);
-    return row;
-}
+std::string collocateRow(const std::vector<std::string>& cells) { return alignedRow(cells, 15, {6, 7, 9, 9, 8, 8, 10, 8}); }
 
 double keyOf(const Collocate& c, CollocateOrder order) {
     switch (order) {

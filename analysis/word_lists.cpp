@@ -149,9 +149,10 @@ const std::vector<Column> INDEX_COLUMNS{{"word", CellKind::Text},
                                         {"lines", CellKind::Number},
                                         {"file_count", CellKind::Number}};
 
-// Each word of the index with its records (one per text) and its row.
+// Each word of the index with its records (one per text) and its row (empty
+// unless `rows`: a row of a common word is as long as its records).
 template <typename Each>
-void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, Each&& each) {
+void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, bool rows, Each&& each) {
     kxa_counts* counts = listed.counted.counts.get();
     std::vector<std::uint32_t> order;
     order.reserve(listed.types.size());
@@ -162,7 +163,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
     for (const KeptType& kept : listed.types) {
         const std::uint32_t t = kept.index;
         const std::string word(kept.shownForm()), count = std::to_string(kept.count);
-        std::string row = leftAligned(word, 20) + rightAligned(count, 8) + "  ";
+        std::string row = rows ? leftAligned(word, 20) + rightAligned(count, 8) + "  " : std::string();
         std::string lines;
         std::uint32_t text = UINT32_MAX;
         std::uint64_t line = 0, inText = 0;
@@ -170,6 +171,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         const auto endText = [&] {
             if (text == UINT32_MAX) return;
             records.push_back({word, count, run.texts[text].label, lines, std::to_string(inText)});
+            if (!rows) return;
             if (row.back() != ' ') row.push_back(' ');
             row += run.texts[text].label + ":" + lines;
         };
@@ -209,7 +211,7 @@ WordList indexWords(const AnalysisRun& run) {
     ResultTable table;
     table.heading = heading("ALPHABETIZE", listed, run.words);
     table.columns = INDEX_COLUMNS;
-    forEachIndexed(api, listed, run, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
+    forEachIndexed(api, listed, run, true, [&table](std::vector<std::vector<std::string>>& records, std::string row) {
         for (auto& r : records) table.records.push_back(std::move(r));
         table.rows.push_back({std::move(row)});
     });
@@ -217,8 +219,9 @@ WordList indexWords(const AnalysisRun& run) {
 }
 
 WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
-    const auto each = [&run](const kxa_api& api, Listed& listed, TableWriter& out) {
-        forEachIndexed(api, listed, run, [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
+    const auto each = [&run, form](const kxa_api& api, Listed& listed, TableWriter& out) {
+        forEachIndexed(api, listed, run, form == TableForm::Text,
+                       [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
             out.row(row);
             for (const auto& r : records) out.record(r);
         });

@@ -26,6 +26,16 @@ sys.dont_write_bytecode = True  # no cache folder in the source tree
 import corpora  # noqa: E402
 
 KWIC_WORD = "water"
+# A mid-frequency word of the generated corpora (rank about 200), for collocates and dispersion.
+NODE_WORD = "went"
+# The new analyses beside `rank` on the same file, the most times `rank` each may take;
+# keyness has the file as its own reference, so it counts two text sets of that size.
+BESIDE_RANK = (
+    ("collocates", f"collocates {NODE_WORD} --", 2.0),
+    ("dispersion", f"dispersion {NODE_WORD} --", 1.2),
+    ("keyness", "keyness --reference {file} --", 2.5),
+    ("3-grams", "ngrams -n 3", 4.0),
+)
 PIPELINE_HEAD = "tr -cs '[:alpha:]' '\\n' < {file} | tr '[:upper:]' '[:lower:]' | sort --parallel=1"
 RANK_TAIL = " | uniq -c | sort --parallel=1 -rn"
 INDEX_TAIL = " | sort --parallel=1 -u"
@@ -114,8 +124,11 @@ def compare_one_file(bench, corpus, runs, pipeline_runs):
     file = shlex.quote(corpus.path)
     kx = bench.kxtext
 
+    rank_seconds = []
+
     def rank():
         ours = bench.seconds(bench.pinned(f"{kx} rank {file} > {bench.out('rank.tsv')}"), runs)
+        rank_seconds.append(ours)
         pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"),
                                  pipeline_runs)
         wc = bench.seconds(bench.pinned(f"wc -w {file} > {bench.out('wc.txt')}"), runs)
@@ -142,7 +155,17 @@ def compare_one_file(bench, corpus, runs, pipeline_runs):
                   ours / grep <= KWIC_MOST_TIMES_GREP)
         bench.add(f"`kwic {KWIC_WORD}` vs `ptx -o`, {corpus.name}", faster(ours, ptx))
 
-    for what, measure in (("rank", rank), ("index", index), ("kwic", kwic)):
+    def beside_rank():
+        if not rank_seconds:
+            raise Failure("`rank` was not measured")
+        for name, arguments, most in BESIDE_RANK:
+            command = arguments.format(file=file)
+            ours = bench.seconds(bench.pinned(f"{kx} {command} {file} > {bench.out(name + '.tsv')}"), runs)
+            ratio = ours / rank_seconds[0]
+            bench.add(f"`{name}` vs `rank`, {corpus.name}", f"{shown(ours)} vs {shown(rank_seconds[0])}: {ratio:.2f}× `rank`",
+                      f"≤ {most:g}× `rank`", ratio <= most)
+
+    for what, measure in (("rank", rank), ("index", index), ("kwic", kwic), ("beside rank", beside_rank)):
         bench.attempt(f"`{what}`, {corpus.name}", measure)
 
 
@@ -172,6 +195,7 @@ def measure_memory(bench, corpus):
         (f"`rank -j {MEMORY_THREADS}`, {corpora.MANY_FILES} files", kx + ["rank", "-j", str(MEMORY_THREADS)] + corpus.files(), True),
         ("`index`, one file, one core", pin + kx + ["index", corpus.path], False),
         (f"`kwic {KWIC_WORD}`, one file, one core", pin + kx + ["kwic", KWIC_WORD, "--", corpus.path], False),
+        ("`ngrams -n 3`, one file, one core", pin + kx + ["ngrams", "-n", "3", corpus.path], True),
     )
     for what, argv, bounded in runs:
         def measure(what=what, argv=argv, bounded=bounded):

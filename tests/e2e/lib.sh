@@ -43,6 +43,18 @@ kx_without_modules() {
   KX_BIN=$bin
 }
 
+# Copies of the files named, for a second user to run: in a folder of the
+# test's that every user may read (the test folder too), since the build's
+# program folder and the scripts lie in the clone, which may be private
+# (mode 0700, as mktemp -d and many home folders make it). Sets KX_SHARED.
+kx_shared_copies() {
+  KX_SHARED=$KX_DIR/.shared
+  chmod 755 "$KX_DIR"
+  mkdir -p -m 755 "$KX_SHARED"
+  cp "$@" "$KX_SHARED/"
+  chmod -R a+rX "$KX_SHARED"
+}
+
 # Starts an interactive shell in the pane, in the test folder, with the
 # suite's programs first on PATH. Programs are then run with kx_run.
 kx_start_shell() {

@@ -9,9 +9,13 @@
 #include <sstream>
 
 #include "analysis/code_file.h"
+#include "analysis/collocates.h"
+#include "analysis/dispersion.h"
+#include "analysis/keyness.h"
 #include "analysis/kwic_hits.h"
 #include "analysis/result_table.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "tests/kxtext/kxtext_run.h"
 
 namespace kx::test {
@@ -164,6 +168,21 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
                   written(kwicTable(kwic, KwicOrder::KeywordRight), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --text anger --" + names).out,
                   written(kwicTable(kwic, KwicOrder::Text), TableForm::Text, shown)) << names;
+        // The word sequences are written as they are made, the others from their tables.
+        const WordList sequences = sequenceList(run, {2, 1});
+        EXPECT_EQ(runKxtext("ngrams --min-count 1" + names).out, written(sequences.table, TableForm::Tsv)) << names;
+        EXPECT_EQ(runKxtext("ngrams --min-count 1 --csv" + names).out, written(sequences.table, TableForm::Csv)) << names;
+        EXPECT_EQ(runKxtext("ngrams --min-count 1 --text" + names).out, written(sequences.table, TableForm::Text, shown))
+            << names;
+        AnalysisRun reference = run;
+        reference.texts = {run.texts.back()};
+        EXPECT_EQ(runKxtext("keyness --sort 2 --reference " + files.back() + " -- " + files.front()).out,
+                  written(keynessTable(keyness(AnalysisRun{{run.texts.front()}, {}, 1}, reference), KeynessOrder::LogRatio),
+                          TableForm::Tsv));
+        EXPECT_EQ(runKxtext("collocates --csv --min-count 1 anger --" + names).out,
+                  written(collocatesTable(collocatesOf(run, {"anger"}, {5, 5, 1}), CollocateOrder::G2), TableForm::Csv));
+        EXPECT_EQ(runKxtext("dispersion --text anger --" + names).out,
+                  written(dispersionTable(dispersionOf(run, {"anger"}), DispersionOrder::Text), TableForm::Text, shown));
     }
     const Ran plainFirst = runKxtext("rank plain.txt");
     EXPECT_NE(plainFirst.out.find("\tcaf\xc3\xa9\t"), std::string::npos) << "judged as UTF-8";

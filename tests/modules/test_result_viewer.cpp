@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "modules/modules.h"
 #include "modules/result_viewer.h"
 #include "tests/modules/module_fixture.h"
@@ -151,6 +153,44 @@ TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     view(table);
     EXPECT_EQ(readFile("out.tsv.save.1"), "word\nrose\n");
     EXPECT_EQ(rowText(rig.console.screen(), 21).substr(0, 43), "ESC:back to the menu   NOT written: out.tsv");
+}
+
+TEST_F(Viewer, AWriteOntoADeviceOrAFifoIsRefusedWithNoRescueCopy) {
+    ResultTable table;
+    table.columns = {{"word", CellKind::Text}};
+    table.records = {{"rose"}};
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    for (const char* name : {"pipe", "/dev/null"}) {
+        rig.keys.add("W");
+        type(rig, name);
+        rig.keys.add(key::enter);
+        view(table);
+        const std::string message = std::string(name) + " NOT written (not a regular file)";
+        EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, message.size()), message);
+    }
+    EXPECT_FALSE(std::filesystem::exists("pipe.save"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.save"));
+}
+
+// The name offered for a run's result: the first text it read, never the
+// settings file that * takes in.
+TEST(ResultNames, ComeFromTheFirstTextRead) {
+    const struct {
+        std::vector<NamedText> texts;
+        std::vector<TextProblem> skipped;
+        Text offered;
+    } cases[] = {
+        {{{"poem.txt", "poem.txt"}}, {}, "poem.rnk"},
+        {{{"Kx.Set", "Kx.Set"}, {"pangrams.txt", "pangrams.txt"}}, {}, "pangrams.rnk"},
+        {{{"Corpus/kx.set", "/texts/kx.set"}, {"Corpus/raven.txt", "/texts/raven.txt"}}, {}, "raven.rnk"},
+        {{{"bin.dat", "bin.dat"}, {"b.txt", "b.txt"}}, {{"bin.dat", "binary"}}, "b.rnk"},
+        {{{"Kx.Set", "Kx.Set"}}, {}, "Kx.rnk"},  // nothing else: the name is still offered
+    };
+    for (const auto& c : cases) {
+        RunReport report;
+        report.problems = c.skipped;
+        EXPECT_EQ(resultNameOfRun(c.texts, report, "rnk"), c.offered);
+    }
 }
 
 }  // namespace
