@@ -13,6 +13,7 @@
 #include "analysis/partial_counts.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
+#include "analysis/word_counting.h"
 #include "analysis/word_lists.h"
 #include "analysis/word_sequences.h"
 #include "console/error_words.h"
@@ -81,6 +82,10 @@ AnalysisRun runOf(const CommandLine& line) {
     const std::vector<std::string> files = line.files.empty() ? std::vector<std::string>{"-"} : line.files;
     for (const std::string& f : files) run.texts.push_back({f == "-" ? "-" : f, f});
     run.threads = line.threads > 0 ? line.threads : usableCpus();
+    // A /RE/ that is not a regular expression is a usage error.
+    for (const std::string& term : line.terms)
+        if (std::string error = termError(analysisEngine(), term, engineOptions(run.words)); !error.empty())
+            throw UsageError{error};
     return run;
 }
 

@@ -20,10 +20,9 @@ constexpr auto PROGRESS_AFTER = std::chrono::milliseconds(200);
 constexpr int LONGEST_MINIMUM = 99;
 constexpr const char* TEXTS_PROMPT = "Texts (names or patterns, * and ?):";
 
-// Asks until `accept` takes the typed line; a fault it throws is shown with
-// the entry again. The panel then shows what the line put in force.
-template <typename Accept>
-void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
+}  // namespace
+
+void askUntilAccepted(ModuleContext& ctx, EntryRequest request, const std::function<void(const Text&)>& accept) {
     for (;;) {
         try {
             accept(enterLine(ctx, MENU_ENTRY, request));
@@ -34,6 +33,8 @@ void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
         }
     }
 }
+
+namespace {
 
 // The text being read, counted from 1, and the share of the texts' bytes
 // read so far: "Reading texts: 1 of 1, 41%".
