@@ -208,7 +208,8 @@ private:
     }
 
     // The kept lines joined with blanks: the start of every left context of
-    // this line, made once for the line.
+    // this line, made once for the line. Only its last words can reach a
+    // context: from CONTEXT characters before its end, at a word boundary.
     const std::string& joinedBefore() {
         if (joinedFor_ == kept_) return joined_;
         joined_.clear();
@@ -217,6 +218,7 @@ private:
             appendSpaced(before_[k % before_.size()], joined_);
             if (!joined_.empty() && joined_.back() != ' ') joined_.push_back(' ');
         }
+        joined_.erase(0, startOfLastWords(joined_, CONTEXT));
         joinedFor_ = kept_;
         return joined_;
     }

@@ -9,6 +9,8 @@ set (GNU time). Prints one Markdown table, each figure beside its target; it
 judges no run, and exits 0 unless a measurement could not be made (2).
 
 usage: side_by_side.py --bin BUILD/bin --cache DIR [--small] [--kxtext PROGRAM]
+KX_BENCH_TEXT=path adds `kwic` rows on that real-language text for its
+commonest word, a word about an eighth as frequent and a rare one.
 """
 
 import argparse
@@ -43,6 +45,11 @@ MOST_PARALLEL_CORES = 8
 PARALLEL_SHARE = 0.6
 MOST_RSS_MB = 64
 MEMORY_THREADS = 8
+KWIC_MOST_TIMES_GREP = 1.5
+# The words of a real text's `kwic` rows: the commonest, and those whose
+# counts are nearest these shares of its count ("the", "lord" and "wisdom"
+# in the King James Bible).
+KWIC_SHARES = (("commonest", 1), ("mid-frequency", 8), ("rare", 270))
 
 
 class Failure(Exception):
@@ -144,7 +151,8 @@ def compare_one_file(bench, corpus, runs, pipeline_runs):
         grep = bench.seconds(bench.pinned(f"grep -n -i -w {KWIC_WORD} {file} > {bench.out('grep.txt')}"), runs)
         ptx = bench.seconds(bench.pinned(f"ptx -o {shlex.quote(word_file)} {file} > {bench.out('ptx.txt')}"), runs)
         bench.add(f"`kwic {KWIC_WORD}` vs `grep -n -i -w {KWIC_WORD}`, {corpus.name}",
-                  f"{shown(ours)} vs {shown(grep)}: {ours / grep:.2f}× grep", "≤ 3× grep", ours / grep <= 3)
+                  f"{shown(ours)} vs {shown(grep)}: {ours / grep:.2f}× grep", f"≤ {KWIC_MOST_TIMES_GREP}× grep",
+                  ours / grep <= KWIC_MOST_TIMES_GREP)
         bench.add(f"`kwic {KWIC_WORD}` vs `ptx -o`, {corpus.name}", faster(ours, ptx))
 
     def beside_rank():
@@ -199,6 +207,42 @@ def measure_memory(bench, corpus):
         bench.attempt(f"peak RSS, {what}, {corpus.name}", measure)
 
 
+def ranked_words(bench, path):
+    """(word, count) of the text's ASCII words, commonest first, from `kxtext rank`."""
+    done = subprocess.run(shlex.split(bench.kxtext) + ["rank", path], env=bench.env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise Failure(f"kxtext rank {path}: {done.stderr.strip()}")
+    lines = done.stdout.splitlines()
+    header = lines[0].split("\t")
+    word, count = header.index("word"), header.index("count")
+    rows = (line.split("\t") for line in lines[1:])
+    return [(r[word], int(r[count])) for r in rows if r[word].isascii() and r[word].isalpha()]
+
+
+def compare_kwic_words(bench, path, runs):
+    """`kwic` beside `grep -n -i -w` for a common, a mid-frequency and a rare word of a real text."""
+    name = os.path.basename(path)
+    file = shlex.quote(path)
+    ranked = ranked_words(bench, path)
+    top = ranked[0][1]
+    for label, share in KWIC_SHARES:
+        word, count = min(ranked, key=lambda r: abs(r[1] - top / share))
+
+        def measure(word=word, count=count, label=label):
+            ours = bench.seconds(bench.pinned(f"{bench.kxtext} kwic {word} -- {file} > {bench.out('kwic.tsv')}"), runs)
+            grep = bench.seconds(bench.pinned(f"grep -n -i -w {word} {file} > {bench.out('grep.txt')}"), runs)
+            bench.add(f"`kwic {word}` ({label}, {count} as a word) vs `grep -n -i -w`, {name}",
+                      f"{shown(ours)} vs {shown(grep)}: {ours / grep:.2f}× grep", f"≤ {KWIC_MOST_TIMES_GREP}× grep",
+                      ours / grep <= KWIC_MOST_TIMES_GREP)
+            if share == 1:
+                argv = ["taskset", "-c", str(bench.cpu)] + shlex.split(bench.kxtext) + ["kwic", word, "--", path]
+                mb = bench.peak_rss_mb(argv, os.path.join(bench.outputs, "memory.out"))
+                bench.add(f"peak RSS, `kwic {word}`, {name}", f"{mb:.1f} MB", f"< {MOST_RSS_MB} MB", mb < MOST_RSS_MB)
+
+        bench.attempt(f"`kwic {word}`, {name}", measure)
+
+
 def load_average():
     with open("/proc/loadavg") as f:
         return float(f.read().split()[0])
@@ -228,6 +272,9 @@ def main():
         for corpus in all_corpora:
             if corpus.size == sizes[-1]:
                 measure_memory(bench, corpus)
+        if os.environ.get("KX_BENCH_TEXT"):
+            corpora.read_once([os.environ["KX_BENCH_TEXT"]])
+            compare_kwic_words(bench, os.environ["KX_BENCH_TEXT"], LARGE_RUNS)
 
     cores = len(os.sched_getaffinity(0))
     print(f"\n{datetime.date.today()}, {cores} cores, load average {start_load:.2f} at the start and "
