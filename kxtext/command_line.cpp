@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "analysis/search_terms.h"
+
 namespace kx {
 
 const char* const USAGE =
@@ -173,8 +175,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (takesTerms(line.analysis)) {
-        // Every operand before "--" is a term; the files follow it.
-        line.terms = operands;
+        // Every operand before "--" holds terms, as a module's entry does; the files follow it.
+        for (const std::string& operand : operands)
+            for (std::string& term : splitTerms(operand)) line.terms.push_back(std::move(term));
         if (line.terms.empty()) usage(arguments[0] + " needs a term");
         return line;
     }
