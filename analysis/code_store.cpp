@@ -97,7 +97,8 @@ LoadedCodings loadCodings(const std::string& textPath, bool create) {
         loaded.textChanged = true;
         return loaded;
     }
-    loaded.reanchored = reanchor(loaded.file.codings, *loaded.file.lineHashes, *loaded.lines.hashes);
+    const Reanchoring done = reanchor(loaded.file.codings, *loaded.file.lineHashes, *loaded.lines.hashes);
+    if (done.moved + done.changed + done.lost > 0) loaded.reanchored = done;
     loaded.file.stamp = loaded.stamp;
     loaded.file.lineHashes = loaded.lines.hashes;
     return loaded;

@@ -52,6 +52,10 @@ EngineHandle<kxa_pattern> newPattern(const kxa_api& api, const std::vector<std::
     return EngineHandle<kxa_pattern>(api.pattern_new(pointers.data(), lengths.data(), terms.size(), options), EngineFree{&api});
 }
 
+std::string termError(const kxa_api& api, std::string_view term, int options) {
+    return filled([&](char* out, std::size_t cap) { return api.pattern_error(term.data(), term.size(), options, out, cap); }, 64);
+}
+
 void checkCounts(const kxa_api& api, const kxa_counts& counts) {
     int errorNumber = 0;
     const int kind = api.counts_failed(&counts, &errorNumber);

@@ -25,6 +25,8 @@ using EngineHandle = std::unique_ptr<T, EngineFree>;
 EngineHandle<kxa_segmenter> newSegmenter(const kxa_api& api);
 EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool references);
 EngineHandle<kxa_collator> userCollator(const kxa_api& api);
+// What is wrong with a search term ("/(/: not a regular expression (...)"); empty when nothing is.
+std::string termError(const kxa_api& api, std::string_view term, int options);
 // The search terms' pattern; empty where no term can find anything.
 EngineHandle<kxa_pattern> newPattern(const kxa_api& api, const std::vector<std::string>& terms, int options);
 

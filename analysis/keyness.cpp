@@ -57,12 +57,12 @@ KeynessResult keyness(const AnalysisRun& target, const AnalysisRun& reference) {
     // Every word of either side, joined by its compared form, each with both counts.
     std::vector<KeptType> words;
     std::vector<KeyWord> keyed;
-    std::unordered_map<std::string, std::size_t> at;
+    std::unordered_map<std::string_view, std::size_t> at;  // keys in the count tables
     const auto join = [&](const Side& side, bool isTarget) {
         for (const KeptType& type : side.types) {
             kxa_type key;
             api.counts_type(side.counted.counts.get(), type.index, &key);
-            const auto [found, added] = at.try_emplace(std::string(key.key, key.key_length), words.size());
+            const auto [found, added] = at.try_emplace(std::string_view(key.key, key.key_length), words.size());
             if (added) {
                 words.push_back({static_cast<std::uint32_t>(words.size()), type.shownLength, type.shown, 0});
                 keyed.push_back({std::string(type.shownForm())});
@@ -70,6 +70,7 @@ KeynessResult keyness(const AnalysisRun& target, const AnalysisRun& reference) {
             (isTarget ? keyed[found->second].target : keyed[found->second].reference) = type.count;
         }
     };
+    at.reserve(t.types.size() + r.types.size());
     join(t, true);
     join(r, false);
     sortAlphabetically(api, words, target.threads);
@@ -89,11 +90,7 @@ const std::vector<Column> KEYNESS_COLUMNS{{"word", CellKind::Text},      {"targe
                                           {"reference_pm", CellKind::Number}, {"g2", CellKind::Number},
                                           {"log_ratio", CellKind::Number}, {"bic", CellKind::Number}};
 
-std::string keynessRow(const KeyWord& w) {
-    return leftAligned(w.word, 18) + rightAligned(std::to_string(w.target), 8) + rightAligned(twoDecimals(w.targetPm), 10) +
-           rightAligned(std::to_string(w.reference), 8) + rightAligned(twoDecimals(w.referencePm), 10) +
-           rightAligned(twoDecimals(w.g2), 10) + rightAligned(twoDecimals(w.logRatio), 8) + rightAligned(twoDecimals(w.bic), 8);
-}
+std::string keynessRow(const std::vector<std::string>& cells) { return alignedRow(cells, 18, {8, 10, 8, 10, 10, 8, 8}); }
 
 }  // namespace
 
@@ -107,8 +104,11 @@ ResultTable keynessTable(const KeynessResult& result, KeynessOrder order) {
                     " tokens against " + textCount(result.referenceTexts) + "  " + groupedNumber(result.referenceTokens) +
                     " tokens";
     table.columns = KEYNESS_COLUMNS;
+    table.rows.push_back({keynessRow({"word", "target", "per M", "ref", "per M", "G2", "ratio", "BIC"})});
     for (const KeyWord* w : rows) {
-        table.rows.push_back({keynessRow(*w)});
+        table.rows.push_back({keynessRow({w->word, std::to_string(w->target), twoDecimals(w->targetPm),
+                                          std::to_string(w->reference), twoDecimals(w->referencePm), twoDecimals(w->g2),
+                                          twoDecimals(w->logRatio), twoDecimals(w->bic)})});
         table.records.push_back({w->word, std::to_string(w->target), decimals(w->targetPm, 4), std::to_string(w->reference),
                                  decimals(w->referencePm, 4), decimals(w->g2, 4), decimals(w->logRatio, 4),
                                  decimals(w->bic, 4)});

@@ -32,7 +32,7 @@ KeynessResult keyness(const AnalysisRun& target, const AnalysisRun& reference);
 
 enum class KeynessOrder { G2 = 1, LogRatio = 2 };
 
-// Row 1 names both sides; TSV columns word, target, target_pm, reference,
+// Row 1 names both sides, a row of column names heads the rows; TSV columns word, target, target_pm, reference,
 // reference_pm, g2, log_ratio, bic; measures with 4 decimals (2 on screen).
 ResultTable keynessTable(const KeynessResult& result, KeynessOrder order);
 

@@ -50,4 +50,10 @@ std::string counted(std::uint64_t n, const std::string& what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+std::string alignedRow(const std::vector<std::string>& cells, std::size_t first, const std::vector<std::size_t>& widths) {
+    std::string row = leftAligned(cells[0], first);
+    for (std::size_t i = 1; i < cells.size() && i <= widths.size(); ++i) row += rightAligned(cells[i], widths[i - 1]);
+    return row;
+}
+
 }  // namespace kx

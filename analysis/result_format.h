@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -14,6 +15,9 @@ std::string twoDecimals(double value);
 std::string decimals(double value, int places);
 // `text` right-aligned in `width` characters (longer text is kept whole).
 std::string rightAligned(std::string_view text, std::size_t width);
+// A row of a table: the first cell left-aligned in `first` characters,
+// each other cell right-aligned in its width.
+std::string alignedRow(const std::vector<std::string>& cells, std::size_t first, const std::vector<std::size_t>& widths);
 // `text` padded with blanks to `width` characters.
 std::string leftAligned(std::string_view text, std::size_t width);
 // Characters of UTF-8 text.

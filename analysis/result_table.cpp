@@ -23,10 +23,16 @@ bool isLineBreak(char c) { return c == '\t' || c == '\r' || c == '\n'; }
 // quotes with its quotes doubled when `quoted`.
 void appendCleaned(std::string_view field, bool quoted, std::string& out) {
     if (quoted) out.push_back('"');
-    for (char c : field) {
-        if (quoted && c == '"') out.push_back('"');
-        out.push_back(isLineBreak(c) ? ' ' : c);
+    // Runs without a character to change go in whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (!isLineBreak(c) && !(quoted && c == '"')) continue;
+        out.append(field.substr(from, i - from));
+        out.append(isLineBreak(c) ? " " : "\"\"");
+        from = i + 1;
     }
+    out.append(field.substr(from));
     if (quoted) out.push_back('"');
 }
 

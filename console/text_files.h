@@ -38,6 +38,9 @@ public:
     // The size of the file `path` leads to; 0 where it is unknown, and for
     // standard input.
     virtual std::uint64_t sizeOf(const std::string& path) = 0;
+    // Bytes the texts' inputs have read from their files so far, in every
+    // thread: what a run has read is the growth of it.
+    virtual std::uint64_t bytesReadSoFar() = 0;
     // Whether a new entry can be made in the folder at `folder`.
     virtual bool takesNewFiles(const std::string& folder) = 0;
     // The entry names of the folder at host path `folder`; nothing when it

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "console/error_words.h"
@@ -56,6 +57,14 @@ std::unique_ptr<InputFile> InputFile::standardInput() {
     return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", 0));
 }
 
+namespace {
+
+std::atomic<std::uint64_t> g_bytesRead{0};
+
+}  // namespace
+
+std::uint64_t InputFile::bytesReadSoFar() { return g_bytesRead.load(std::memory_order_relaxed); }
+
 InputFile::InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size)
     : owned_(std::move(owned)), fd_(fd), path_(std::move(path)), size_(size) {}
 
@@ -70,6 +79,7 @@ bool InputFile::fill(std::size_t wanted) {
         buffer_.resize(kept + READ_BLOCK);
         const ssize_t n = ::read(fd_, buffer_.data() + kept, READ_BLOCK);
         buffer_.resize(kept + (n > 0 ? static_cast<std::size_t>(n) : 0));
+        if (n > 0) g_bytesRead.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) readError_ = errno;
         if (n <= 0) ended_ = true;

@@ -43,6 +43,8 @@ public:
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     const std::string& path() const { return path_; }
+    // Bytes every input file has read so far, in every thread.
+    static std::uint64_t bytesReadSoFar();
 
 private:
     InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size);

@@ -2,8 +2,6 @@
 // A file that several sessions change, each read, change and rename done
 // under one lock, so that a change made meanwhile is merged, never
 // overwritten.
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "console/text_files.h"

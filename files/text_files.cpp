@@ -114,4 +114,6 @@ bool DiskTextFiles::standardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) 
 
 bool DiskTextFiles::standardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
+std::uint64_t DiskTextFiles::bytesReadSoFar() { return InputFile::bytesReadSoFar(); }
+
 }  // namespace kx

@@ -25,6 +25,7 @@ public:
     std::unique_ptr<ScratchFile> newScratchFile() override;
     bool standardOutputIsTerminal() override;
     bool standardInputIsTerminal() override;
+    std::uint64_t bytesReadSoFar() override;
 };
 
 }  // namespace kx

@@ -10,8 +10,10 @@
 #include "analysis/dispersion.h"
 #include "analysis/keyness.h"
 #include "analysis/kwic_hits.h"
+#include "analysis/partial_counts.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
+#include "analysis/word_counting.h"
 #include "analysis/word_lists.h"
 #include "analysis/word_sequences.h"
 #include "console/error_words.h"
@@ -80,6 +82,10 @@ AnalysisRun runOf(const CommandLine& line) {
     const std::vector<std::string> files = line.files.empty() ? std::vector<std::string>{"-"} : line.files;
     for (const std::string& f : files) run.texts.push_back({f == "-" ? "-" : f, f});
     run.threads = line.threads > 0 ? line.threads : usableCpus();
+    // A /RE/ that is not a regular expression is a usage error.
+    for (const std::string& term : line.terms)
+        if (std::string error = termError(analysisEngine(), term, engineOptions(run.words)); !error.empty())
+            throw UsageError{error};
     return run;
 }
 
@@ -99,9 +105,21 @@ bool reportProblems(const RunReport& report) {
 
 int wordList(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
+    if (line.partial) return reportProblems(writePartial(run, line.analysis == Analysis::Index, line.from, writeOut)) ? TROUBLE : RESULT;
     const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.form, writeOut)
                                                           : writeIndex(run, line.form, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
+}
+
+// The lists of partial counts merged: the bytes of one run over their texts.
+int merge(const CommandLine& line) {
+    MergedPartials merged = mergePartials(line.files);
+    merged.run.threads = line.threads > 0 ? line.threads : usableCpus();
+    if (merged.references)
+        writeIndex(merged.run, line.form, writeOut, &merged.counted);
+    else
+        writeRank(merged.run, line.form, writeOut, &merged.counted);
+    return RESULT;
 }
 
 // In text order the records are written as the hits are found; the text
@@ -222,6 +240,7 @@ int run(const CommandLine& line) {
         case Analysis::Keyness: return keyWords(line);
         case Analysis::Collocates: return collocates(line);
         case Analysis::Dispersion: return dispersion(line);
+        case Analysis::Merge: return merge(line);
     }
     return TROUBLE;
 }

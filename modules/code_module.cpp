@@ -6,7 +6,6 @@
 #include "analysis/code_store.h"
 #include "analysis/text_set.h"
 #include "console/error_words.h"
-#include "analysis/whole_file.h"
 #include "console/name_case.h"
 #include "console/text_files.h"
 #include "modules/code_screen.h"

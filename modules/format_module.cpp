@@ -58,7 +58,8 @@ void formatText(ModuleContext& ctx) {
     if (!confirmReplace(ctx, MENU_ENTRY, output)) throw BackToMenu{};
     const NumberedLines input = readNumberedLines(ctx, text);
     const std::vector<std::string> lines = reflowed(input.lines, width);
-    const WriteOutcome outcome = writeOrRescue(ctx, output, fileBytes(lines, input.form));
+    const std::string bytes = fileBytes(lines, input.form);
+    const WriteOutcome outcome = writeOrRescue(ctx, output, [&bytes](const ByteSink& sink) { sink(bytes); });
     if (!outcome.written) showMessage(ctx, MENU_ENTRY, outcome.status);
     std::string heading = "FORMAT  " + encodeUtf8Line(output) + "  width " + std::to_string(width) + "  " +
                           counted(lines.size(), "line");

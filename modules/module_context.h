@@ -1,7 +1,9 @@
 #pragma once
 // What a module holds for its whole run: the console, the settings read at
 // start-up, and what the user has put in force on its menu.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,8 @@ struct ModuleContext {
     InForce inForce;
     const ModuleDefinition* module = nullptr;  // the module that runs, for its panel
     bool quitting = false;  // QUIT runs: its end is the program's, not a break
+    // The time a run's progress is measured by; tests set their own.
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 
 }  // namespace kx

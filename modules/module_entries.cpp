@@ -1,5 +1,6 @@
 #include "modules/module_entries.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -19,10 +20,9 @@ constexpr auto PROGRESS_AFTER = std::chrono::milliseconds(200);
 constexpr int LONGEST_MINIMUM = 99;
 constexpr const char* TEXTS_PROMPT = "Texts (names or patterns, * and ?):";
 
-// Asks until `accept` takes the typed line; a fault it throws is shown with
-// the entry again. The panel then shows what the line put in force.
-template <typename Accept>
-void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
+}  // namespace
+
+void askUntilAccepted(ModuleContext& ctx, EntryRequest request, const std::function<void(const Text&)>& accept) {
     for (;;) {
         try {
             accept(enterLine(ctx, MENU_ENTRY, request));
@@ -34,14 +34,27 @@ void askUntilAccepted(ModuleContext& ctx, EntryRequest request, Accept accept) {
     }
 }
 
+namespace {
+
+// The text being read, counted from 1, and the share of the texts' bytes
+// read so far: "Reading texts: 1 of 1, 41%".
 struct Progress {
     ModuleContext& ctx;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::uint64_t totalBytes;  // 0 when unknown: standard input
+    std::uint64_t startBytes = textFiles().bytesReadSoFar();
+    std::chrono::steady_clock::time_point start = ctx.now();
+
+    Text shown(std::size_t read, std::size_t of) const {
+        Text text = "Reading texts: " + std::to_string(std::min(read + 1, of)) + " of " + std::to_string(of);
+        if (totalBytes == 0) return text;
+        const std::uint64_t done = std::min(textFiles().bytesReadSoFar() - startBytes, totalBytes);
+        return text + ", " + std::to_string(done * 100 / totalBytes) + "%";
+    }
 
     bool show(std::size_t read, std::size_t of) {
-        if (std::chrono::steady_clock::now() - start < PROGRESS_AFTER) return true;
+        if (ctx.now() - start < PROGRESS_AFTER) return true;
         try {
-            showProgress(ctx, "Reading texts: " + std::to_string(read) + " of " + std::to_string(of));
+            showProgress(ctx, shown(read, of));
             return true;
         } catch (const ProgramEnd&) {
             return false;  // Ctrl+Break: the run stops between texts, then the menu
@@ -168,7 +181,9 @@ AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     run.words.stopList = encodeUtf8Line(ctx.inForce.stopList);
     run.words.numbers = ctx.inForce.numbers;
     run.words.caseCounts = ctx.inForce.caseCounts;
-    auto progress = std::make_shared<Progress>(Progress{ctx});
+    std::uint64_t totalBytes = 0;
+    for (const NamedText& text : run.texts) totalBytes += textFiles().sizeOf(text.path);
+    auto progress = std::make_shared<Progress>(Progress{ctx, totalBytes});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;
 }

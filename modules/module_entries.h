@@ -7,9 +7,14 @@
 
 #include "analysis/word_options.h"
 #include "console/run_error.h"
+#include "modules/line_entry.h"
 #include "modules/module_context.h"
 
 namespace kx {
+
+// Asks until `accept` takes the typed line; a TextSetFault it throws is
+// shown with the entry again.
+void askUntilAccepted(ModuleContext& ctx, EntryRequest request, const std::function<void(const Text&)>& accept);
 
 // <Texts>: asks for the text set until it names texts; sets it in force.
 void chooseTexts(ModuleContext& ctx);

@@ -26,7 +26,7 @@ NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
     try {
         TextReader reader(openText(text.path));
         if (reader.binary()) notRead(ctx, text, "a binary file, not read");
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ctx.now();
         TextPiece piece;
         bool goesOn = false;
         while (reader.next(piece)) {
@@ -35,7 +35,7 @@ NumberedLines readNumberedLines(ModuleContext& ctx, const NamedText& text) {
             else
                 read.lines.emplace_back(piece.text);
             goesOn = piece.lineGoesOn;
-            if (piece.line % PROGRESS_EVERY == 0 && std::chrono::steady_clock::now() - start > PROGRESS_AFTER)
+            if (piece.line % PROGRESS_EVERY == 0 && ctx.now() - start > PROGRESS_AFTER)
                 showProgress(ctx, "Reading " + cellsOfUtf8(text.label) + ": line " + std::to_string(piece.line));
         }
         read.form = reader.form();  // its line-end form is known once its first line is read

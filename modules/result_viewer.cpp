@@ -1,14 +1,17 @@
 #include "modules/result_viewer.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "analysis/engine_loader.h"
 #include "console/key_polling.h"
 #include "console/keys.h"
+#include "console/name_case.h"
 #include "modules/line_entry.h"
 #include "modules/result_writing.h"
 #include "modules/screen_text.h"
 #include "settings/color_roles.h"
+#include "settings/settings.h"
 
 namespace kx {
 namespace {
@@ -188,9 +191,14 @@ void drawViewer(ModuleContext& ctx, const ViewerState& state, const ViewerSetup&
 }
 
 Text nameOfTerm(const Text& term, const Text& fallback, const Text& extension) {
+    // Letters, digits, '-' and '_' of a word, a pattern, a /RE/ or a phrase (its blanks as '_').
     Text stem;
-    for (char c : term)
-        if (c != '*' && c != '?' && c != '/') stem += c;
+    for (char c : term) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || u >= 0x80 || c == '-' || c == '_') stem += c;
+        if (c == ' ' && !stem.empty() && stem.back() != '_') stem += '_';
+    }
+    while (!stem.empty() && stem.back() == '_') stem.pop_back();
     return (stem.empty() ? fallback : stem) + "." + extension;
 }
 
@@ -199,6 +207,18 @@ Text resultName(const Text& inputLabel, const Text& extension) {
     if (const auto slash = name.rfind('/'); slash != Text::npos) name = name.substr(slash + 1);
     if (const auto dot = name.rfind('.'); dot != Text::npos && dot > 0) name.resize(dot);
     return name + "." + extension;
+}
+
+Text resultNameOfRun(const std::vector<NamedText>& texts, const RunReport& report, const Text& extension) {
+    const auto skipped = [&](const NamedText& text) {
+        const auto slash = text.path.rfind('/');
+        const std::string_view base = slash == std::string::npos ? text.path : std::string_view(text.path).substr(slash + 1);
+        return sameNameIgnoringCase(base, SETTINGS_READ_NAME) ||
+               std::any_of(report.problems.begin(), report.problems.end(),
+                           [&](const TextProblem& p) { return p.label == text.label; });
+    };
+    const auto read = std::find_if_not(texts.begin(), texts.end(), skipped);
+    return resultName(read == texts.end() ? texts.front().label : read->label, extension);
 }
 
 void viewResults(ModuleContext& ctx, ResultTable table, const ViewerSetup& setup, Text status) {

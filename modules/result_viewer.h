@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "analysis/result_table.h"
+#include "analysis/word_options.h"
 #include "modules/module_context.h"
 
 namespace kx {
@@ -45,11 +46,15 @@ ShownRow shownRow(const ResultRow& row);
 // Draws rows 1..21 of the viewer (tests draw it without keys).
 void drawViewer(ModuleContext& ctx, const ViewerState& state, const ViewerSetup& setup);
 
-// "anger.kwc" from a typed term, its wildcards and folders left out;
-// `fallback` where nothing is left.
+// "anger.kwc" from a typed term, its letters, digits, '-' and '_' only
+// ("in_the_beginning.kwc" from a phrase); `fallback` where nothing is left.
 Text nameOfTerm(const Text& term, const Text& fallback, const Text& extension);
 
 // The name of a result file beside the input: its name, the extension replaced.
 Text resultName(const Text& inputLabel, const Text& extension);
+
+// resultName for a run over `texts`: of the first text it read (none that
+// `report` skipped), never of the settings file a pattern such as * takes in.
+Text resultNameOfRun(const std::vector<NamedText>& texts, const RunReport& report, const Text& extension);
 
 }  // namespace kx

@@ -25,10 +25,10 @@ bool confirmReplace(ModuleContext& ctx, const EntryPlace& place, const Text& nam
     return key == "y" || key == "Y";
 }
 
-WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes) {
+WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const FileBytes& made) {
     Console& c = ctx.console;
     try {
-        writeWholeFile(c, name, bytes);
+        writeWholeFile(c, name, made);
         ctx.inForce.lastWritten = name;
         return {true, "Written: " + name};
     } catch (const RunError& error) {
@@ -39,7 +39,7 @@ WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::stri
         const Text reason = name + " NOT written (" + errorReason(error.code) + ")";
         try {
             c.openRescue(name, OUTPUT_FILE);
-            writeBytes(c, bytes);
+            writeBytes(c, made);
             const Text rescue = c.closeRescue(OUTPUT_FILE);
             return {false, reason + ". Rescue copy: " + rescue};
         } catch (const RunError&) {
@@ -57,10 +57,9 @@ Text writeResults(ModuleContext& ctx, const ResultTable& table, const Text& defa
         return "";
     }
     if (!confirmReplace(ctx, VIEWER_ENTRY, name)) return "Not written: " + name + " kept";
-    std::string bytes;
-    const ByteSink sink = [&bytes](std::string_view part) { bytes.append(part); };
-    writeTable(table, tableFormOfName(name), form, sink);
-    const WriteOutcome outcome = writeOrRescue(ctx, name, bytes);
+    // Made again for a rescue copy: a result of millions of rows is never held whole.
+    const WriteOutcome outcome =
+        writeOrRescue(ctx, name, [&](const ByteSink& sink) { writeTable(table, tableFormOfName(name), form, sink); });
     if (!outcome.written) showMessage(ctx, VIEWER_ENTRY, outcome.status);
     return outcome.written ? outcome.status : "NOT written: " + name;
 }

@@ -24,8 +24,8 @@ struct WriteOutcome {
     Text status;  // "Written: name", or why not and where the rescue copy went
 };
 
-// Writes `bytes` to `name`; where that fails, to a rescue copy beside it or in
-// the state folder.
-WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const std::string& bytes);
+// Writes the bytes `made` makes to `name`; where that fails, to a rescue copy
+// beside it or in the state folder.
+WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const FileBytes& made);
 
 }  // namespace kx

@@ -5,12 +5,15 @@
 #include "analysis/collocates.h"
 #include "analysis/dispersion.h"
 #include "analysis/kwic_hits.h"
+#include "analysis/search_terms.h"
 #include "analysis/text_set.h"
+#include "analysis/word_counting.h"
 #include "console/utf8_lines.h"
 #include "modules/line_entry.h"
 #include "modules/module_entries.h"
 #include "modules/modules.h"
 #include "modules/result_viewer.h"
+#include "modules/screen_text.h"
 
 namespace kx {
 namespace {
@@ -28,11 +31,18 @@ struct TermsRun {
 // The terms asked for, over the texts in force.
 TermsRun askTerms(ModuleContext& ctx) {
     std::vector<NamedText> texts = textsInForce(ctx);
-    const Text typed = enterLine(ctx, MENU_ENTRY, {"Words or patterns to find (* and ?):", ""});
-    TermsRun asked{splitAtBlanks(typed), {}, {}};
-    if (asked.typed.empty()) throw BackToMenu{};
-    for (const Text& term : asked.typed) asked.terms.push_back(encodeUtf8Line(term));
+    TermsRun asked;
     asked.run = analysisRun(ctx, std::move(texts));
+    askUntilAccepted(ctx, {"Words or patterns (* ? /RE/ \"phrase\") to find:", ""}, [&](const Text& typed) {
+        asked.typed = splitTerms(typed);
+        if (asked.typed.empty()) throw BackToMenu{};
+        asked.terms.clear();
+        for (const Text& term : asked.typed) {
+            asked.terms.push_back(encodeUtf8Line(term));
+            const std::string error = termError(analysisEngine(), asked.terms.back(), engineOptions(asked.run.words));
+            if (!error.empty()) throw TextSetFault{cellsOfUtf8(error)};
+        }
+    });
     // A term with a digit asks for numbers: "1845" is a hit only if numbers are words.
     asked.run.words.numbers = asked.run.words.numbers || std::any_of(asked.typed.begin(), asked.typed.end(), [](const Text& t) {
                                   return t.find_first_of("0123456789") != Text::npos;

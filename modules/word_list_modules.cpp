@@ -15,11 +15,10 @@ namespace {
 using MakeList = WordList (*)(const AnalysisRun&);
 
 void showWordList(ModuleContext& ctx, MakeList make, const char* extension) {
-    std::vector<NamedText> texts = textsInForce(ctx);
-    const Text defaultName = resultName(texts.front().label, extension);
-    WordList list = analysed(ctx, [&] { return make(analysisRun(ctx, std::move(texts))); });
+    const std::vector<NamedText> texts = textsInForce(ctx);
+    WordList list = analysed(ctx, [&] { return make(analysisRun(ctx, texts)); });
     checkBrokenOff(list.report);
-    ViewerSetup setup{WRITE_HELP, defaultName, list.report.firstForm};
+    ViewerSetup setup{WRITE_HELP, resultNameOfRun(texts, list.report, extension), list.report.firstForm};
     viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));
 }
 
@@ -29,10 +28,9 @@ constexpr const char* KEYNESS_HELP = "W:write  1:by G2, most key first  2:by log
 void showKeyness(ModuleContext& ctx) {
     std::vector<NamedText> texts = textsInForce(ctx);
     std::vector<NamedText> references = askReferenceTexts(ctx);
-    const Text defaultName = resultName(texts.front().label, "key");
-    auto result = std::make_shared<KeynessResult>(keyness(analysisRun(ctx, std::move(texts)), analysisRun(ctx, std::move(references))));
+    auto result = std::make_shared<KeynessResult>(keyness(analysisRun(ctx, texts), analysisRun(ctx, std::move(references))));
     checkBrokenOff(result->report);
-    ViewerSetup setup{KEYNESS_HELP, defaultName, result->report.firstForm};
+    ViewerSetup setup{KEYNESS_HELP, resultNameOfRun(texts, result->report, "key"), result->report.firstForm};
     sortWithKeys(setup, 2, [result](int key) { return keynessTable(*result, static_cast<KeynessOrder>(key)); });
     viewResults(ctx, keynessTable(*result, KeynessOrder::G2), setup, skippedTexts(result->report));
 }
@@ -44,10 +42,9 @@ void showSequences(ModuleContext& ctx) {
     options.n = askNumber(ctx, "Words in a sequence, 2 to 6:", SHORTEST_SEQUENCE, LONGEST_SEQUENCE, "2");
     options.minCount = askNumber(ctx, "Minimum count:", 1, UINT32_MAX, "2");
     ctx.inForce.sequences = std::to_string(options.n) + " words, at least " + std::to_string(options.minCount);
-    const Text defaultName = resultName(texts.front().label, "ngr");
-    WordList list = sequenceList(analysisRun(ctx, std::move(texts)), options);
+    WordList list = sequenceList(analysisRun(ctx, texts), options);
     checkBrokenOff(list.report);
-    ViewerSetup setup{WRITE_HELP, defaultName, list.report.firstForm};
+    ViewerSetup setup{WRITE_HELP, resultNameOfRun(texts, list.report, "ngr"), list.report.firstForm};
     viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));
 }
 

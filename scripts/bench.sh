@@ -11,6 +11,7 @@
 # Usage: bash scripts/bench.sh [build-dir]   (default build/)
 #   KX_BENCH_ONLY="suite analysis transfer"   the sections to run
 #   KX_BENCH_SMALL=1                          the 1 MB corpora only
+#   KX_BENCH_TEXT=path                        kwic rows on a real-language text
 #   KXTEXT=program                            measure this program as kxtext
 # Exit status: pty_suite's (0 every target met, 1 one missed, 2 not measured),
 # or 2 when an analysis could not be measured; the other sections judge nothing.

@@ -21,8 +21,9 @@ int ceilMs(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
-TerminalKeyReader::TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint)
-    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)) {}
+TerminalKeyReader::TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint,
+                                     ReaderClock clock)
+    : fd_(fd), signals_(signals), escDelay_(escDelayMs), repaint_(std::move(repaint)), clock_(std::move(clock)) {}
 
 void TerminalKeyReader::throwIfLost() const {
     if (int lost = signals_.lostSignal()) throw TerminalLost{lost};
@@ -39,23 +40,23 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
 }
 
 void TerminalKeyReader::waitForKeys(int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const auto deadline = clock_.now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (keys_.empty()) {
         if (signals_.eventsKept()) handleSignals();  // taken from the pipe while output waited
         pollfd fds[2] = {{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
-        int ready = ::poll(fds, 2, waitMs(timeoutMs, deadline));
+        int ready = clock_.wait(fds, 2, waitMs(timeoutMs, deadline));
         if (ready < 0 && errno != EINTR) lose(SIGHUP);
         if (fds[1].revents & POLLIN) handleSignals();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
-        if (stream_.unfinished() && Clock::now() - lastInput_ >= escDelay_) decode(false);
+        if (stream_.unfinished() && clock_.now() - lastInput_ >= escDelay_) decode(false);
         if (!keys_.empty() || interrupted_) break;
-        if (timeoutMs >= 0 && Clock::now() >= deadline) break;
+        if (timeoutMs >= 0 && clock_.now() >= deadline) break;
     }
 }
 
 // Until the deadline, or the end of the Esc delay when a sequence is unfinished.
 int TerminalKeyReader::waitMs(int timeoutMs, Clock::time_point deadline) const {
-    auto now = Clock::now();
+    auto now = clock_.now();
     int wait = timeoutMs < 0 ? -1 : ceilMs(deadline - now);
     if (!stream_.unfinished()) return wait;
     int escWait = ceilMs(lastInput_ + escDelay_ - now);
@@ -90,7 +91,7 @@ void TerminalKeyReader::readInput() {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) lose(SIGHUP);  // end of file or EIO: the terminal hung up
     stream_.append({buffer, static_cast<std::size_t>(n)});
-    lastInput_ = Clock::now();
+    lastInput_ = clock_.now();
     decode(true);
 }
 
@@ -120,13 +121,13 @@ bool TerminalKeyReader::takeBreak() {
 
 void TerminalKeyReader::readWaitingInput() {
     pollfd waiting{fd_, POLLIN, 0};
-    if (::poll(&waiting, 1, 0) > 0 && (waiting.revents & (POLLIN | POLLHUP | POLLERR))) readInput();
+    if (clock_.wait(&waiting, 1, 0) > 0 && (waiting.revents & (POLLIN | POLLHUP | POLLERR))) readInput();
 }
 
 void TerminalKeyReader::takeOver(std::deque<Text> keys, const std::string& pending) {
     keys_ = std::move(keys);
     stream_.append(pending);
-    lastInput_ = Clock::now();
+    lastInput_ = clock_.now();
 }
 
 void TerminalKeyReader::discardWaiting() {

@@ -1,6 +1,8 @@
 #pragma once
 // The KeySource on the terminal: bytes from the tty, decoded into a queue of
 // key texts. Waits in poll() on the tty and the signal pipe, never spins.
+#include <poll.h>
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -12,10 +14,18 @@
 
 namespace kx {
 
+// The time the key reader goes by and its wait for input or a signal: the
+// system's, or a test's own, which lets time pass without waiting for it.
+struct ReaderClock {
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    std::function<int(pollfd* fds, nfds_t count, int timeoutMs)> wait = ::poll;
+};
+
 class TerminalKeyReader : public KeySource {
 public:
     // `repaint` redraws the whole screen after a resize or a resume.
-    TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint);
+    TerminalKeyReader(int fd, TerminalSignals& signals, int escDelayMs, std::function<void()> repaint,
+                      ReaderClock clock = {});
     TerminalKeyReader(const TerminalKeyReader&) = delete;
     TerminalKeyReader& operator=(const TerminalKeyReader&) = delete;
 
@@ -52,6 +62,7 @@ private:
     TerminalSignals& signals_;
     std::chrono::milliseconds escDelay_;
     std::function<void()> repaint_;
+    ReaderClock clock_;
     std::deque<Text> keys_;
     KeyStream stream_;
     Clock::time_point lastInput_{};

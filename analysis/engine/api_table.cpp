@@ -21,6 +21,7 @@ kxa_pattern* newPattern(const char* const* terms, const std::size_t* lengths, st
 void freePattern(kxa_pattern* p);
 std::size_t patternCandidate(const kxa_pattern* p, const char* text, std::size_t length, std::size_t from);
 int patternMatch(const kxa_pattern* p, const char* word, std::size_t length);
+std::size_t patternError(const char* term, std::size_t length, int options, char* out, std::size_t capacity);
 }  // namespace kxa
 
 namespace {
@@ -202,6 +203,9 @@ const kxa_api TABLE = {
     orderCounts,
     kxa::temporaryFolder,
     positionsOf,
+    [](const char* term, size_t length, int options, char* out, size_t capacity) {
+        return guarded([&] { return kxa::patternError(term, length, options, out, capacity); }, size_t{0});
+    },
 };
 
 }  // namespace

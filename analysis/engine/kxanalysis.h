@@ -53,7 +53,7 @@ enum {
 typedef struct kxa_segmenter kxa_segmenter; /* one per thread */
 typedef struct kxa_collator kxa_collator;   /* shared by threads, read-only */
 typedef struct kxa_counts kxa_counts;       /* word types, counts, references */
-typedef struct kxa_pattern kxa_pattern;     /* search terms, read-only */
+typedef struct kxa_pattern kxa_pattern;     /* search terms */
 
 /* Called for every segment that is a word (KXA_LETTERS) or number. */
 typedef void (*kxa_word_fn)(void* context, size_t start, size_t length, int kind);
@@ -134,8 +134,11 @@ typedef struct kxa_api {
      * system's error number of that failure (0 when there is none). */
     int (*counts_failed)(const kxa_counts*, int* error_number);
 
-    /* Search terms: words, or patterns with '*' and '?', compared as words
-     * are. NULL for a term with nothing to find. */
+    /* Search terms: words, patterns with '*' and '?', compared as words
+     * are, or /RE/: an ICU regular expression matched against a whole
+     * word's compared form, case-insensitive unless KXA_CASE. NULL for
+     * terms with nothing to find. A pattern with a /RE/ term is used by one
+     * thread at a time. */
     kxa_pattern* (*pattern_new)(const char* const* terms, const size_t* lengths, size_t count, int options);
     void (*pattern_free)(kxa_pattern*);
     /* The offset of the first byte of the first line, from `from` on, that
@@ -161,6 +164,11 @@ typedef struct kxa_api {
      * table's own array, valid until the next call. Returns 0, or -1. */
     int (*counts_positions)(kxa_counts*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line,
                             const uint32_t** positions, size_t* count);
+
+    /* What is wrong with a search term, for the user: a /RE/ term that is
+     * not a regular expression. Returns the message's length, 0 for a term
+     * that is fine. */
+    size_t (*pattern_error)(const char* term, size_t length, int options, char* out, size_t capacity);
 
 } kxa_api;
 

@@ -6,11 +6,13 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/engine/kxanalysis.h"
+#include "analysis/engine/regex_terms.h"
 #include "analysis/engine/segmenter.h"
 #include "analysis/engine/unicode_text.h"
 
@@ -20,6 +22,7 @@ struct kxa_pattern {
         std::string needle;   // its longest ASCII literal, lower-cased; empty: every line
     };
     std::vector<Term> terms;
+    std::vector<std::unique_ptr<kxa::RegexTerm>> expressions;  // the /RE/ terms
     int options = 0;
     bool everyLine = false;
 };
@@ -157,14 +160,23 @@ kxa_pattern* newPattern(const char* const* terms, const std::size_t* lengths, st
     if (made == nullptr) return nullptr;
     made->options = options;
     for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view typed(terms[i], lengths[i]);
+        if (isRegexTerm(typed)) {
+            std::string error;
+            if (auto expression = RegexTerm::compile(typed, (options & KXA_CASE) != 0, error)) {
+                if (expression->needle().empty()) made->everyLine = true;
+                made->expressions.push_back(std::move(expression));
+            }
+            continue;
+        }
         std::string folded;
-        if (!appendFolded(std::string_view(terms[i], lengths[i]), options, folded)) continue;
+        if (!appendFolded(typed, options, folded)) continue;
         if (folded.empty()) continue;
         kxa_pattern::Term term{codePoints(folded), longestAsciiLiteral(folded)};
         if (term.needle.empty()) made->everyLine = true;
         made->terms.push_back(std::move(term));
     }
-    if (made->terms.empty()) {
+    if (made->terms.empty() && made->expressions.empty()) {
         delete made;
         return nullptr;
     }
@@ -177,6 +189,8 @@ std::size_t patternCandidate(const kxa_pattern* p, const char* text, std::size_t
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t best = length;
     for (const kxa_pattern::Term& term : p->terms) best = std::min(best, findCandidate(s, best, from, term.needle, foldingOf(p->options)));
+    for (const auto& expression : p->expressions)
+        best = std::min(best, findCandidate(s, best, from, expression->needle(), foldingOf(p->options)));
     if (best == length) return length;
     while (best > from && s[best - 1] != '\n' && s[best - 1] != '\r') --best;
     return best;
@@ -198,7 +212,16 @@ bool isAscii(const char* word, std::size_t length) {
     return std::all_of(word, word + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Whether an /RE/ term matches the word's compared form.
+bool expressionMatches(const kxa_pattern* p, const char* word, std::size_t length) {
+    if (p->expressions.empty()) return false;
+    std::string folded;
+    if (!appendFolded(std::string_view(word, length), p->options, folded)) return false;
+    return std::any_of(p->expressions.begin(), p->expressions.end(), [&](const auto& e) { return e->matches(folded); });
+}
+
 int patternMatch(const kxa_pattern* p, const char* word, std::size_t length) {
+    if (expressionMatches(p, word, length)) return 1;
     if (isAscii(word, length)) {
         const AsciiWord w{word, length, (p->options & KXA_CASE) != 0};
         for (const kxa_pattern::Term& term : p->terms)
@@ -217,4 +240,11 @@ int patternMatch(const kxa_pattern* p, const char* word, std::size_t length) {
 
 namespace kxa {
 void freePattern(kxa_pattern* p) { delete p; }
+
+std::size_t patternError(const char* term, std::size_t length, int options, char* out, std::size_t capacity) {
+    const std::string_view typed(term, length);
+    std::string error;
+    if (isRegexTerm(typed)) RegexTerm::compile(typed, (options & KXA_CASE) != 0, error);
+    return copyOut(error, out, capacity);
+}
 }  // namespace kxa

@@ -2,6 +2,7 @@
 // of a text's codings, codings that follow their text through edits, two
 // sessions coding one text, and code files that are refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <linux/close_range.h>
 #include <unistd.h>
@@ -145,6 +146,20 @@ TEST(CodeStore, RoundTripWithAChangedTextAndACodingPastItsEnd) {
     EXPECT_EQ(store.codings()[1].mark, CodingMark::None);
 }
 
+TEST(CodeStore, AVeryLongTextKeepsNoHashesAndSaysItChanged) {
+    TempDir dir;
+    StateFolder state;
+    std::string text;
+    for (std::uint64_t i = 0; i <= MOST_HASHED_LINES; ++i) text += "x\n";
+    writeFile("poem.txt", text);
+    CodeStore(POEM).add({2, 2, "X"});
+    EXPECT_EQ(readFile("poem.txt.cod").find("\r\nH "), std::string::npos);
+    writeFile("poem.txt", "y\n" + text);
+    const CodeStore again(POEM);
+    EXPECT_TRUE(again.textChanged());
+    EXPECT_FALSE(again.reanchored());
+}
+
 TEST(CodeStore, CodebookClampsRangesToTheTextAndSumsWithoutOverflow) {
     CodedText coded{POEM, {{1, UINT64_MAX, "A"}, {2, UINT64_MAX, "A"}, {UINT64_MAX, UINT64_MAX, "B"}}, false, 10};
     const ResultTable book = codebookTable({coded, coded});
@@ -165,6 +180,41 @@ TEST(CodeStore, TheStateFoldersCopyWinsOverTheOneBesideAndSaysSo) {
     store.add({1, 1, "USERTWO"});
     EXPECT_EQ(parseCodeFile(readFile(kept)).codings, (std::vector<Coding>{{1, 1, "USERONE"}, {1, 1, "USERTWO"}}));
     EXPECT_EQ(parseCodeFile(readFile("poem.txt.cod")).codings, (std::vector<Coding>{{1, 1, "OLD"}}));
+}
+
+int (*systemOpen)(int, const char*, int, mode_t) = nullptr;
+struct stat refusingFolder {};
+
+// The text's folder takes no new file, as a read-only corpus (even for root).
+int openRefusedInTheTextsFolder(int folder, const char* path, int flags, mode_t mode) {
+    struct stat info {};
+    if (fstat(folder, &info) == 0 && info.st_ino == refusingFolder.st_ino && info.st_dev == refusingFolder.st_dev) {
+        errno = EROFS;
+        return -1;
+    }
+    return systemOpen(folder, path, flags, mode);
+}
+
+// A code file beside a text whose folder cannot be written: the first change
+// takes its codings to the state folder, which is read from then on, so no
+// session starts again from the old file beside the text.
+TEST(CodeStore, CodingsOfAReadOnlyFolderGoOnInTheStateFolder) {
+    TempDir dir;
+    StateFolder state;
+    writeFile("poem.txt", "one\ntwo\n");
+    writeFile("poem.txt.cod", codeFileBytes({stampOfText("poem.txt"), {}, {{2, 2, "OLD"}}}));
+    ASSERT_EQ(stat(".", &refusingFolder), 0);
+    FileSystemCalls& calls = fileSystemCalls();
+    systemOpen = calls.openat;
+    calls.openat = openRefusedInTheTextsFolder;
+    CodeStore(POEM).add({1, 1, "USERONE"});
+    CodeStore again(POEM);
+    EXPECT_TRUE(again.inStateFolder());
+    again.add({1, 1, "USERTWO"});
+    calls.openat = systemOpen;
+    EXPECT_EQ(parseCodeFile(readFile(stateCodeFilePath("poem.txt", false))).codings,
+              (std::vector<Coding>{{2, 2, "OLD"}, {1, 1, "USERONE"}, {1, 1, "USERTWO"}}));
+    EXPECT_EQ(parseCodeFile(readFile("poem.txt.cod")).codings, (std::vector<Coding>{{2, 2, "OLD"}}));
 }
 
 TEST(CodeStore, AnOldStyleStateCopyIsReadOnlyForItsTextAndMovedAtTheFirstWrite) {
@@ -299,6 +349,28 @@ TEST(CodeStore, TwoSessionsCodingOneTextMergeUnderTheLock) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(parseCodeFile(readFile("poem.txt.cod")).codings,
               (std::vector<Coding>{{1, 1, "FIRST"}, {1, 1, "MINE"}, {2, 2, "THEIRS"}}));
+}
+
+int (*systemLink)(int, const char*, int, const char*, int) = nullptr;
+
+// Another session makes the first code file of the text just before this one would.
+int linkAfterAnotherSessionMadeIt(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    if (std::string(to) == "poem.txt.cod" && !std::filesystem::exists("poem.txt.cod"))
+        writeFile("poem.txt.cod", codeFileBytes({stampOfText("poem.txt"), {}, {{2, 2, "THEIRS"}}}));
+    return systemLink(fromFolder, from, toFolder, to, flags);
+}
+
+TEST(CodeStore, TheFirstCodeFileNeverReplacesOneMadeMeanwhile) {
+    TempDir dir;
+    StateFolder state;
+    writeFile("poem.txt", "one\ntwo\n");
+    CodeStore mine(POEM);
+    FileSystemCalls& calls = fileSystemCalls();
+    systemLink = calls.linkat;
+    calls.linkat = linkAfterAnotherSessionMadeIt;
+    mine.add({1, 1, "MINE"});
+    calls.linkat = systemLink;
+    EXPECT_EQ(parseCodeFile(readFile("poem.txt.cod")).codings, (std::vector<Coding>{{2, 2, "THEIRS"}, {1, 1, "MINE"}}));
 }
 
 }  // namespace

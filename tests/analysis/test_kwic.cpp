@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "analysis/engine_handles.h"
 #include "analysis/kwic_hits.h"
 #include "analysis/engine/kxanalysis.h"
 #include "console/utf8.h"
@@ -75,6 +77,68 @@ TEST(Kwic, PatternsMatchWithinOneWord) {
     std::vector<std::string> found;
     for (const KwicHit& hit : hitsOf(runOver({"t.txt"}), {"ang*"})) found.push_back(hit.keyword);
     EXPECT_EQ(found, (std::vector<std::string>{"anger", "angry", "angst"}));
+}
+
+// One row per kind of term: what it finds in one text, with case ignored
+// or counting. A /RE/ matches a whole word's compared form.
+TEST(Kwic, TermsFindTheirHits) {
+    TempDir dir;
+    writeFile("t.txt",
+              "The colour and the color. Begin beginning began BEGINS.\nCats catalog dog Colour\n"
+              "In the beginning God created\nthe heaven. In the\n\nbeginning was in the, Beginning\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> terms;
+        bool caseCounts;
+        std::vector<std::string> hits;  // line:keyword
+    } cases[] = {
+        {"word", {"colour"}, false, {"1:colour", "2:Colour"}},
+        {"pattern", {"beg*"}, false, {"1:Begin", "1:beginning", "1:began", "1:BEGINS", "3:beginning", "6:beginning", "6:Beginning"}},
+        {"expression", {"/colou?r/"}, false, {"1:colour", "1:color", "2:Colour"}},
+        {"expression with a class", {"/begin\\w*/"}, false,
+         {"1:Begin", "1:beginning", "1:BEGINS", "3:beginning", "6:beginning", "6:Beginning"}},
+        {"expression, case counts", {"/Begin\\w*/"}, true, {"1:Begin", "6:Beginning"}},
+        {"expression matches whole words", {"/cat|dog/"}, false, {"2:dog"}},
+        {"expression and word", {"/c.t.*/", "began"}, false, {"1:began", "2:Cats", "2:catalog"}},
+        // A phrase runs across a line end and punctuation, never across an empty line.
+        {"phrase", {"\"in the beginning\""}, false, {"3:In the beginning", "6:in the, Beginning"}},
+        {"phrase, case counts", {"\"In the beginning\""}, true, {"3:In the beginning"}},
+        {"phrase with an expression", {"\"the /begin\\w*/\""}, false, {"3:the beginning", "6:the, Beginning"}},
+        {"phrase across a line end", {"\"created the\""}, false, {"3:created the"}},
+        {"phrase and its own word", {"\"colour and\"", "and"}, false, {"1:colour and", "1:and"}},
+    };
+    for (const auto& c : cases) {
+        AnalysisRun run = runOver({"t.txt"});
+        run.words.caseCounts = c.caseCounts;
+        std::vector<std::string> found;
+        for (const KwicHit& hit : hitsOf(run, c.terms)) found.push_back(std::to_string(hit.line) + ":" + hit.keyword);
+        EXPECT_EQ(found, c.hits) << c.name;
+    }
+}
+
+// The byte search looks for a literal only where every match holds it.
+TEST(Kwic, ExpressionsNameTheirLiteralOnlyWhereItIsSure) {
+    const kxa_api& api = analysisEngine();
+    const struct {
+        const char* term;
+        const char* line;
+        bool candidate;
+    } cases[] = {
+        {"/begin\\w*/", "no such word", false}, {"/begin\\w*/", "BEGINNING", true},
+        {"/colou?r/", "colr", false},              {"/colou?r/", "colr colo", true},
+        {"/cat|dog/", "anything", true},          {"/(?i)x/", "anything", true},
+    };
+    for (const auto& c : cases) {
+        const char* terms[] = {c.term};
+        const std::size_t lengths[] = {std::strlen(c.term)};
+        kxa_pattern* pattern = api.pattern_new(terms, lengths, 1, 0);
+        ASSERT_NE(pattern, nullptr) << c.term;
+        const std::size_t length = std::strlen(c.line);
+        EXPECT_EQ(api.pattern_candidate(pattern, c.line, length, 0) < length, c.candidate) << c.term << " in " << c.line;
+        api.pattern_free(pattern);
+    }
+    EXPECT_NE(termError(api, "/(/", 0).find("/(/: not a regular expression"), std::string::npos);
+    EXPECT_EQ(termError(api, "/a(b)/", 0), "");
 }
 
 // An empty line between adds no second blank.

@@ -43,6 +43,18 @@ kx_without_modules() {
   KX_BIN=$bin
 }
 
+# Copies of the files named, for a second user to run: in a folder of the
+# test's that every user may read (the test folder too), since the build's
+# program folder and the scripts lie in the clone, which may be private
+# (mode 0700, as mktemp -d and many home folders make it). Sets KX_SHARED.
+kx_shared_copies() {
+  KX_SHARED=$KX_DIR/.shared
+  chmod 755 "$KX_DIR"
+  mkdir -p -m 755 "$KX_SHARED"
+  cp "$@" "$KX_SHARED/"
+  chmod -R a+rX "$KX_SHARED"
+}
+
 # Starts an interactive shell in the pane, in the test folder, with the
 # suite's programs first on PATH. Programs are then run with kx_run.
 kx_start_shell() {
@@ -126,16 +138,26 @@ read -r KX_SYS_POLL KX_SYS_PPOLL <<< "$(printf '#include <sys/syscall.h>\nSYS_po
 [[ ${KX_SYS_PPOLL:-} =~ ^[0-9]+$ ]] || kx_fail "no system-call number for ppoll from ${KX_CXX:-c++}"
 [[ ${KX_SYS_POLL:-} =~ ^[0-9]+$ ]] || KX_SYS_POLL=none
 
+# True (0) when program PID is blocked in poll without a timeout, or in
+# ppoll without a time limit: it does nothing until a key or a signal comes.
+# 2 where ptrace rules hide its system call.
+kx_in_endless_poll() {
+  local call
+  read -r -a call < "/proc/$1/syscall" 2>/dev/null || return 2
+  case "${call[0]}:${call[3]:-}" in "$KX_SYS_POLL:0xffffffff" | "$KX_SYS_PPOLL:0x0") return 0 ;; esac
+  return 1
+}
+
 # True when program PID has read every byte typed at TTY and waits for the
-# next key with nothing else to do (blocked in poll without a timeout, or in
-# ppoll without a time limit). Where ptrace rules hide its system call,
-# asleep must do.
+# next key with nothing else to do (kx_in_endless_poll). Where ptrace rules
+# hide its system call, asleep must do.
 kx_waits_for_key() {
-  local pid=$1 tty=$2 call
-  if read -r -a call < "/proc/$pid/syscall" 2>/dev/null; then
-    case "${call[0]}:${call[3]:-}" in "$KX_SYS_POLL:0xffffffff" | "$KX_SYS_PPOLL:0x0") ;; *) return 1 ;; esac
-  else
+  local pid=$1 tty=$2 status=0
+  kx_in_endless_poll "$pid" || status=$?
+  if [ "$status" = 2 ]; then
     grep -q '^State:.S' "/proc/$pid/status" 2>/dev/null || return 1
+  elif [ "$status" != 0 ]; then
+    return 1
   fi
   [ "$(/usr/bin/python3 -c '
 import fcntl, os, struct, sys, termios

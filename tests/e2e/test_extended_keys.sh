@@ -10,32 +10,29 @@ kx_setup
 printf 'one\r\ntwo\r\n' > text.txt
 kx_start_shell
 
-# Beeps less than a quarter second apart merge into one bell; each step waits
-# longer than that after the last bell, so that each refused key must ring a
-# bell of its own.
-MERGE_WINDOW=0.3
+# Beeps less than a quarter second apart merge into one bell, so each key is
+# refused by a kovex of its own, whose first beep always rings.
 bells_at_least() { [ "$(kx_output_bells)" -ge "$1" ]; }
-kx_run kovex
-kx_wait_for "Press Control Key"
-shown=$(kx_capture)
 kx_record_output
-rung=0
 for key in F11 F12 BTab M-x M-1 "-H 1b 5b 32 35 7e"; do
-  sleep "$MERGE_WINDOW"
+  kx_run kovex
+  kx_wait_for "Press Control Key"
+  kx_wait_idle kovex
+  shown=$(kx_capture)
+  rung=$(kx_output_bells)
   kx_keys -H 1b 5b 49 1b 5b 32 30 30 7e 1b 5b 32 30 31 7e 1b 5b 3f 31 3b 32 63  # focus, paste brackets, device reply
   # The reports taken before the key: a beep of theirs would swallow the key's.
   kx_wait_idle kovex
-  [ "$(kx_output_bells)" -eq $((rung)) ] || kx_fail "a report beeped before $key"
+  [ "$(kx_output_bells)" -eq "$rung" ] || kx_fail "a report beeped before $key"
   # shellcheck disable=SC2086
   kx_keys $key
-  rung=$((rung + 1))
-  kx_wait_until "a beep for $key" bells_at_least "$rung"
+  kx_wait_until "a beep for $key" bells_at_least $((rung + 1))
+  kx_wait_idle kovex
+  [ "$(kx_output_bells)" -eq $((rung + 1)) ] || kx_fail "$key beeped $(($(kx_output_bells) - rung)) times"
+  [ "$(kx_capture)" = "$shown" ] || kx_fail "$key or a report changed the screen"
+  kx_keys C-q
+  kx_wait_for '^\[exit 0\]'
 done
-sleep "$MERGE_WINDOW"
-[ "$(kx_output_bells)" -eq "$rung" ] || kx_fail "$(kx_output_bells) beeps for $rung refused keys: a report beeped"
-[ "$(kx_capture)" = "$shown" ] || kx_fail "a refused key or a report changed the screen"
-kx_keys C-q
-kx_wait_for '^\[exit 0\]'
 
 kx_run edkx
 kx_open_in_editor text.txt

@@ -10,7 +10,7 @@ cp "$KX_ROOT/demo/samples/proverbs.txt" proverbs.ref
 kx_start_shell
 
 # command key | title | steps | TSV file | its header | a record it holds
-# Steps: "=text" types the text and Enter, "@regex" waits for the screen,
+# Steps: "=text" types the text (a ~ as a blank) and Enter, "@regex" waits for the screen,
 # anything else is a tmux key.
 TAB=$'\t'
 rows=(
@@ -18,7 +18,9 @@ rows=(
   "C-s|SEARCH|1 @Texts =*.txt 2 @Words.or.patterns =woods @SEARCH..3.hits|s.tsv|file${TAB}line${TAB}left${TAB}keyword${TAB}right|poem.txt${TAB}4${TAB}"
   "C-s|SEARCH|1 @Texts =*.txt 3 @Words.or.patterns =woods @Window =  @Minimum.co-occurrence =1 @SEARCH..collocates.of.woods|col.tsv|collocate${TAB}left${TAB}right${TAB}together${TAB}frequency${TAB}expected${TAB}mi${TAB}t${TAB}g2${TAB}logdice|i${TAB}0${TAB}2${TAB}2${TAB}2${TAB}0.9455${TAB}1.0809${TAB}0.7457${TAB}3.0813${TAB}13.6781"
   "C-s|SEARCH|1 @Texts =*.txt 4 @Words.or.patterns =woods @SEARCH..dispersion.of.woods|d.tsv|file${TAB}positions${TAB}hits${TAB}per_10000${TAB}dp${TAB}dpnorm${TAB}d|*${TAB}55${TAB}3${TAB}545.4545${TAB}0.6364${TAB}0.7000${TAB}0.4625"
-  "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW"
+  "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow~dark @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW DARK"
+  "C-c|CODE|4 @Text.of.the.code =poem.txt @Code: =snow @Memo.of.SNOW =falling @Press.choice 3 @Texts..names =poem.txt @CODEBOOK|b.tsv|code${TAB}segments${TAB}lines${TAB}texts${TAB}memo|SNOW${TAB}1${TAB}2${TAB}1${TAB}falling"
+  "C-c|CODE|5 @Texts..names =poem.txt @CO-OCCURRENCE..1.pair|o.tsv|code_a${TAB}code_b${TAB}pairs${TAB}lines${TAB}texts|DARK${TAB}SNOW${TAB}1${TAB}2${TAB}1"
   "C-a|ALPHABETIZE|1 @Texts =poem.txt 2 @ALPHABETIZE|a.tsv|word${TAB}count${TAB}file${TAB}lines${TAB}file_count|woods${TAB}3${TAB}poem.txt${TAB}1,4,8${TAB}3"
   "C-r|RANK|1 @Texts =poem.txt 2 @RANK..1.text|r.tsv|rank${TAB}count${TAB}percent${TAB}cumulative${TAB}word${TAB}texts|3${TAB}2${TAB}3.64${TAB}20.00${TAB}i${TAB}1"
   "C-r|RANK|1 @Texts =poem.txt 7 @Reference.texts =proverbs.ref @RANK..keyness|k.tsv|word${TAB}target${TAB}target_pm${TAB}reference${TAB}reference_pm${TAB}g2${TAB}log_ratio${TAB}bic|woods${TAB}3${TAB}54545.4545${TAB}0${TAB}0.0000${TAB}14.6208${TAB}5.9685${TAB}8.1767"
@@ -49,7 +51,7 @@ for row in "${rows[@]}"; do
   kx_wait_for "Press choice number"
   for step in $steps; do
     case "$step" in
-      =*) kx_literal "${step#=}"; kx_keys Enter ;;
+      =*) step=${step#=}; kx_literal "${step//\~/ }"; kx_keys Enter ;;
       @*) kx_wait_for "${step#@}" ;;
       *) kx_keys "$step" ;;
     esac
@@ -78,12 +80,23 @@ kx_keys 1
 kx_wait_for "Text to code"
 kx_literal poem.txt
 kx_keys Enter
-kx_wait_for "1 coding: 1 moved with its lines"
+kx_wait_for "2 codings: 2 moved with their lines"
 kx_keys Enter
 kx_wait_for "CODE  poem.txt"
 grep -q $'^C 1 2 SNOW\r$' poem.txt.cod || kx_fail "the coding did not move: $(cat poem.txt.cod)"
-kx_keys Escape
+
+# The code file spoiled under the session: no abort, the pending coding kept
+# in the state folder, back to the menu.
+echo garbage > poem.txt.cod
+kx_keys IC Enter
+kx_wait_for "Code word"
+kx_literal pending
+kx_keys Enter
+kx_wait_for "is no code file; it is left alone; the codings are kept in"
+kx_keys Enter
 kx_wait_for "Press choice number"
+[ "$(cat poem.txt.cod)" = garbage ] || kx_fail "the spoiled code file was written"
+grep -qx $'C 1 1 PENDING\r' "$KX_DIR"/.local/state/kovex/*poem.txt.cod || kx_fail "the pending coding is not kept"
 kx_keys Escape
 kx_wait_for "Press Control Key and Highlighted Letter"
 [ -f poem.fmt ] || kx_fail "FORMAT wrote no poem.fmt"

@@ -6,14 +6,14 @@
 # folder for a link; the analyses skip a text behind a planted link; a
 # module that another user keeps exchanging for a program of theirs while
 # root starts it never runs theirs. Users are plain ids (no passwd entry)
-# taken on with setpriv.
+# taken on with setpriv, and what they run is a copy they may read.
 source "$(dirname "$0")/lib.sh"
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
   echo "SKIP: $(basename "$0") needs root and setpriv"
   exit 0
 fi
 kx_setup
-chmod 755 "$KX_DIR"
+kx_shared_copies "$KX_BIN/edkx" "$KX_BIN/kxtext" "$KX_BIN/libkxanalysis.so" "$KX_ROOT/tests/e2e/swap_on_open.py"
 victim=2001 other=2002 team=3000
 as_user() {  # as_user UID GROUPS command...: GROUPS is a list for --groups, or "-"
   local user=$1 groups=$2
@@ -32,7 +32,7 @@ printf 'planted\r\n' > shared/plan.txt && chown "$other:$other" shared/plan.txt 
 kx_start_shell
 
 # A new file whose name another user holds as a link to the victim's file.
-kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
+kx_run "cd '$KX_DIR/shared' && $(as_user $victim - "$KX_SHARED/edkx")"
 kx_wait_for "Press Choice Number"
 kx_keys 1
 kx_wait_for "Enter name of file"
@@ -46,7 +46,7 @@ kx_wait_for '^\[exit 0\]'
 [ "$(cat home/.bashrc)" = "the victim's own" ] || kx_fail "the name went through the planted link"
 
 # A file another user planted may be read but is not written.
-kx_run "cd '$KX_DIR/shared' && $(as_user $victim - edkx)"
+kx_run "cd '$KX_DIR/shared' && $(as_user $victim - "$KX_SHARED/edkx")"
 kx_open_in_editor plan.txt
 kx_keys DC
 kx_wait_until "the line's deletion" kx_lacks "planted"
@@ -59,7 +59,7 @@ kx_expect_failed_save 75 "the save of a planted file"
 mkdir -m 775 team && chgrp "$team" team
 install -o "$victim" -g "$team" -m 644 Kx.Set team/Kx.Set
 printf 'one\r\ntwo\r\n' > team/shared.txt && chown "$victim:$team" team/shared.txt && chmod 664 team/shared.txt
-kx_run "cd '$KX_DIR/team' && KX_TRUSTED_FOLDERS='$KX_DIR/team' $(as_user $other $team edkx)"
+kx_run "cd '$KX_DIR/team' && KX_TRUSTED_FOLDERS='$KX_DIR/team' $(as_user $other $team "$KX_SHARED/edkx")"
 kx_open_in_editor shared.txt
 kx_keys DC
 kx_wait_for "^two"
@@ -81,7 +81,7 @@ kx_run "cd '$KX_DIR' && edkx"
 kx_open_in_editor shared/att/notes.txt
 kx_keys DC
 kx_wait_until "the line's deletion" kx_lacks "theirs"
-$(as_user $other -) /usr/bin/python3 "$KX_ROOT/tests/e2e/swap_on_open.py" "$KX_DIR/shared/att" "$KX_DIR/rootdir" > swap.log &
+$(as_user $other -) /usr/bin/python3 "$KX_SHARED/swap_on_open.py" "$KX_DIR/shared/att" "$KX_DIR/rootdir" > swap.log &
 kx_wait_until "the watcher" grep -q ready swap.log
 kx_keys Escape
 kx_wait_for '^\[exit 0\]'
@@ -106,7 +106,7 @@ if sysctl -q -w fs.protected_symlinks=0 2>/dev/null; then
   $(as_user $other -) ln -s "$KX_DIR/home/secret.txt" open/secret.txt
   mkdir -m 755 corpus && printf 'a shared word\n' > corpus/poem.txt && chown -R "$other:$other" corpus
   status=0
-  $(as_user $victim - "$KX_BIN/kxtext" kwic word -- shared/secret.txt open/secret.txt corpus/poem.txt) \
+  $(as_user $victim - "$KX_SHARED/kxtext" kwic word -- shared/secret.txt open/secret.txt corpus/poem.txt) \
     > kwic.out 2> kwic.err || status=$?
   [ "$status" = 2 ] || kx_fail "kxtext ended with $status for texts it could not read"
   grep -q 'shared	word' kwic.out || kx_fail "the other user's corpus was not read: $(cat kwic.out)"

@@ -9,9 +9,13 @@
 #include <sstream>
 
 #include "analysis/code_file.h"
+#include "analysis/collocates.h"
+#include "analysis/dispersion.h"
+#include "analysis/keyness.h"
 #include "analysis/kwic_hits.h"
 #include "analysis/result_table.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 #include "tests/kxtext/kxtext_run.h"
 
 namespace kx::test {
@@ -30,6 +34,20 @@ void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 const char* const TEXT = "Anger is a short madness.\nRage, anger.\n";
 const std::string TRY = "Try 'kxtext --help' for more information.\n";
 
+// Three texts whose shown forms differ by text (full folding makes "Straße"
+// and "strasse" one word), counted in three partials, merged out of order.
+std::string splitThreeWays(const std::string& analysis) {
+    const std::string count = "kxtext " + analysis + " --fold full ";
+    return "printf 'The cat.\\nDASS Stra\\303\\237e\\n' > 1.txt; printf 'dog CAT strasse\\n' > 2.txt; "
+           "printf 'Cat\\r\\nthe dog\\r\\n' > 3.txt; " +
+           count + "--text 1.txt 2.txt 3.txt bin.dat > one.txt; " + count + "1.txt 2.txt 3.txt bin.dat > one.tsv; " + count +
+           "--partial 1.txt > p1; " + count + "--partial --from 2 2.txt > p2; " + count +
+           "--partial --from 3 3.txt bin.dat > p3; kxtext merge p3 p1 p2 | cmp - one.tsv && kxtext merge --text p2 p3 p1 | "
+           "cmp - one.txt && echo same";
+}
+
+const std::string SKIPPED = "kxtext: bin.dat: binary file skipped\n";
+
 const StatusCase STATUS_CASES[] = {
     {"rank_of_a_file", "kxtext rank t.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
     {"rank_of_standard_input", "kxtext rank", TEXT, 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
@@ -46,12 +64,27 @@ const StatusCase STATUS_CASES[] = {
     {"unknown_option", "kxtext rank --bogus t.txt", "", 2, "", "kxtext: unknown option '--bogus'\n" + TRY},
     {"unknown_analysis", "kxtext count t.txt", "", 2, "", "kxtext: unknown analysis 'count'\n" + TRY},
     {"kwic_needs_a_term", "kxtext kwic -- t.txt", "", 2, "", "kxtext: kwic needs a term\n" + TRY},
+    {"not_a_regular_expression", "kxtext collocates '/(/' -- t.txt", "", 2, "",
+     "kxtext: /(/: not a regular expression (mismatched paren)\n" + TRY},
+    {"keyness_needs_a_reference", "kxtext keyness t.txt", "", 2, "", "kxtext: keyness needs --reference FILE\n" + TRY},
+    {"dispersion_without_a_hit", "kxtext dispersion calm -- t.txt", "", 1, "file\tpositions\thits\tper_10000\tdp\tdpnorm\td\n", ""},
+    {"ngrams_of_standard_input", "kxtext ngrams --min-count 1 -n 3", TEXT, 0,
+     "rank\tcount\tpercent\tcumulative\tngram\ttexts\n1\t1\t", ""},
+    {"window_out_of_range", "kxtext collocates --window 5,101 anger -- t.txt", "", 2, "",
+     "kxtext: bad value for --window: '101'\n" + TRY},
     {"two_forms", "kxtext rank --csv --text t.txt", "", 2, "", "kxtext: --text and --csv ask for two forms\n" + TRY},
     {"width_out_of_range", "kxtext format -w 19 t.txt", "", 2, "", "kxtext: bad value for -w: '19'\n" + TRY},
     {"missing_stop_list", "kxtext rank --stop none.txt t.txt", "", 2, "", "kxtext: none.txt: not found\n"},
     {"format_of_a_missing_file", "kxtext format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found\n"},
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
+    // Partial counts merged are the bytes of one run; partials of other word options are refused.
+    {"rank_in_partials_merged", splitThreeWays("rank"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"index_in_partials_merged", splitThreeWays("index"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"partials_of_other_options", "kxtext rank --partial t.txt > p1; kxtext rank --partial --case --from 2 t.txt > p2; kxtext merge p1 p2",
+     "", 2, "", "kxtext: p2: counted with other word options than p1\n"},
+    {"partials_with_a_text_missing", "kxtext rank --partial t.txt > p1; kxtext rank --partial --from 3 t.txt > p3; kxtext merge p1 p3",
+     "", 2, "", "kxtext: p3: text 2 of the run is in no partial\n"},
     // A failed output, said alike by every analysis; a reader gone ends quietly.
     {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
     {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
@@ -164,6 +197,21 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
                   written(kwicTable(kwic, KwicOrder::KeywordRight), TableForm::Tsv)) << names;
         EXPECT_EQ(runKxtext("kwic --text anger --" + names).out,
                   written(kwicTable(kwic, KwicOrder::Text), TableForm::Text, shown)) << names;
+        // The word sequences are written as they are made, the others from their tables.
+        const WordList sequences = sequenceList(run, {2, 1});
+        EXPECT_EQ(runKxtext("ngrams --min-count 1" + names).out, written(sequences.table, TableForm::Tsv)) << names;
+        EXPECT_EQ(runKxtext("ngrams --min-count 1 --csv" + names).out, written(sequences.table, TableForm::Csv)) << names;
+        EXPECT_EQ(runKxtext("ngrams --min-count 1 --text" + names).out, written(sequences.table, TableForm::Text, shown))
+            << names;
+        AnalysisRun reference = run;
+        reference.texts = {run.texts.back()};
+        EXPECT_EQ(runKxtext("keyness --sort 2 --reference " + files.back() + " -- " + files.front()).out,
+                  written(keynessTable(keyness(AnalysisRun{{run.texts.front()}, {}, 1}, reference), KeynessOrder::LogRatio),
+                          TableForm::Tsv));
+        EXPECT_EQ(runKxtext("collocates --csv --min-count 1 anger --" + names).out,
+                  written(collocatesTable(collocatesOf(run, {"anger"}, {5, 5, 1}), CollocateOrder::G2), TableForm::Csv));
+        EXPECT_EQ(runKxtext("dispersion --text anger --" + names).out,
+                  written(dispersionTable(dispersionOf(run, {"anger"}), DispersionOrder::Text), TableForm::Text, shown));
     }
     const Ran plainFirst = runKxtext("rank plain.txt");
     EXPECT_NE(plainFirst.out.find("\tcaf\xc3\xa9\t"), std::string::npos) << "judged as UTF-8";

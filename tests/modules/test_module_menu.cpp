@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
+#include "console/text_files.h"
 #include "modules/module_entries.h"
 #include "modules/modules.h"
 #include "tests/modules/module_fixture.h"
@@ -219,16 +219,27 @@ TEST_F(ModuleMenu, CtrlBreakInAnEntryGoesBackToTheMenu) {
     EXPECT_EQ(rowText(s, 4).substr(9, 21), " Press choice number ");
 }
 
+// The text being read counts from 1; the share of the texts' bytes read so far follows.
 TEST_F(ModuleMenu, ALongRunShowsItsProgressAndABreakStopsIt) {
+    writeFile("a.txt", std::string(999, 'a') + "\n");
+    writeFile("b.txt", std::string(999, 'b') + "\n");
     ModuleContext ctx{rig.console, loadSettings(rig.console)};
-    AnalysisRun run = analysisRun(ctx, {});
-    EXPECT_TRUE(run.progress(0, 3));  // a short run shows nothing
+    std::chrono::steady_clock::time_point now{};
+    ctx.now = [&now] { return now; };
+    AnalysisRun run = analysisRun(ctx, {{"a.txt", "a.txt"}, {"b.txt", "b.txt"}});
+    now += std::chrono::milliseconds(199);
+    EXPECT_TRUE(run.progress(0, 2));  // a short run shows nothing
     EXPECT_EQ(rowText(rig.console.screen(), 1), std::string(80, ' '));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    EXPECT_TRUE(run.progress(1, 3));
-    EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 45), "Reading texts: 1 of 3   Ctrl+Break breaks off");
+    {
+        std::unique_ptr<TextInput> text = textFiles().openText("a.txt");
+        Text bytes;
+        text->takeUntil(bytes, 2000, {});
+    }
+    now += std::chrono::milliseconds(1);
+    EXPECT_TRUE(run.progress(0, 2));
+    EXPECT_EQ(rowText(rig.console.screen(), 1).substr(0, 50), "Reading texts: 1 of 2, 50%   Ctrl+Break breaks off");
     rig.keys.add(BREAK);
-    EXPECT_FALSE(run.progress(2, 3));  // the run stops between texts; the host shows the menu
+    EXPECT_FALSE(run.progress(1, 2));  // the run stops between texts; the host shows the menu
 }
 
 }  // namespace

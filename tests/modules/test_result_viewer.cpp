@@ -172,5 +172,26 @@ TEST_F(Viewer, AWriteOntoADeviceOrAFifoIsRefusedWithNoRescueCopy) {
     EXPECT_FALSE(std::filesystem::exists("/dev/null.save"));
 }
 
+// The name offered for a run's result: the first text it read, never the
+// settings file that * takes in.
+TEST(ResultNames, ComeFromTheFirstTextRead) {
+    const struct {
+        std::vector<NamedText> texts;
+        std::vector<TextProblem> skipped;
+        Text offered;
+    } cases[] = {
+        {{{"poem.txt", "poem.txt"}}, {}, "poem.rnk"},
+        {{{"Kx.Set", "Kx.Set"}, {"pangrams.txt", "pangrams.txt"}}, {}, "pangrams.rnk"},
+        {{{"Corpus/kx.set", "/texts/kx.set"}, {"Corpus/raven.txt", "/texts/raven.txt"}}, {}, "raven.rnk"},
+        {{{"bin.dat", "bin.dat"}, {"b.txt", "b.txt"}}, {{"bin.dat", "binary"}}, "b.rnk"},
+        {{{"Kx.Set", "Kx.Set"}}, {}, "Kx.rnk"},  // nothing else: the name is still offered
+    };
+    for (const auto& c : cases) {
+        RunReport report;
+        report.problems = c.skipped;
+        EXPECT_EQ(resultNameOfRun(c.texts, report, "rnk"), c.offered);
+    }
+}
+
 }  // namespace
 }  // namespace kx::test

@@ -20,14 +20,27 @@ namespace {
 namespace k = key;
 using Clock = std::chrono::steady_clock;
 
-long msSince(Clock::time_point start) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
+// Time that passes only as the reader waits: a wait that finds nothing ready
+// moves the clock on by its whole timeout at once. A wait without end waits
+// for real, for what the test sends.
+struct SteppedClock {
+    Clock::time_point now{};
+    std::vector<int> waits;  // the timeouts the reader waited with
+
+    ReaderClock clock() {
+        return {[this] { return now; }, [this](pollfd* fds, nfds_t count, int timeoutMs) {
+                    waits.push_back(timeoutMs);
+                    const int ready = ::poll(fds, count, timeoutMs < 0 ? -1 : 0);
+                    if (ready == 0) now += std::chrono::milliseconds(timeoutMs);
+                    return ready;
+                }};
+    }
+};
 
 // A key reader on the program side of a pty in raw mode.
 struct ReaderRig {
-    explicit ReaderRig(int escDelay = 30)
-        : modes(pty.slave), reader(pty.slave, signals, escDelay, [this] { ++repaints; }) {
+    explicit ReaderRig(int escDelay = 30, ReaderClock clock = {})
+        : modes(pty.slave), reader(pty.slave, signals, escDelay, [this] { ++repaints; }, std::move(clock)) {
         modes.enterRaw();
     }
     test::Pty pty;
@@ -118,13 +131,11 @@ TEST(TerminalKeyReader, SequenceSplitAcrossWritesIsOneKey) {
 }
 
 TEST(TerminalKeyReader, LoneEscComesAfterTheEscDelay) {
-    ReaderRig rig(40);
+    SteppedClock time;
+    ReaderRig rig(40, time.clock());
     rig.pty.type("\x1b");
-    auto start = Clock::now();
     EXPECT_EQ(rig.reader.poll(-1), k::esc);
-    long waited = msSince(start);
-    EXPECT_GE(waited, 35);
-    EXPECT_LT(waited, 1000);
+    EXPECT_EQ(time.waits, (std::vector<int>{-1, 40})) << "for the Esc, then the whole delay after it";
 }
 
 TEST(TerminalKeyReader, LongEscDelayIsHonoured) {
@@ -136,15 +147,13 @@ TEST(TerminalKeyReader, LongEscDelayIsHonoured) {
 }
 
 TEST(TerminalKeyReader, PollWaitsForItsTimeoutAndNoLonger) {
-    ReaderRig rig;
-    auto start = Clock::now();
+    SteppedClock time;
+    ReaderRig rig(30, time.clock());
     EXPECT_EQ(rig.reader.poll(80), std::nullopt);
-    long waited = msSince(start);
-    EXPECT_GE(waited, 75);
-    EXPECT_LT(waited, 1000);
-    start = Clock::now();
+    EXPECT_EQ(time.waits, std::vector<int>{80});
+    EXPECT_EQ(time.now, Clock::time_point{} + std::chrono::milliseconds(80));
     EXPECT_EQ(rig.reader.poll(0), std::nullopt);
-    EXPECT_LT(msSince(start), 200);
+    EXPECT_EQ(time.waits, (std::vector<int>{80, 0}));
 }
 
 TEST(TerminalKeyReader, ControlBackslashIsABreakAndIsSwallowed) {
@@ -160,9 +169,7 @@ TEST(TerminalKeyReader, ControlBackslashIsABreakAndIsSwallowed) {
 TEST(TerminalKeyReader, InterruptSignalIsABreakThatEndsAWait) {
     ReaderRig rig;
     std::raise(SIGINT);
-    auto start = Clock::now();
-    EXPECT_EQ(rig.reader.poll(-1), std::nullopt);
-    EXPECT_LT(msSince(start), 1000);
+    EXPECT_EQ(rig.reader.poll(-1), std::nullopt) << "the endless wait ends";
     EXPECT_TRUE(rig.reader.takeBreak());
 }
 
