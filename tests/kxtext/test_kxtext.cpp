@@ -87,8 +87,9 @@ const StatusCase STATUS_CASES[] = {
     // Partial counts merged are the bytes of one run; partials of other word options are refused.
     {"rank_in_partials_merged", splitThreeWays("rank"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
     {"index_in_partials_merged", splitThreeWays("index"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"ngrams_in_partials_merged", splitThreeWays("ngrams --min-count 1"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
     {"partials_of_other_options", "kxtext rank --partial t.txt > p1; kxtext rank --partial --case --from 2 t.txt > p2; kxtext merge p1 p2",
-     "", 2, "", "kxtext: p2: counted with other word options than p1\n"},
+     "", 2, "", "kxtext: p2: counted with other options than p1\n"},
     {"partials_with_a_text_missing", "kxtext rank --partial t.txt > p1; kxtext rank --partial --from 3 t.txt > p3; kxtext merge p1 p3",
      "", 2, "", "kxtext: p3: text 2 of the run is in no partial\n"},
     // A failed output, said alike by every analysis; a reader gone ends quietly.
