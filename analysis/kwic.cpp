@@ -167,7 +167,9 @@ public:
         // The line is kept for the left contexts of the lines after it; only
         // its end can be needed, and the strings are reused.
         const std::string_view t = piece.text;
-        before_[kept_++ % before_.size()].assign(t.substr(t.size() > CONTEXT_BYTES ? t.size() - CONTEXT_BYTES : 0));
+        Kept& kept = before_[kept_++ % before_.size()];
+        kept.text.assign(t.substr(t.size() > CONTEXT_BYTES ? t.size() - CONTEXT_BYTES : 0));
+        kept.spacedMade = false;
     }
 
     void finish() {
@@ -215,7 +217,15 @@ private:
         joined_.clear();
         const std::size_t held = std::min(kept_, before_.size());
         for (std::size_t k = kept_ - held; k < kept_; ++k) {
-            appendSpaced(before_[k % before_.size()], joined_);
+            Kept& kept = before_[k % before_.size()];
+            if (!kept.spacedMade) {
+                kept.spaced.clear();
+                appendSpaced(kept.text, kept.spaced);
+                kept.spacedMade = true;
+            }
+            // After a blank, the blank a line starts with is one with it.
+            const std::string_view spaced = kept.spaced;
+            joined_ += !joined_.empty() && spaced.starts_with(' ') ? spaced.substr(1) : spaced;
             if (!joined_.empty() && joined_.back() != ' ') joined_.push_back(' ');
         }
         joined_.erase(0, startOfLastWords(joined_, CONTEXT));
@@ -313,7 +323,12 @@ private:
     const KwicSink& sink_;
     PhraseMatcher<PhraseStart> phrases_;
     bool lineStarts_ = true;  // the next piece starts a line
-    std::array<std::string, 3> before_{};
+    // A kept line's end, and the same with its blanks made one, once it is asked for.
+    struct Kept {
+        std::string text, spaced;
+        bool spacedMade = false;
+    };
+    std::array<Kept, 3> before_{};
     std::size_t kept_ = 0;  // lines kept so far
     std::string joined_;
     std::size_t joinedFor_ = ~std::size_t{0};  // the value of kept_ joined_ was made for

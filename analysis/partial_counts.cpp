@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <unordered_map>
 
 #include "analysis/engine_handles.h"
@@ -47,6 +48,10 @@ private:
     const ByteSink& sink_;
     std::string out_;
 };
+
+std::vector<std::string> sequenceRecord(const SequenceOptions& options) {
+    return {"sequence", "n=" + std::to_string(options.n), "min-count=" + std::to_string(options.minCount)};
+}
 
 std::vector<std::string> optionRecord(const WordOptions& words) {
     return {"options",
@@ -95,7 +100,8 @@ void writeReferences(const kxa_api& api, kxa_counts& counts, std::uint32_t t, st
     endText();
 }
 
-void writeTypes(const kxa_api& api, kxa_counts& counts, bool references, std::uint64_t from, RecordWriter& out) {
+// Each type of the table, and with `references` its references.
+std::size_t writeTypes(const kxa_api& api, kxa_counts& counts, bool references, std::uint64_t from, RecordWriter& out) {
     const std::size_t n = api.counts_types(&counts);
     if (references) {
         // Read in the order first seen, as they are written.
@@ -110,45 +116,76 @@ void writeTypes(const kxa_api& api, kxa_counts& counts, bool references, std::ui
                    std::to_string(type.texts)});
         if (references) writeReferences(api, counts, i, from, out);
     }
-    out.write({"end", std::to_string(n)});
+    return n;
 }
 
-}  // namespace
-
-RunReport writePartial(const AnalysisRun& run, bool references, std::uint64_t from, const ByteSink& sink) {
-    const kxa_api& api = analysisEngine();
-    CountedTexts counted = countTexts(api, run, references);
-    RecordWriter out(sink);
-    out.write({MAGIC, VERSION, references ? "index" : "rank"});
-    out.write(optionRecord(run.words));
-    for (const std::string& word : run.words.stopWords) out.write({"stop", word});
-    const std::vector<bool> read = textsRead(run, counted.report);
+// The texts, the first read and the end, once the counts are written.
+void writeTexts(const AnalysisRun& run, const RunReport& report, std::uint64_t from, std::size_t types, RecordWriter& out) {
+    const std::vector<bool> read = textsRead(run, report);
     for (std::size_t i = 0; i < run.texts.size(); ++i)
         out.write({"text", std::to_string(from + i), read[i] ? "read" : "unread", run.texts[i].label});
     const auto firstRead = std::find(read.begin(), read.end(), true);
     if (firstRead != read.end()) {
-        const TextForm& form = counted.report.firstForm;
+        const TextForm& form = report.firstForm;
         out.write({"first", std::to_string(from + static_cast<std::size_t>(firstRead - read.begin())),
                    form.lineEnds == LineEnds::Lf ? "lf" : "crlf", form.utf8 ? "utf8" : "cp437"});
     }
-    writeTypes(api, *counted.counts, references, from, out);
+    out.write({"end", std::to_string(types)});
+}
+
+RunReport writeWords(const kxa_api& api, const AnalysisRun& run, bool references, std::uint64_t from, RecordWriter& out) {
+    CountedTexts counted = countTexts(api, run, references);
+    const std::size_t types = writeTypes(api, *counted.counts, references, from, out);
     checkCounts(api, *counted.counts);
-    out.flush();
+    writeTexts(run, counted.report, from, types, out);
     return std::move(counted.report);
+}
+
+RunReport writeSequences(const kxa_api& api, const AnalysisRun& run, std::size_t n, std::uint64_t from, RecordWriter& out) {
+    std::size_t types = 0;
+    std::vector<std::string> fields;
+    const RunReport report = eachSequence(
+        run, n, [&](kxa_counts& counts) { types = writeTypes(api, counts, false, from, out); },
+        [&](const std::uint32_t* sequence, std::uint64_t count, std::uint32_t texts) {
+            fields = {"gram", std::to_string(count), std::to_string(texts)};
+            for (std::size_t i = 0; i < n; ++i) fields.push_back(std::to_string(sequence[i]));
+            out.write(fields);
+        });
+    writeTexts(run, report, from, types, out);
+    return report;
+}
+
+}  // namespace
+
+RunReport writePartial(const AnalysisRun& run, const PartialOf& of, std::uint64_t from, const ByteSink& sink) {
+    const kxa_api& api = analysisEngine();
+    RecordWriter out(sink);
+    out.write({MAGIC, VERSION, of.analysis});
+    out.write(optionRecord(run.words));
+    const bool sequences = of.analysis == "ngrams";
+    if (sequences) out.write(sequenceRecord(of.sequences));
+    for (const std::string& word : run.words.stopWords) out.write({"stop", word});
+    RunReport report = sequences ? writeSequences(api, run, of.sequences.n, from, out)
+                                 : writeWords(api, run, of.analysis == "index", from, out);
+    out.flush();
+    return report;
 }
 
 namespace {
 
 // One partial as read.
 struct Partial {
-    std::string path, analysis, options;  // options: the option and stop records
+    std::string path, analysis, options;  // options: the option, sequence and stop records
     WordOptions words;
+    SequenceOptions sequences;
     std::vector<std::uint64_t> positions;
     std::vector<std::string> labels;
     std::size_t textsRead = 0;
     std::uint64_t firstPosition = 0;  // 0: no text read
     TextForm firstForm{LineEnds::Lf, true};
     std::vector<CountedWords::Type> types;
+    std::vector<std::uint32_t> gramTypes;  // n per n-gram, numbered as `types`
+    std::vector<CountedSequences::Sequence> grams;
 };
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) { throw ReadFailure{path + ": " + why}; }
@@ -184,7 +221,8 @@ public:
         if (!next() || fields_.size() != 3 || fields_[0] != MAGIC || fields_[1] != VERSION)
             refuse(path_, "not partial counts of kxtext, form " + VERSION);
         p.analysis = fields_[2];
-        if (p.analysis != "rank" && p.analysis != "index") refuse(path_, "a partial count of an unknown analysis");
+        if (p.analysis != "rank" && p.analysis != "index" && p.analysis != "ngrams")
+            refuse(path_, "a partial count of an unknown analysis");
         bool ended = false;
         while (!ended && next()) ended = take(p);
         input_->check();
@@ -231,45 +269,57 @@ private:
     }
 
     void takeOptions(Partial& p) {
-        need(6);
-        p.words.caseCounts = option(1, "case") == "1";
-        p.words.numbers = option(2, "numbers") == "1";
-        p.words.fullFolding = option(3, "fold") == "full";
-        p.words.minLength = number(option(4, "min"));
-        p.words.stopList = option(5, "stop");
+        if (!p.types.empty()) bad();
+        for (const std::string& f : fields_) p.options += f + '\t';
+        p.options += '\n';
+        if (fields_[0] == "stop") {
+            need(2);
+            p.words.stopWords.push_back(fields_[1]);
+        } else if (fields_[0] == "sequence") {
+            need(3);
+            p.sequences.n = number(option(1, "n"));
+            p.sequences.minCount = number(option(2, "min-count"));
+            if (p.sequences.n < SHORTEST_SEQUENCE || p.sequences.n > LONGEST_SEQUENCE) bad();
+        } else {
+            need(6);
+            p.words.caseCounts = option(1, "case") == "1";
+            p.words.numbers = option(2, "numbers") == "1";
+            p.words.fullFolding = option(3, "fold") == "full";
+            p.words.minLength = number(option(4, "min"));
+            p.words.stopList = option(5, "stop");
+        }
+    }
+
+    void takeText(Partial& p) {
+        need(4);
+        const std::uint64_t position = number(fields_[1]);
+        if (position == 0 || (!p.positions.empty() && position != p.positions.back() + 1)) bad();
+        p.positions.push_back(position);
+        p.labels.push_back(fields_[3]);
+        if (fields_[2] == "read") ++p.textsRead;
     }
 
     // Takes one record; true for the last.
     bool take(Partial& p) {
         const std::string& kind = fields_[0];
-        if (kind == "options" || kind == "stop") {
-            if (!p.types.empty() || !p.positions.empty()) bad();
-            for (const std::string& f : fields_) p.options += f + '\t';
-            p.options += '\n';
-            if (kind == "options") takeOptions(p);
-            if (kind == "stop") {
-                need(2);
-                p.words.stopWords.push_back(fields_[1]);
-            }
-        } else if (kind == "text") {
-            need(4);
-            const std::uint64_t position = number(fields_[1]);
-            if (position == 0 || (!p.positions.empty() && position != p.positions.back() + 1)) bad();
-            p.positions.push_back(position);
-            p.labels.push_back(fields_[3]);
-            if (fields_[2] == "read") ++p.textsRead;
-        } else if (kind == "first") {
-            need(4);
-            p.firstPosition = number(fields_[1]);
-            p.firstForm = {fields_[2] == "crlf" ? LineEnds::CrLf : LineEnds::Lf, fields_[3] == "utf8"};
+        if (kind == "options" || kind == "stop" || kind == "sequence") {
+            takeOptions(p);
         } else if (kind == "type") {
             need(5);
             p.types.push_back({fields_[1], fields_[2], number(fields_[3]), number(fields_[4]), {}});
         } else if (kind == "at") {
             takeReferences(p);
+        } else if (kind == "gram") {
+            takeSequence(p);
+        } else if (kind == "text") {
+            takeText(p);
+        } else if (kind == "first") {
+            need(4);
+            p.firstPosition = number(fields_[1]);
+            p.firstForm = {fields_[2] == "crlf" ? LineEnds::CrLf : LineEnds::Lf, fields_[3] == "utf8"};
         } else if (kind == "end") {
             need(2);
-            if (number(fields_[1]) != p.types.size()) bad();
+            if (number(fields_[1]) != p.types.size() || !referencesInTexts(p)) bad();
             return true;
         } else {
             bad();
@@ -281,7 +331,7 @@ private:
         need(3);
         if (p.types.empty()) bad();
         const std::uint64_t position = number(fields_[1]);
-        if (p.positions.empty() || position < p.positions.front() || position > p.positions.back()) bad();
+        if (position == 0 || position > UINT32_MAX) bad();
         std::vector<kxa_reference>& refs = p.types.back().references;
         const std::string& lines = fields_[2];
         for (std::size_t start = 0;;) {
@@ -290,6 +340,24 @@ private:
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
+    }
+
+    void takeSequence(Partial& p) {
+        need(3 + p.sequences.n);
+        p.grams.push_back({number(fields_[1]), number(fields_[2])});
+        for (std::size_t i = 0; i < p.sequences.n; ++i) {
+            const std::uint64_t type = number(fields_[3 + i]);
+            if (type >= p.types.size()) bad();
+            p.gramTypes.push_back(static_cast<std::uint32_t>(type));
+        }
+    }
+
+    // Every reference cites a text of the partial.
+    static bool referencesInTexts(const Partial& p) {
+        for (const CountedWords::Type& t : p.types)
+            for (const kxa_reference& r : t.references)
+                if (p.positions.empty() || r.text + 1 < p.positions.front() || r.text + 1 > p.positions.back()) return false;
+        return true;
     }
 
     std::string path_;
@@ -304,7 +372,7 @@ void checkTogether(const std::vector<Partial>& partials) {
     std::uint64_t expected = 1;
     for (const Partial& p : partials) {
         if (p.analysis != first.analysis) refuse(p.path, "a partial count of " + p.analysis + ", " + first.path + " of " + first.analysis);
-        if (p.options != first.options) refuse(p.path, "counted with other word options than " + first.path);
+        if (p.options != first.options) refuse(p.path, "counted with other options than " + first.path);
         if (p.positions.empty()) continue;
         if (p.positions.front() < expected) refuse(p.path, "text " + std::to_string(p.positions.front()) + " of the run is in another partial too");
         if (p.positions.front() > expected) refuse(p.path, "text " + std::to_string(expected) + " of the run is in no partial");
@@ -312,10 +380,14 @@ void checkTogether(const std::vector<Partial>& partials) {
     }
 }
 
-// Adds a partial's types to the merged ones; the partials come in text order.
-void mergeTypes(Partial& p, CountedWords& counted, std::unordered_map<std::string, std::uint32_t>& known) {
+// Adds a partial's types to the merged ones; the partials come in text
+// order. The merged number of each of the partial's types.
+std::vector<std::uint32_t> mergeTypes(Partial& p, CountedWords& counted, std::unordered_map<std::string, std::uint32_t>& known) {
+    std::vector<std::uint32_t> merged;
+    merged.reserve(p.types.size());
     for (CountedWords::Type& type : p.types) {
         const auto [at, added] = known.try_emplace(type.key, static_cast<std::uint32_t>(counted.types.size()));
+        merged.push_back(at->second);
         if (added) {
             counted.types.push_back(std::move(type));
             continue;
@@ -326,6 +398,28 @@ void mergeTypes(Partial& p, CountedWords& counted, std::unordered_map<std::strin
         into.references.insert(into.references.end(), type.references.begin(), type.references.end());
     }
     p.types = {};
+    return merged;
+}
+
+// Adds a partial's n-grams, their types numbered as merged.
+void mergeSequences(const Partial& p, const std::vector<std::uint32_t>& types, CountedSequences& into,
+                    std::unordered_map<std::string, std::size_t>& known) {
+    const std::size_t n = p.sequences.n;
+    std::string key(n * sizeof(std::uint32_t), '\0');
+    for (std::size_t g = 0; g < p.grams.size(); ++g) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t t = types[p.gramTypes[g * n + i]];
+            std::memcpy(key.data() + i * sizeof t, &t, sizeof t);
+        }
+        const auto [at, added] = known.try_emplace(key, into.sequences.size());
+        if (added) {
+            into.sequences.push_back(p.grams[g]);
+            for (std::size_t i = 0; i < n; ++i) into.types.push_back(types[p.gramTypes[g * n + i]]);
+        } else {
+            into.sequences[at->second].count += p.grams[g].count;
+            into.sequences[at->second].texts += p.grams[g].texts;
+        }
+    }
 }
 
 }  // namespace
@@ -339,16 +433,21 @@ MergedPartials mergePartials(const std::vector<std::string>& paths) {
     });
     checkTogether(partials);
     MergedPartials merged;
-    merged.references = partials.front().analysis == "index";
+    merged.of = {partials.front().analysis, partials.front().sequences};
     merged.run.words = partials.front().words;
     merged.run.threads = 1;
+    RunReport& report = merged.counted.report;
     std::unordered_map<std::string, std::uint32_t> known;
+    std::unordered_map<std::string, std::size_t> knownSequences;
     for (Partial& p : partials) {
         for (const std::string& label : p.labels) merged.run.texts.push_back({label, label});
-        if (p.firstPosition != 0 && merged.counted.report.textsRead == 0) merged.counted.report.firstForm = p.firstForm;
-        merged.counted.report.textsRead += p.textsRead;
-        mergeTypes(p, merged.counted, known);
+        if (p.firstPosition != 0 && report.textsRead == 0) report.firstForm = p.firstForm;
+        report.textsRead += p.textsRead;
+        const std::vector<std::uint32_t> types = mergeTypes(p, merged.counted, known);
+        mergeSequences(p, types, merged.sequences, knownSequences);
     }
+    merged.sequences.report = report;
+    for (const CountedWords::Type& t : merged.counted.types) merged.sequences.shown.push_back(t.shown);
     return merged;
 }
 

@@ -6,13 +6,15 @@
 //
 // The form is UTF-8 text, one record a line, its fields separated by tabs;
 // a field's '\', tab, LF and CR are written "\\", "\t", "\n" and "\r":
-//   kxtext partial  1  ANALYSIS           ANALYSIS: rank or index
+//   kxtext partial  1  ANALYSIS           ANALYSIS: rank, index or ngrams
 //   options  case=0|1  numbers=0|1  fold=simple|full  min=N  stop=NAME
+//   sequence  n=N  min-count=N            ngrams: the sequences' words, the least count shown
 //   stop  WORD                            each stop word, as read
-//   text  POSITION  read|unread  LABEL    each text; its position in the whole run
-//   first  POSITION  lf|crlf  utf8|cp437  the first text read, and its form
 //   type  KEY  SHOWN  COUNT  TEXTS        each type, in the order first seen
 //   at  POSITION  LINE,LINE,...           index: a type's lines in a text
+//   gram  COUNT  TEXTS  TYPE...           ngrams: each n-gram, its types numbered from 0
+//   text  POSITION  read|unread  LABEL    each text; its position in the whole run
+//   first  POSITION  lf|crlf  utf8|cp437  the first text read, and its form
 //   end  TYPES                            the number of types written
 // A share's texts are consecutive in the whole run.
 #include <cstdint>
@@ -21,18 +23,26 @@
 
 #include "analysis/result_table.h"
 #include "analysis/word_lists.h"
+#include "analysis/word_sequences.h"
 
 namespace kx {
 
+// The analysis partial counts are made for.
+struct PartialOf {
+    std::string analysis;         // "rank", "index" or "ngrams"
+    SequenceOptions sequences{};  // ngrams'
+};
+
 // Counts `run`'s texts, texts `from`, from + 1, ... of the whole run
-// (from 1), and writes their partial counts; `references` for an index.
-// What went wrong with a text is in the report, as for a list.
-RunReport writePartial(const AnalysisRun& run, bool references, std::uint64_t from, const ByteSink& sink);
+// (from 1), and writes their partial counts. What went wrong with a text is
+// in the report, as for a list.
+RunReport writePartial(const AnalysisRun& run, const PartialOf& of, std::uint64_t from, const ByteSink& sink);
 
 struct MergedPartials {
-    bool references = false;  // partials of an index
-    AnalysisRun run;          // the whole run's texts, and the word options
+    PartialOf of;
+    AnalysisRun run;  // the whole run's texts, and the word options
     CountedWords counted;
+    CountedSequences sequences;  // ngrams'
 };
 
 // Merges the partial counts at `paths`, in any order. Throws ReadFailure,

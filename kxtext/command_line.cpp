@@ -17,7 +17,7 @@ const char* const USAGE =
     "       kxtext keyness --reference FILE [--reference FILE]... [OPTION]... -- FILE...\n"
     "       kxtext collocates [--window L,R] [--min-count N] [OPTION]... TERM... -- FILE...\n"
     "       kxtext dispersion [OPTION]... TERM... -- FILE...\n"
-    "       kxtext rank|index --partial [--from N] [OPTION]... [FILE]...\n"
+    "       kxtext rank|index|ngrams --partial [--from N] [OPTION]... [FILE]...\n"
     "       kxtext merge [--text|--csv] PARTIAL...\n"
     "Word lists, keyword in context, re-flow and coded segments of texts, as TSV.\n"
     "\n"
@@ -36,7 +36,8 @@ const char* const USAGE =
     "                 least co-occurrence (default 3)\n"
     "  --window L,R   collocates: words to the left and right (default 5,5)\n"
     "  --reference FILE  keyness: a reference text (the others are the target)\n"
-    "  --partial      rank, index: write the partial counts of these files, for merge\n"
+    "  --partial      rank, index, ngrams: write the partial counts of these files,\n"
+    "                 for merge\n"
     "  --from N       the first FILE's position in the whole run (default 1)\n"
     "  -j N           count with at most N threads\n"
     "  --csv          comma-separated values for spreadsheets, instead of TSV\n"
@@ -85,7 +86,7 @@ bool takesWordOptions(Analysis a) {
 }
 
 // The analyses whose counts can be made in parts and merged.
-bool takesPartial(Analysis a) { return a == Analysis::Rank || a == Analysis::Index; }
+bool takesPartial(Analysis a) { return a == Analysis::Rank || a == Analysis::Index || a == Analysis::Ngrams; }
 
 // Whether the operands before "--" are terms.
 bool takesTerms(Analysis a) { return a == Analysis::Kwic || a == Analysis::Collocates || a == Analysis::Dispersion; }

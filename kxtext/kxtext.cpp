@@ -103,9 +103,22 @@ bool reportProblems(const RunReport& report) {
     return unreadable;
 }
 
+SequenceOptions sequenceOptions(const CommandLine& line) {
+    SequenceOptions options;
+    options.n = line.n;
+    if (line.minCount > 0) options.minCount = line.minCount;
+    return options;
+}
+
+// The partial counts of the files, for merge.
+int partial(const CommandLine& line) {
+    const char* analysis = line.analysis == Analysis::Rank ? "rank" : line.analysis == Analysis::Index ? "index" : "ngrams";
+    return reportProblems(writePartial(runOf(line), {analysis, sequenceOptions(line)}, line.from, writeOut)) ? TROUBLE
+                                                                                                             : RESULT;
+}
+
 int wordList(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
-    if (line.partial) return reportProblems(writePartial(run, line.analysis == Analysis::Index, line.from, writeOut)) ? TROUBLE : RESULT;
     const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.form, writeOut)
                                                           : writeIndex(run, line.form, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
@@ -115,7 +128,9 @@ int wordList(const CommandLine& line) {
 int merge(const CommandLine& line) {
     MergedPartials merged = mergePartials(line.files);
     merged.run.threads = line.threads > 0 ? line.threads : usableCpus();
-    if (merged.references)
+    if (merged.of.analysis == "ngrams")
+        writeSequences(merged.run, merged.of.sequences, line.form, writeOut, &merged.sequences);
+    else if (merged.of.analysis == "index")
         writeIndex(merged.run, line.form, writeOut, &merged.counted);
     else
         writeRank(merged.run, line.form, writeOut, &merged.counted);
@@ -137,10 +152,7 @@ KwicSearch keywordsInTextOrder(const AnalysisRun& run, const CommandLine& line) 
 }
 
 int sequences(const CommandLine& line) {
-    SequenceOptions options;
-    options.n = line.n;
-    if (line.minCount > 0) options.minCount = line.minCount;
-    const WordList list = writeSequences(runOf(line), options, line.form, writeOut);
+    const WordList list = writeSequences(runOf(line), sequenceOptions(line), line.form, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 
@@ -231,12 +243,12 @@ void hintAtStandardInput(const CommandLine& line) {
 int run(const CommandLine& line) {
     switch (line.analysis) {
         case Analysis::Rank:
-        case Analysis::Index: return wordList(line);
+        case Analysis::Index: return line.partial ? partial(line) : wordList(line);
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
         case Analysis::Codes:
         case Analysis::Cooccur: return codes(line);
-        case Analysis::Ngrams: return sequences(line);
+        case Analysis::Ngrams: return line.partial ? partial(line) : sequences(line);
         case Analysis::Keyness: return keyWords(line);
         case Analysis::Collocates: return collocates(line);
         case Analysis::Dispersion: return dispersion(line);

@@ -5,8 +5,8 @@ bytes one run over all the files gives.
 usage: /usr/bin/python3 scripts/dask-count.py --scheduler ADDRESS [--kxtext PROGRAM]
            [--shares N] [--form tsv|csv|text] ANALYSIS [OPTION]... -- FILE...
 
-ANALYSIS is rank or index; the OPTIONs (--case, --fold full, --min N,
---stop FILE, ...) go to every partial run. The workers read the files, the
+ANALYSIS is rank, index or ngrams; the OPTIONs (--case, --fold full,
+--min N, --stop FILE, -n N, ...) go to every partial run. The workers read the files, the
 stop list and kxtext at the same paths as this client (a shared file
 system); each task sends its partial counts back to the client, which merges
 them and writes the list to standard output. The shares are consecutive runs
@@ -74,7 +74,7 @@ def main():
     parser.add_argument("--kxtext", default="kxtext", help="the kxtext program on the workers and here")
     parser.add_argument("--shares", type=int, help="the number of tasks (default: the cluster's threads)")
     parser.add_argument("--form", choices=("tsv", "csv", "text"), default="tsv")
-    parser.add_argument("analysis", choices=("rank", "index"))
+    parser.add_argument("analysis", choices=("rank", "index", "ngrams"))
     parser.add_argument("options", nargs=argparse.REMAINDER, help="kxtext's OPTIONs, then -- and the files")
     argv = sys.argv[1:]
     if "--" not in argv or argv[-1] == "--":

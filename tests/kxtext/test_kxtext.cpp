@@ -78,11 +78,18 @@ const StatusCase STATUS_CASES[] = {
     {"format_of_a_missing_file", "kxtext format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found\n"},
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
+    // Simple folding keeps ß apart from ss; full folding makes them one word.
+    {"simple_folding", "kxtext rank", "da\xc3\x9f dass DASS\n", 0,
+     "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t66.67\t66.67\tdass\t1\n2\t1\t33.33\t100.00\tda\xc3\x9f\t1\n", ""},
+    {"full_folding", "kxtext rank --fold full", "da\xc3\x9f dass DASS\n", 0,
+     "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t3\t100.00\t100.00\tda\xc3\x9f\t1\n", ""},
+    {"folding_unknown", "kxtext rank --fold half t.txt", "", 2, "", "kxtext: bad value for --fold: 'half' (simple or full)\n" + TRY},
     // Partial counts merged are the bytes of one run; partials of other word options are refused.
     {"rank_in_partials_merged", splitThreeWays("rank"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
     {"index_in_partials_merged", splitThreeWays("index"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"ngrams_in_partials_merged", splitThreeWays("ngrams --min-count 1"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
     {"partials_of_other_options", "kxtext rank --partial t.txt > p1; kxtext rank --partial --case --from 2 t.txt > p2; kxtext merge p1 p2",
-     "", 2, "", "kxtext: p2: counted with other word options than p1\n"},
+     "", 2, "", "kxtext: p2: counted with other options than p1\n"},
     {"partials_with_a_text_missing", "kxtext rank --partial t.txt > p1; kxtext rank --partial --from 3 t.txt > p3; kxtext merge p1 p3",
      "", 2, "", "kxtext: p3: text 2 of the run is in no partial\n"},
     // A failed output, said alike by every analysis; a reader gone ends quietly.

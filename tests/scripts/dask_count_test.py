@@ -21,7 +21,8 @@ TEXTS = [
     "Zebra zebra ZEBRA and a cat\n" * 5,
 ] + [f"word{n} text{n % 3} the cat\nline two of {n}\n" for n in range(10)]
 
-RUNS = (("rank", []), ("index", ["--fold", "full"]), ("rank", ["--min", "4", "--case"]))
+RUNS = (("rank", []), ("index", ["--fold", "full"]), ("rank", ["--min", "4", "--case"]),
+        ("ngrams", ["-n", "3", "--min-count", "1", "--fold", "full"]))
 
 
 def run(argv, folder):
