@@ -19,15 +19,18 @@ namespace {
 // before a hit, after one, or both.
 class Windows : public PositionVisitor {
 public:
-    Windows(TermTypes& terms, const CollocateOptions& options) : terms_(terms), options_(options) {}
+    Windows(TermHits& terms, const CollocateOptions& options)
+        : terms_(terms), options_(options), hold_(options.left + terms.longest() - 1) {}
 
     void startText(std::size_t) override { endText(); }
     void positions(const kxa_counts& counts, const std::uint32_t* types, std::size_t count) override {
         for (std::size_t i = 0; i < count; ++i)
-            if (types[i] != KXA_BREAK) position(terms_.hit(counts, types[i]), types[i]);
+            if (types[i] != KXA_BREAK) position(counts, types[i]);
     }
+    void emptyLine() override { terms_.breakHere(); }
     void endText() override {
         while (!held_.empty()) leave();
+        terms_.breakHere();
         sinceHit_ = UINT64_MAX;
         if (hitsInText_ > 0) ++textsWithHits;
         hitsInText_ = 0;
@@ -43,20 +46,25 @@ private:
         bool hit, before, after;
     };
 
-    void position(bool hit, std::uint32_t type) {
-        if (hit) {
-            ++hits;
-            ++hitsInText_;
-            for (Held& h : held_) h.before = !h.hit;  // all held are within `left`
-            sinceHit_ = 0;
-        } else if (sinceHit_ != UINT64_MAX) {
-            ++sinceHit_;
-        }
-        held_.push_back({type, hit, false, !hit && sinceHit_ != UINT64_MAX && sinceHit_ <= options_.right});
-        if (held_.size() > options_.left) leave();
+    void position(const kxa_counts& counts, std::uint32_t type) {
+        if (sinceHit_ != UINT64_MAX) ++sinceHit_;
+        held_.push_back({type, false, false, sinceHit_ <= options_.right});
+        terms_.position(counts, type, [&](std::size_t words) { hitEndingHere(words); });
+        if (held_.size() > hold_) leave();
     }
 
-    // The oldest held position can no longer come before a hit.
+    // A hit of `words` positions ends at the last held: they are the node,
+    // and the `left` positions before them lie before a hit.
+    void hitEndingHere(std::size_t words) {
+        ++hits;
+        ++hitsInText_;
+        const std::size_t n = held_.size();
+        for (std::size_t k = 0; k < std::min(words, n); ++k) held_[n - 1 - k].hit = true;
+        for (std::size_t k = words; k < std::min(words + options_.left, n); ++k) held_[n - 1 - k].before = true;
+        sinceHit_ = 0;
+    }
+
+    // The oldest held position can no longer become a hit or come before one.
     void leave() {
         const Held h = held_.front();
         held_.pop_front();
@@ -73,9 +81,10 @@ private:
         after[h.type] += h.after;
     }
 
-    TermTypes& terms_;
+    TermHits& terms_;
     const CollocateOptions& options_;
-    std::deque<Held> held_;
+    std::size_t hold_;        // positions a hit and its left window span
+    std::deque<Held> held_;  // the last positions of the text
     std::uint64_t sinceHit_ = UINT64_MAX;  // positions since the last hit of the text
     std::uint64_t hitsInText_ = 0;
 };
@@ -103,7 +112,7 @@ void measure(Collocate& c, double window, double positions, double hits) {
 
 CollocatesResult collocatesOf(const AnalysisRun& run, const std::vector<std::string>& terms, const CollocateOptions& options) {
     const kxa_api& api = analysisEngine();
-    TermTypes hits(api, terms, engineOptions(run.words));
+    TermHits hits(api, terms, engineOptions(run.words));
     Windows windows(hits, options);
     CollocatesResult result;
     result.terms = terms;

@@ -18,7 +18,7 @@ constexpr std::size_t ONE_TEXT_PARTS = 10;
 // kept for the parts of a run of one text.
 class Hits : public PositionVisitor {
 public:
-    Hits(TermTypes& terms, const AnalysisRun& run) : terms_(terms), run_(run) {}
+    Hits(TermHits& terms, const AnalysisRun& run) : terms_(terms), run_(run) {}
 
     void startText(std::size_t text) override {
         texts.push_back({run_.texts[text].label});
@@ -28,11 +28,14 @@ public:
         TextDispersion& t = texts.back();
         for (std::size_t i = 0; i < count; ++i) {
             if (types[i] == KXA_BREAK) continue;
-            if (terms_.hit(counts, types[i])) at.push_back(t.positions);
+            // A hit is where its first word is.
+            terms_.position(counts, types[i], [&](std::size_t words) { at.push_back(t.positions + 1 - words); });
             ++t.positions;
         }
     }
+    void emptyLine() override { terms_.breakHere(); }
     void endText() override {
+        terms_.breakHere();
         TextDispersion& t = texts.back();
         t.hits = at.size();
         for (std::uint64_t p : at) ++t.cells[p * PLOT_CELLS / t.positions];
@@ -42,7 +45,7 @@ public:
     std::vector<std::uint64_t> at;  // the current (last) text's hits
 
 private:
-    TermTypes& terms_;
+    TermHits& terms_;
     const AnalysisRun& run_;
 };
 
@@ -89,7 +92,7 @@ void measure(DispersionResult& r, const std::vector<Part>& parts) {
 
 DispersionResult dispersionOf(const AnalysisRun& run, const std::vector<std::string>& terms) {
     const kxa_api& api = analysisEngine();
-    TermTypes matching(api, terms, engineOptions(run.words));
+    TermHits matching(api, terms, engineOptions(run.words));
     Hits hits(matching, run);
     DispersionResult result;
     result.terms = terms;

@@ -6,6 +6,7 @@
 
 #include "analysis/engine_handles.h"
 #include "analysis/result_format.h"
+#include "analysis/search_terms.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_counting.h"
 #include "console/text_files.h"
@@ -111,25 +112,68 @@ void cutRight(std::string& right) {
 // One text's search: lines pass through; the ends of the last few are kept
 // for left contexts, and a hit near a line's end waits for the lines after
 // it to fill its right. Hits leave in text order.
+// The terms of a search: one pattern of the words and patterns, and each
+// phrase as a pattern per word.
+struct SearchPatterns {
+    EngineHandle<kxa_pattern> words;
+    std::vector<std::vector<EngineHandle<kxa_pattern>>> phrases;
+
+    SearchPatterns(const kxa_api& api, const std::vector<std::string>& terms, int options) : words(nullptr, EngineFree{&api}) {
+        std::vector<std::string> singles;
+        for (const std::string& term : terms) {
+            const std::vector<std::string> inPhrase = phraseWords(term);
+            if (inPhrase.empty()) {
+                singles.push_back(term);
+                continue;
+            }
+            std::vector<EngineHandle<kxa_pattern>> phrase;
+            for (const std::string& w : inPhrase) phrase.push_back(newPattern(api, {w}, options));
+            // A phrase with a word that finds nothing finds nothing.
+            if (std::all_of(phrase.begin(), phrase.end(), [](const auto& p) { return p != nullptr; }))
+                phrases.push_back(std::move(phrase));
+        }
+        if (!singles.empty()) words = newPattern(api, singles, options);
+    }
+
+    bool findsNothing() const { return words == nullptr && phrases.empty(); }
+    std::vector<std::size_t> lengths() const {
+        std::vector<std::size_t> n;
+        for (const auto& phrase : phrases) n.push_back(phrase.size());
+        return n;
+    }
+};
+
+// A phrase being matched: where it began, its keyword so far.
+struct PhraseStart {
+    std::uint64_t line = 0;
+    std::string left, keyword;
+    std::uint64_t lastLine = 0;
+    std::size_t lastEnd = 0;  // in its line's piece
+};
+
 class TextSearch {
 public:
-    TextSearch(const kxa_api& api, const kxa_pattern& pattern, kxa_segmenter& words, std::size_t text,
+    TextSearch(const kxa_api& api, const SearchPatterns& patterns, kxa_segmenter& words, std::size_t text,
                const KwicSink& sink)
-        : api_(api), pattern_(pattern), words_(words), sink_(sink) {
+        : api_(api), patterns_(patterns), words_(words), sink_(sink), phrases_(patterns.lengths()) {
         hit_.text = text;
     }
 
     void line(const TextPiece& piece) {
         fillRight(piece.text);
-        if (api_.pattern_candidate(&pattern_, piece.text.data(), piece.text.size(), 0) < piece.text.size())
-            findHits(piece);
+        if (lineStarts_ && !piece.lineGoesOn && isEmptyLine(piece.text)) phrases_.breakHere();
+        lineStarts_ = !piece.lineGoesOn;
+        if (candidate(piece.text)) findHits(piece);
         // The line is kept for the left contexts of the lines after it; only
         // its end can be needed, and the strings are reused.
         const std::string_view t = piece.text;
-        before_[kept_++ % before_.size()].assign(t.substr(t.size() > CONTEXT_BYTES ? t.size() - CONTEXT_BYTES : 0));
+        Kept& kept = before_[kept_++ % before_.size()];
+        kept.text.assign(t.substr(t.size() > CONTEXT_BYTES ? t.size() - CONTEXT_BYTES : 0));
+        kept.spacedMade = false;
     }
 
     void finish() {
+        phrases_.breakHere();
         while (!waiting_.empty()) pass();
     }
 
@@ -173,7 +217,15 @@ private:
         joined_.clear();
         const std::size_t held = std::min(kept_, before_.size());
         for (std::size_t k = kept_ - held; k < kept_; ++k) {
-            appendSpaced(before_[k % before_.size()], joined_);
+            Kept& kept = before_[k % before_.size()];
+            if (!kept.spacedMade) {
+                kept.spaced.clear();
+                appendSpaced(kept.text, kept.spaced);
+                kept.spacedMade = true;
+            }
+            // After a blank, the blank a line starts with is one with it.
+            const std::string_view spaced = kept.spaced;
+            joined_ += !joined_.empty() && spaced.starts_with(' ') ? spaced.substr(1) : spaced;
             if (!joined_.empty() && joined_.back() != ' ') joined_.push_back(' ');
         }
         joined_.erase(0, startOfLastWords(joined_, CONTEXT));
@@ -198,6 +250,14 @@ private:
         keep(left, trimmed(std::string_view(left).substr(start)));
     }
 
+    // A line may hold a hit where the byte search finds a word's or a
+    // phrase's first word's literal, or where a phrase goes on.
+    bool candidate(std::string_view text) const {
+        const auto may = [&](const kxa_pattern& p) { return api_.pattern_candidate(&p, text.data(), text.size(), 0) < text.size(); };
+        if (phrases_.pending() || (patterns_.words && may(*patterns_.words))) return true;
+        return std::any_of(patterns_.phrases.begin(), patterns_.phrases.end(), [&](const auto& p) { return may(*p[0]); });
+    }
+
     void findHits(const TextPiece& piece) {
         found_.clear();
         api_.segment(&words_, piece.text.data(), piece.text.size(),
@@ -206,26 +266,69 @@ private:
                      },
                      &found_);
         for (auto [start, length] : found_) {
-            if (!api_.pattern_match(&pattern_, piece.text.data() + start, length)) continue;
-            hit_.line = piece.line;
-            hit_.keyword.assign(piece.text.substr(start, length));
-            setLeft(piece.text, start, hit_.left);
-            hit_.right.clear();
-            appendRight(piece.text.substr(start + length), hit_.right);
-            if (waiting_.empty() && full(hit_)) {
-                cutRight(hit_.right);
-                emit(hit_);
-            } else {
-                waiting_.push_back(hit_);
+            const char* word = piece.text.data() + start;
+            if (!patterns_.phrases.empty()) matchPhrases(piece, start, length);
+            if (patterns_.words && api_.pattern_match(patterns_.words.get(), word, length)) {
+                hit_.line = piece.line;
+                hit_.keyword.assign(piece.text.substr(start, length));
+                setLeft(piece.text, start, hit_.left);
+                place(piece.text.substr(start + length));
             }
         }
     }
 
+    // The word at `start` in the phrases: a phrase found ends at it.
+    void matchPhrases(const TextPiece& piece, std::size_t start, std::size_t length) {
+        const char* word = piece.text.data() + start;
+        phrases_.word(
+            [&](std::size_t p, std::size_t k) { return api_.pattern_match(patterns_.phrases[p][k].get(), word, length) != 0; },
+            [&] {
+                PhraseStart s{piece.line, {}, std::string(piece.text.substr(start, length)), piece.line, start + length};
+                setLeft(piece.text, start, s.left);
+                return s;
+            },
+            [&](PhraseStart& s) {
+                // Within a line the phrase is shown as written; across lines its parts are joined with a blank.
+                if (s.lastLine == piece.line)
+                    s.keyword.append(piece.text.substr(s.lastEnd, start + length - s.lastEnd));
+                else
+                    s.keyword.append(" ").append(piece.text.substr(start, length));
+                s.lastLine = piece.line;
+                s.lastEnd = start + length;
+            },
+            [&](std::size_t, PhraseStart& s) {
+                hit_.line = s.line;
+                hit_.keyword = s.keyword;
+                hit_.left = s.left;
+                place(piece.text.substr(start + length));
+            });
+    }
+
+    // The hit made, its right context from `after`: handed on, or kept
+    // until the lines after it fill its right context.
+    void place(std::string_view after) {
+        hit_.right.clear();
+        appendRight(after, hit_.right);
+        if (waiting_.empty() && full(hit_)) {
+            cutRight(hit_.right);
+            emit(hit_);
+        } else {
+            waiting_.push_back(hit_);
+        }
+    }
+
     const kxa_api& api_;
-    const kxa_pattern& pattern_;
+    const SearchPatterns& patterns_;
     kxa_segmenter& words_;
     const KwicSink& sink_;
-    std::array<std::string, 3> before_{};
+    PhraseMatcher<PhraseStart> phrases_;
+    bool lineStarts_ = true;  // the next piece starts a line
+    // A kept line's end, and the same with its blanks made one, once it is asked for.
+    struct Kept {
+        std::string text, spaced;
+        bool spacedMade = false;
+    };
+    std::array<Kept, 3> before_{};
     std::size_t kept_ = 0;  // lines kept so far
     std::string joined_;
     std::size_t joinedFor_ = ~std::size_t{0};  // the value of kept_ joined_ was made for
@@ -261,7 +364,7 @@ KwicSearch searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
     KwicSearch result;
     result.terms = terms;
     for (const NamedText& t : run.texts) result.labels.push_back(t.label);
-    EngineHandle<kxa_pattern> pattern = newPattern(api, terms, engineOptions(run.words));
+    const SearchPatterns patterns(api, terms, engineOptions(run.words));
     EngineHandle<kxa_segmenter> words = newSegmenter(api);
     for (std::size_t i = 0; i < run.texts.size() && !result.report.brokenOff; ++i) {
         if (run.progress && !run.progress(i, run.texts.size())) {
@@ -275,8 +378,8 @@ KwicSearch searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
                 continue;
             }
             const bool first = result.report.textsRead++ == 0;
-            if (pattern != nullptr) {
-                TextSearch search(api, *pattern, *words, i, sink);
+            if (!patterns.findsNothing()) {
+                TextSearch search(api, patterns, *words, i, sink);
                 result.report.brokenOff = !searchText(search, reader, run, i);
                 result.hits += search.hits();
                 if (search.hits() > 0) ++result.textsWithHits;

@@ -1,5 +1,6 @@
 #include "analysis/text_positions.h"
 
+#include "analysis/search_terms.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_counting.h"
 #include "console/text_files.h"
@@ -7,8 +8,6 @@
 namespace kx {
 
 namespace {
-
-bool blanksOnly(std::string_view text) { return text.find_first_not_of(" \t\f\v") == std::string_view::npos; }
 
 // One text; false when the run is broken off within it.
 bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, const AnalysisRun& run, std::size_t index,
@@ -24,7 +23,7 @@ bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, cons
     bool lineStarts = true;
     const auto text = static_cast<std::uint32_t>(index);
     for (std::size_t n = 1; reader.next(piece); ++n) {
-        if (lineStarts && !piece.lineGoesOn && blanksOnly(piece.text)) {
+        if (lineStarts && !piece.lineGoesOn && isEmptyLine(piece.text)) {
             visitor.emptyLine();
         } else {
             const std::uint32_t* types = nullptr;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <numeric>
-#include <unordered_set>
 
 #include "analysis/result_format.h"
 #include "analysis/text_reader.h"
@@ -174,17 +173,24 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
 
 std::string_view shownOf(const kxa_type& type) { return {type.shown, type.shown_length}; }
 
+TypeFilter::TypeFilter(const kxa_api& api, const WordOptions& words) : minLength_(words.minLength) {
+    for (const std::string& word : words.stopWords) stop_.insert(foldedWord(api, word, engineOptions(words)));
+}
+
+bool TypeFilter::keeps(std::string_view key, std::string_view shown) const {
+    if (minLength_ > 1 && characterCount(shown) < minLength_) return false;
+    return stop_.empty() || stop_.count(std::string(key)) == 0;
+}
+
 std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words) {
-    std::unordered_set<std::string> stop;
-    for (const std::string& word : words.stopWords) stop.insert(foldedWord(api, word, engineOptions(words)));
+    const TypeFilter filter(api, words);
     std::vector<KeptType> kept;
     const std::size_t n = api.counts_types(&counts);
     kept.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         kxa_type type;
         api.counts_type(&counts, i, &type);
-        if (words.minLength > 1 && characterCount(shownOf(type)) < words.minLength) continue;
-        if (!stop.empty() && stop.count(std::string(type.key, type.key_length))) continue;
+        if (!filter.keeps({type.key, type.key_length}, shownOf(type))) continue;
         kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count,
                         type.texts});
     }

@@ -4,6 +4,7 @@
 // in text order, so any number of threads gives the one-thread result.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/alphabetical_order.h"
@@ -21,8 +22,18 @@ int engineOptions(const WordOptions& words);
 
 CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool references);
 
-// The types that count: not on the stop list, at least the minimum length,
-// in the order first seen.
+// Which types count: not on the stop list, at least the minimum length.
+class TypeFilter {
+public:
+    TypeFilter(const kxa_api& api, const WordOptions& words);
+    bool keeps(std::string_view key, std::string_view shown) const;
+
+private:
+    std::unordered_set<std::string> stop_;  // compared forms
+    std::size_t minLength_;
+};
+
+// The types that count, in the order first seen.
 std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words);
 
 // The shown form of a type.

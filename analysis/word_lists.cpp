@@ -11,18 +11,46 @@ namespace kx {
 
 namespace {
 
+// The words of a list: counted here into the engine's table, or given.
 struct Listed {
-    CountedTexts counted;
-    std::vector<KeptType> types;  // in alphabetical order
+    CountedTexts counted;                 // no table where the counts are given
+    const CountedWords* given = nullptr;
+    std::vector<KeptType> types;          // in alphabetical order
     std::uint64_t tokens = 0;
 };
 
-Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
-    Listed listed{countTexts(api, run, references), {}, 0};
-    listed.types = keptTypes(api, *listed.counted.counts, run.words);
-    sortAlphabetically(api, listed.types, run.threads);
+void sortListed(const kxa_api& api, Listed& listed, unsigned threads) {
+    sortAlphabetically(api, listed.types, threads);
     for (const KeptType& t : listed.types) listed.tokens += t.count;
+}
+
+Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
+    Listed listed{countTexts(api, run, references), nullptr, {}, 0};
+    listed.types = keptTypes(api, *listed.counted.counts, run.words);
+    sortListed(api, listed, run.threads);
     return listed;
+}
+
+Listed listGiven(const kxa_api& api, const AnalysisRun& run, const CountedWords& given) {
+    Listed listed{{EngineHandle<kxa_counts>(nullptr, EngineFree{&api}), given.report}, &given, {}, 0};
+    const TypeFilter filter(api, run.words);
+    for (std::uint32_t i = 0; i < given.types.size(); ++i) {
+        const CountedWords::Type& t = given.types[i];
+        if (filter.keeps(t.key, t.shown))
+            listed.types.push_back({i, static_cast<std::uint32_t>(t.shown.size()), t.shown.data(), t.count, t.texts});
+    }
+    sortListed(api, listed, run.threads);
+    return listed;
+}
+
+// Up to out.size() references of type `t` from `first` on, in text and line order.
+std::size_t referencesOf(const kxa_api& api, Listed& listed, std::uint32_t t, std::uint64_t first,
+                         std::vector<kxa_reference>& out) {
+    if (listed.given == nullptr) return api.counts_references(listed.counted.counts.get(), t, first, out.data(), out.size());
+    const std::vector<kxa_reference>& all = listed.given->types[t].references;
+    const std::size_t n = first >= all.size() ? 0 : std::min<std::size_t>(out.size(), all.size() - first);
+    std::copy_n(all.begin() + static_cast<std::ptrdiff_t>(first), n, out.begin());
+    return n;
 }
 
 // What was left out of the counts: "stop list: stop_en.txt, 2 letters or more".
@@ -116,12 +144,15 @@ WordList rankWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-// A word list written as it is made: `each(listed, out)` writes the rows and records.
+namespace {
+
+// A word list written as it is made, of the run's texts or of the counts
+// `given`: `each(listed, out)` writes the rows and records.
 template <typename Each>
-WordList writeList(const AnalysisRun& run, bool references, const char* name, const std::vector<Column>& columns,
-                   TableForm form, const ByteSink& sink, Each&& each) {
+WordList writeList(const AnalysisRun& run, bool references, const CountedWords* given, const char* name,
+                   const std::vector<Column>& columns, TableForm form, const ByteSink& sink, Each&& each) {
     const kxa_api& api = analysisEngine();
-    Listed listed = listWords(api, run, references);
+    Listed listed = given != nullptr ? listGiven(api, run, *given) : listWords(api, run, references);
     const std::string head = heading(name, listed, run.words);
     TableWriter out(form, standardOutputForm(listed.counted.report.firstForm), columns, sink);
     out.start(head);
@@ -130,7 +161,9 @@ WordList writeList(const AnalysisRun& run, bool references, const char* name, co
     return finished(listed, {});
 }
 
-WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
+}  // namespace
+
+WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink, const CountedWords* given) {
     // The rows are made on the run's threads.
     const auto each = [form, &run](const kxa_api&, const Listed& listed, TableWriter& out) {
         const RankedTypes ranked(listed);
@@ -138,7 +171,7 @@ WordList writeRank(const AnalysisRun& run, TableForm form, const ByteSink& sink)
             ranked.forEach(first, last, form == TableForm::Text, add);
         });
     };
-    return writeList(run, false, "RANK", RANK_COLUMNS, form, sink, each);
+    return writeList(run, false, given, "RANK", RANK_COLUMNS, form, sink, each);
 }
 
 namespace {
@@ -154,10 +187,12 @@ const std::vector<Column> INDEX_COLUMNS{{"word", CellKind::Text},
 template <typename Each>
 void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, bool rows, Each&& each) {
     kxa_counts* counts = listed.counted.counts.get();
-    std::vector<std::uint32_t> order;
-    order.reserve(listed.types.size());
-    for (const KeptType& t : listed.types) order.push_back(t.index);
-    api.counts_order(counts, order.data(), order.size());
+    if (counts != nullptr) {
+        std::vector<std::uint32_t> order;
+        order.reserve(listed.types.size());
+        for (const KeptType& t : listed.types) order.push_back(t.index);
+        api.counts_order(counts, order.data(), order.size());
+    }
     std::vector<kxa_reference> refs(4096);
     std::vector<std::vector<std::string>> records;
     for (const KeptType& kept : listed.types) {
@@ -177,7 +212,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         };
         // A reference for each occurrence: a line holding the word twice is cited once.
         for (std::uint64_t first = 0;;) {
-            const std::size_t n = api.counts_references(counts, t, first, refs.data(), refs.size());
+            const std::size_t n = referencesOf(api, listed, t, first, refs);
             for (std::size_t i = 0; i < n; ++i) {
                 if (refs[i].text != text) {
                     endText();
@@ -200,7 +235,7 @@ void forEachIndexed(const kxa_api& api, Listed& listed, const AnalysisRun& run, 
         endText();
         each(records, std::move(row));
     }
-    checkCounts(api, *counts);
+    if (counts != nullptr) checkCounts(api, *counts);
 }
 
 }  // namespace
@@ -218,7 +253,7 @@ WordList indexWords(const AnalysisRun& run) {
     return finished(listed, std::move(table));
 }
 
-WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink) {
+WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink, const CountedWords* given) {
     const auto each = [&run, form](const kxa_api& api, Listed& listed, TableWriter& out) {
         forEachIndexed(api, listed, run, form == TableForm::Text,
                        [&out](const std::vector<std::vector<std::string>>& records, const std::string& row) {
@@ -226,7 +261,7 @@ WordList writeIndex(const AnalysisRun& run, TableForm form, const ByteSink& sink
             for (const auto& r : records) out.record(r);
         });
     };
-    return writeList(run, true, "ALPHABETIZE", INDEX_COLUMNS, form, sink, each);
+    return writeList(run, true, given, "ALPHABETIZE", INDEX_COLUMNS, form, sink, each);
 }
 
 }  // namespace kx

@@ -56,7 +56,7 @@ struct Kept {
 };
 
 struct Counted {
-    PositionPass pass;
+    PositionPass pass;                 // no table for sequences given
     std::size_t n = 0;
     std::uint64_t total = 0;
     std::vector<std::uint32_t> types;  // n per kept n-gram
@@ -64,19 +64,30 @@ struct Counted {
     std::vector<std::string> shown;    // per type of the table, where a kept n-gram uses it
 };
 
-// Kept n-grams by count, most first, then word by word in alphabetical order.
-void rankKept(const kxa_api& api, Counted& c, unsigned threads) {
-    std::vector<bool> used(api.counts_types(c.pass.counts.get()), false);
+std::vector<bool> usedTypes(const Counted& c, std::size_t types) {
+    std::vector<bool> used(types, false);
     for (std::uint32_t t : c.types) used[t] = true;
-    std::vector<KeptType> words;
+    return used;
+}
+
+// The shown forms of the types a kept n-gram uses, from the pass's table.
+void showUsed(const kxa_api& api, Counted& c) {
+    const std::vector<bool> used = usedTypes(c, api.counts_types(c.pass.counts.get()));
     c.shown.assign(used.size(), std::string());
     for (std::uint32_t t = 0; t < used.size(); ++t) {
         if (!used[t]) continue;
         kxa_type type;
         api.counts_type(c.pass.counts.get(), t, &type);
         c.shown[t] = std::string(shownOf(type));
-        words.push_back({t, static_cast<std::uint32_t>(type.shown_length), type.shown, type.count});
     }
+}
+
+// Kept n-grams by count, most first, then word by word in alphabetical order.
+void rankKept(const kxa_api& api, Counted& c, unsigned threads) {
+    const std::vector<bool> used = usedTypes(c, c.shown.size());
+    std::vector<KeptType> words;
+    for (std::uint32_t t = 0; t < used.size(); ++t)
+        if (used[t]) words.push_back({t, static_cast<std::uint32_t>(c.shown[t].size()), c.shown[t].data(), 0, 0});
     sortAlphabetically(api, words, threads);
     std::vector<std::uint32_t> order(used.size(), 0);
     for (std::uint32_t i = 0; i < words.size(); ++i) order[words[i].index] = i;
@@ -100,7 +111,24 @@ Counted countSequences(const kxa_api& api, const AnalysisRun& run, const Sequenc
         c.kept.push_back({c.types.size(), count, texts});
         c.types.insert(c.types.end(), types, types + options.n);
     });
-    if (!c.pass.report.brokenOff) rankKept(api, c, run.threads);
+    if (c.pass.report.brokenOff) return c;
+    showUsed(api, c);
+    rankKept(api, c, run.threads);
+    return c;
+}
+
+Counted givenSequences(const kxa_api& api, const AnalysisRun& run, const SequenceOptions& options,
+                       const CountedSequences& given) {
+    Counted c{{EngineHandle<kxa_counts>(nullptr, EngineFree{&api}), given.report}, options.n, 0, {}, {}, given.shown};
+    for (std::size_t i = 0; i < given.sequences.size(); ++i) {
+        const CountedSequences::Sequence& s = given.sequences[i];
+        c.total += s.count;
+        if (s.count < options.minCount) continue;
+        c.kept.push_back({c.types.size(), s.count, static_cast<std::uint32_t>(s.texts)});
+        const auto first = given.types.begin() + static_cast<std::ptrdiff_t>(i * options.n);
+        c.types.insert(c.types.end(), first, first + static_cast<std::ptrdiff_t>(options.n));
+    }
+    rankKept(api, c, run.threads);
     return c;
 }
 
@@ -143,9 +171,10 @@ WordList sequenceList(const AnalysisRun& run, const SequenceOptions& options) {
     return listOf(c, std::move(table));
 }
 
-WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, TableForm form, const ByteSink& sink) {
+WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, TableForm form, const ByteSink& sink,
+                        const CountedSequences* given) {
     const kxa_api& api = analysisEngine();
-    Counted c = countSequences(api, run, options);
+    Counted c = given != nullptr ? givenSequences(api, run, options, *given) : countSequences(api, run, options);
     const std::string head = heading(c, options);
     TableWriter out(form, standardOutputForm(c.pass.report.firstForm), SEQUENCE_COLUMNS, sink);
     out.start(head);
@@ -155,6 +184,16 @@ WordList writeSequences(const AnalysisRun& run, const SequenceOptions& options, 
     });
     out.finish();
     return listOf(c, {});
+}
+
+RunReport eachSequence(const AnalysisRun& run, std::size_t n, const std::function<void(kxa_counts&)>& typesDone,
+                       const NgramCounts::Each& each) {
+    const kxa_api& api = analysisEngine();
+    Sequences sequences(n, NgramCounts::DEFAULT_BOUND);
+    PositionPass pass = walkPositions(api, run, sequences);
+    typesDone(*pass.counts);
+    sequences.counts.finish(each);
+    return std::move(pass.report);
 }
 
 }  // namespace kx

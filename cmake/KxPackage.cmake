@@ -10,8 +10,6 @@ add_custom_command(OUTPUT ${KX_CHANGELOG_GZ}
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(kx_changelog ALL DEPENDS ${KX_CHANGELOG_GZ})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${KX_CHANGELOG_GZ} DESTINATION ${KX_DOC_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME kovex)
 
 file(READ ${CMAKE_SOURCE_DIR}/packaging/description.txt KX_DESCRIPTION)
 string(STRIP "${KX_DESCRIPTION}" KX_DESCRIPTION)

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "analysis/search_terms.h"
+
 namespace kx {
 
 const char* const USAGE =
@@ -15,6 +17,8 @@ const char* const USAGE =
     "       kxtext keyness --reference FILE [--reference FILE]... [OPTION]... -- FILE...\n"
     "       kxtext collocates [--window L,R] [--min-count N] [OPTION]... TERM... -- FILE...\n"
     "       kxtext dispersion [OPTION]... TERM... -- FILE...\n"
+    "       kxtext rank|index|ngrams --partial [--from N] [OPTION]... [FILE]...\n"
+    "       kxtext merge [--text|--csv] PARTIAL...\n"
     "Word lists, keyword in context, re-flow and coded segments of texts, as TSV.\n"
     "\n"
     "  --stop FILE    leave out the words of FILE\n"
@@ -32,6 +36,9 @@ const char* const USAGE =
     "                 least co-occurrence (default 3)\n"
     "  --window L,R   collocates: words to the left and right (default 5,5)\n"
     "  --reference FILE  keyness: a reference text (the others are the target)\n"
+    "  --partial      rank, index, ngrams: write the partial counts of these files,\n"
+    "                 for merge\n"
+    "  --from N       the first FILE's position in the whole run (default 1)\n"
     "  -j N           count with at most N threads\n"
     "  --csv          comma-separated values for spreadsheets, instead of TSV\n"
     "  --text         the text form, as the modules show it, instead of TSV\n"
@@ -63,6 +70,7 @@ Analysis analysisNamed(const std::string& name) {
     if (name == "keyness") return Analysis::Keyness;
     if (name == "collocates") return Analysis::Collocates;
     if (name == "dispersion") return Analysis::Dispersion;
+    if (name == "merge") return Analysis::Merge;
     usage("unknown analysis '" + name + "'");
 }
 
@@ -74,8 +82,11 @@ bool foldingNamed(const std::string& name) {
 
 // Which options each analysis takes.
 bool takesWordOptions(Analysis a) {
-    return a != Analysis::Format && a != Analysis::Codes && a != Analysis::Cooccur;
+    return a != Analysis::Format && a != Analysis::Codes && a != Analysis::Cooccur && a != Analysis::Merge;
 }
+
+// The analyses whose counts can be made in parts and merged.
+bool takesPartial(Analysis a) { return a == Analysis::Rank || a == Analysis::Index || a == Analysis::Ngrams; }
 
 // Whether the operands before "--" are terms.
 bool takesTerms(Analysis a) { return a == Analysis::Kwic || a == Analysis::Collocates || a == Analysis::Dispersion; }
@@ -133,6 +144,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.form = form;
         } else if (a == "-j") {
             line.threads = static_cast<unsigned>(numberOf(a, value(a), 1, 1024));
+        } else if (a == "--partial" && takesPartial(line.analysis)) {
+            line.partial = true;
+        } else if (a == "--from" && takesPartial(line.analysis)) {
+            line.from = numberOf(a, value(a), 1, UINT32_MAX);
         } else if (a == "-w" && line.analysis == Analysis::Format) {
             line.width = numberOf(a, value(a), 20, 79);
         } else if (a == "-n" && line.analysis == Analysis::Ngrams) {
@@ -161,17 +176,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (takesTerms(line.analysis)) {
-        // Every operand before "--" is a term; the files follow it.
-        line.terms = operands;
+        // Every operand before "--" holds terms, as a module's entry does; the files follow it.
+        for (const std::string& operand : operands)
+            for (std::string& term : splitTerms(operand)) line.terms.push_back(std::move(term));
         if (line.terms.empty()) usage(arguments[0] + " needs a term");
         return line;
     }
     if (line.analysis == Analysis::Keyness && line.references.empty()) usage("keyness needs --reference FILE");
+    if (line.from != 1 && !line.partial) usage("--from needs --partial");
+    if (line.partial && line.form != TableForm::Tsv) usage("--partial writes one form: no --text or --csv");
     switch (line.analysis) {
         case Analysis::Codes:
         case Analysis::Cooccur:
             if (operands.size() > 1) usage(arguments[0] + " takes one code or pattern before --");
             line.terms = operands;
+            break;
+        case Analysis::Merge:
+            line.files.insert(line.files.begin(), operands.begin(), operands.end());
+            if (line.files.empty()) usage("merge needs partial counts");
             break;
         case Analysis::Format:
             line.files.insert(line.files.begin(), operands.begin(), operands.end());

@@ -11,7 +11,7 @@
 
 namespace kx {
 
-enum class Analysis { Rank, Index, Kwic, Format, Codes, Cooccur, Ngrams, Keyness, Collocates, Dispersion };
+enum class Analysis { Rank, Index, Kwic, Format, Codes, Cooccur, Ngrams, Keyness, Collocates, Dispersion, Merge };
 
 struct CommandLine {
     Analysis analysis = Analysis::Rank;
@@ -27,7 +27,9 @@ struct CommandLine {
     unsigned sort = 1;               // the sort key of keyness, collocates, dispersion
     std::vector<std::string> references;  // keyness' reference texts
     std::vector<std::string> terms;  // kwic's, collocates' and dispersion's terms, codes' code
-    std::vector<std::string> files;  // none: standard input
+    std::vector<std::string> files;  // none: standard input; merge's partial counts
+    bool partial = false;            // write partial counts
+    std::uint64_t from = 1;          // the first file's position in the whole run
     bool help = false, version = false;
 };
 

@@ -10,6 +10,7 @@
 #include "analysis/dispersion.h"
 #include "analysis/keyness.h"
 #include "analysis/kwic_hits.h"
+#include "analysis/partial_counts.h"
 #include "analysis/reflow.h"
 #include "analysis/text_reader.h"
 #include "analysis/word_counting.h"
@@ -102,11 +103,38 @@ bool reportProblems(const RunReport& report) {
     return unreadable;
 }
 
+SequenceOptions sequenceOptions(const CommandLine& line) {
+    SequenceOptions options;
+    options.n = line.n;
+    if (line.minCount > 0) options.minCount = line.minCount;
+    return options;
+}
+
+// The partial counts of the files, for merge.
+int partial(const CommandLine& line) {
+    const char* analysis = line.analysis == Analysis::Rank ? "rank" : line.analysis == Analysis::Index ? "index" : "ngrams";
+    return reportProblems(writePartial(runOf(line), {analysis, sequenceOptions(line)}, line.from, writeOut)) ? TROUBLE
+                                                                                                             : RESULT;
+}
+
 int wordList(const CommandLine& line) {
     const AnalysisRun run = runOf(line);
     const WordList list = line.analysis == Analysis::Rank ? writeRank(run, line.form, writeOut)
                                                           : writeIndex(run, line.form, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
+}
+
+// The lists of partial counts merged: the bytes of one run over their texts.
+int merge(const CommandLine& line) {
+    MergedPartials merged = mergePartials(line.files);
+    merged.run.threads = line.threads > 0 ? line.threads : usableCpus();
+    if (merged.of.analysis == "ngrams")
+        writeSequences(merged.run, merged.of.sequences, line.form, writeOut, &merged.sequences);
+    else if (merged.of.analysis == "index")
+        writeIndex(merged.run, line.form, writeOut, &merged.counted);
+    else
+        writeRank(merged.run, line.form, writeOut, &merged.counted);
+    return RESULT;
 }
 
 // In text order the records are written as the hits are found; the text
@@ -124,10 +152,7 @@ KwicSearch keywordsInTextOrder(const AnalysisRun& run, const CommandLine& line) 
 }
 
 int sequences(const CommandLine& line) {
-    SequenceOptions options;
-    options.n = line.n;
-    if (line.minCount > 0) options.minCount = line.minCount;
-    const WordList list = writeSequences(runOf(line), options, line.form, writeOut);
+    const WordList list = writeSequences(runOf(line), sequenceOptions(line), line.form, writeOut);
     return reportProblems(list.report) ? TROUBLE : RESULT;
 }
 
@@ -218,15 +243,16 @@ void hintAtStandardInput(const CommandLine& line) {
 int run(const CommandLine& line) {
     switch (line.analysis) {
         case Analysis::Rank:
-        case Analysis::Index: return wordList(line);
+        case Analysis::Index: return line.partial ? partial(line) : wordList(line);
         case Analysis::Kwic: return keywords(line);
         case Analysis::Format: return format(line);
         case Analysis::Codes:
         case Analysis::Cooccur: return codes(line);
-        case Analysis::Ngrams: return sequences(line);
+        case Analysis::Ngrams: return line.partial ? partial(line) : sequences(line);
         case Analysis::Keyness: return keyWords(line);
         case Analysis::Collocates: return collocates(line);
         case Analysis::Dispersion: return dispersion(line);
+        case Analysis::Merge: return merge(line);
     }
     return TROUBLE;
 }

@@ -1,6 +1,7 @@
 #include "modules/result_viewer.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "analysis/engine_loader.h"
 #include "console/key_polling.h"
@@ -190,9 +191,14 @@ void drawViewer(ModuleContext& ctx, const ViewerState& state, const ViewerSetup&
 }
 
 Text nameOfTerm(const Text& term, const Text& fallback, const Text& extension) {
+    // Letters, digits, '-' and '_' of a word, a pattern, a /RE/ or a phrase (its blanks as '_').
     Text stem;
-    for (char c : term)
-        if (c != '*' && c != '?' && c != '/') stem += c;
+    for (char c : term) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || u >= 0x80 || c == '-' || c == '_') stem += c;
+        if (c == ' ' && !stem.empty() && stem.back() != '_') stem += '_';
+    }
+    while (!stem.empty() && stem.back() == '_') stem.pop_back();
     return (stem.empty() ? fallback : stem) + "." + extension;
 }
 

@@ -46,8 +46,8 @@ ShownRow shownRow(const ResultRow& row);
 // Draws rows 1..21 of the viewer (tests draw it without keys).
 void drawViewer(ModuleContext& ctx, const ViewerState& state, const ViewerSetup& setup);
 
-// "anger.kwc" from a typed term, its wildcards and folders left out;
-// `fallback` where nothing is left.
+// "anger.kwc" from a typed term, its letters, digits, '-' and '_' only
+// ("in_the_beginning.kwc" from a phrase); `fallback` where nothing is left.
 Text nameOfTerm(const Text& term, const Text& fallback, const Text& extension);
 
 // The name of a result file beside the input: its name, the extension replaced.

@@ -5,6 +5,7 @@
 #include "analysis/collocates.h"
 #include "analysis/dispersion.h"
 #include "analysis/kwic_hits.h"
+#include "analysis/search_terms.h"
 #include "analysis/text_set.h"
 #include "analysis/word_counting.h"
 #include "console/utf8_lines.h"
@@ -32,8 +33,8 @@ TermsRun askTerms(ModuleContext& ctx) {
     std::vector<NamedText> texts = textsInForce(ctx);
     TermsRun asked;
     asked.run = analysisRun(ctx, std::move(texts));
-    askUntilAccepted(ctx, {"Words or patterns (* ? /RE/) to find:", ""}, [&](const Text& typed) {
-        asked.typed = splitAtBlanks(typed);
+    askUntilAccepted(ctx, {"Words or patterns (* ? /RE/ \"phrase\") to find:", ""}, [&](const Text& typed) {
+        asked.typed = splitTerms(typed);
         if (asked.typed.empty()) throw BackToMenu{};
         asked.terms.clear();
         for (const Text& term : asked.typed) {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, where missing
 # (zsh: the e2e test of EXIT in DOS's zsh; python3-pandas and r-base-core:
-# the read-back of the written tables, R's without its recommended packages).
+# the read-back of the written tables, R's without its recommended packages;
+# python3-distributed: Dask's scheduler, which the partial counts are tested on).
 # With the argument "fuzz" also clang and its sanitizer and libFuzzer runtime;
 # with "bench" also vim, the yardstick of the benchmark's start-up figures,
 # hyperfine, which times the analyses beside the Unix tools, and GNU time,
 # which takes their peak memory;
 # with "package" the Debian packaging tools and lintian, the package's check.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev tmux python3 zsh python3-pandas)
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libicu-dev tmux python3 zsh python3-pandas python3-distributed)
 lean=(r-base-core)
 for group in "$@"; do
   case "$group" in

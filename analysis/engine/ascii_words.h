@@ -1,8 +1,10 @@
 #pragma once
 // The fast tier of word segmentation: the root word-break rules as they
-// apply to ASCII text, by a table of character classes. Letters (with '@',
-// a letter to the root rules), digits and '_' join one another; '.' and '\'' join letters to letters and digits to
-// digits; ',' and ';' join digits to digits; everything else splits.
+// apply to ASCII text and the Latin-1 letters (U+00C0 to U+00FF but the
+// signs × and ÷, two bytes C3 80 to C3 BF in UTF-8), by a table of
+// character classes. Letters (with '@', a letter to the root rules), digits
+// and '_' join one another; '.' and '\'' join letters to letters and digits
+// to digits; ',' and ';' join digits to digits; everything else splits.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +14,19 @@
 namespace kxa {
 
 // Bits, so that the three classes that make up a word are one test.
-enum AsciiClass : std::uint8_t { A_OTHER = 0, A_LETTER = 1, A_DIGIT = 2, A_JOIN = 4, A_MID_BOTH = 8, A_MID_DIGITS = 16 };
+enum AsciiClass : std::uint8_t {
+    A_OTHER = 0,
+    A_LETTER = 1,
+    A_DIGIT = 2,
+    A_JOIN = 4,
+    A_MID_BOTH = 8,
+    A_MID_DIGITS = 16,
+    A_LATIN = 32,  // C3: the first byte of a Latin-1 letter
+};
 inline constexpr std::uint8_t WORD_PARTS = A_LETTER | A_DIGIT | A_JOIN;
 
-inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
-    std::array<std::uint8_t, 128> t{};
+inline constexpr std::array<std::uint8_t, 256> ASCII_CLASSES = [] {
+    std::array<std::uint8_t, 256> t{};
     for (int c = 'a'; c <= 'z'; ++c) t[c] = A_LETTER;
     for (int c = 'A'; c <= 'Z'; ++c) t[c] = A_LETTER;
     t['@'] = A_LETTER;
@@ -26,8 +36,29 @@ inline constexpr std::array<std::uint8_t, 128> ASCII_CLASSES = [] {
     t['\''] = A_MID_BOTH;
     t[','] = A_MID_DIGITS;
     t[';'] = A_MID_DIGITS;
+    t[0xC3] = A_LATIN;
     return t;
 }();
+
+// The second byte of a Latin-1 letter after C3: not × (97) or ÷ (B7).
+inline bool latinSecond(unsigned char c) { return c >= 0x80 && c <= 0xBF && c != 0x97 && c != 0xB7; }
+
+// [from, to) holds nothing but ASCII and Latin-1 letters: the table's tier takes it.
+inline bool tableCharactersOnly(const unsigned char* s, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (s[i] < 0x80) continue;
+        if (s[i] != 0xC3 || i + 1 >= to || !latinSecond(s[i + 1])) return false;
+        ++i;
+    }
+    return true;
+}
+
+// The class of the character at `i` of such a text, and its length in bytes.
+inline std::uint8_t classAt(const unsigned char* s, std::size_t i, std::size_t& width) {
+    const std::uint8_t k = ASCII_CLASSES[s[i]];
+    width = k == A_LATIN ? 2 : 1;
+    return k == A_LATIN ? std::uint8_t{A_LETTER} : k;
+}
 
 inline bool isWordPart(std::uint8_t k) { return (k & WORD_PARTS) != 0; }
 
@@ -40,34 +71,34 @@ inline int asciiKind(std::uint8_t before, std::uint8_t last, std::size_t length)
     return before == A_DIGIT ? KXA_NUMBER : KXA_LETTERS;  // a final '_'
 }
 
-// Calls word(start, length, kind) for every word and number of the ASCII
-// text [text, text + length).
+// Calls word(start, length, kind) for every word and number of the text
+// [text, text + length), which holds ASCII and Latin-1 letters only.
 template <typename Word>
-inline void forEachAsciiWord(const char* text, std::size_t length, Word&& word) {
+inline void forEachTableWord(const char* text, std::size_t length, Word&& word) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    std::size_t i = 0;
+    std::size_t i = 0, width = 1;
     while (i < length) {
-        std::uint8_t k = ASCII_CLASSES[s[i]];
+        const std::uint8_t k = classAt(s, i, width);
         if (!isWordPart(k)) {
-            ++i;
+            i += width;
             continue;
         }
         const std::size_t start = i;
         std::uint8_t before = A_OTHER, last = k;
-        ++i;
+        i += width;
         while (i < length) {
-            const std::uint8_t next = ASCII_CLASSES[s[i]];
+            const std::uint8_t next = classAt(s, i, width);
             if (isWordPart(next)) {
                 before = last;
                 last = next;
-                ++i;
+                i += width;
                 continue;
             }
             const bool mid = (next == A_MID_BOTH && (last == A_LETTER || last == A_DIGIT)) ||
                              (next == A_MID_DIGITS && last == A_DIGIT);
-            if (!mid || i + 1 >= length || ASCII_CLASSES[s[i + 1]] != last) break;
+            if (!mid || i + 1 >= length || classAt(s, i + 1, width) != last) break;
             before = last;  // the character before the last is of the same class
-            i += 2;
+            i += 1 + width;
         }
         const int kind = asciiKind(before, last, i - start);
         if (kind != KXA_OTHER) word(start, i - start, kind);

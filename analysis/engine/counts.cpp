@@ -94,30 +94,37 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
     std::uint64_t* key = keyRoom(kxa::wordsOf(n));
     bool ascii = true;
     std::uint64_t hash = kxa::asciiKey(piece + start, n, caseCounts, key, ascii);
-    std::size_t length = n;
-    Pending p{static_cast<std::uint32_t>(keysUsed), 0, 0, 0, 0, line, text};
+    // Made in place: a record copied from the stack stalls on its halves.
+    Pending& p = pending.emplace_back();
+    p.key = static_cast<std::uint32_t>(keysUsed);
+    p.keyLength = static_cast<std::uint32_t>(n);
+    p.word = 0;
+    p.wordLength = 0;
+    p.line = line;
+    p.text = text;
     bool ok = true;
-    if (!ascii) {
+    if (!ascii && kxa::latinKey(piece + start, n, caseCounts, (options & KXA_FULL_FOLD) != 0, key)) {
+        hash = kxa::hashWords(key, n);  // shown as its key, as an ASCII word is
+    } else if (!ascii) {
         scratch.clear();
         ok = kxa::appendFolded({piece + start, n}, options, scratch);
-        length = scratch.size();
+        const std::size_t length = scratch.size();
         key = keyRoom(kxa::wordsOf(length));
         if (length > 0) {
             key[kxa::wordsOf(length) - 1] = 0;
             std::memcpy(key, scratch.data(), length);
         }
         hash = kxa::hashWords(key, length);
+        p.keyLength = static_cast<std::uint32_t>(length);
         if (std::string_view(piece + start, n) != scratch) {
             p.word = static_cast<std::uint32_t>(shownWords.size());
             p.wordLength = static_cast<std::uint32_t>(n);
             shownWords.append(piece + start, n);
         }
     }
-    p.keyLength = static_cast<std::uint32_t>(length);
     p.hash = hash;
     __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & (slots.size() - 1)]);
-    pending.push_back(p);
-    keysUsed += kxa::wordsOf(length);
+    keysUsed += kxa::wordsOf(p.keyLength);
     return ok;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The two tiers of word segmentation, which give one result: the text is cut
 // at ASCII blanks and line ends followed by an ASCII byte (always word
-// boundaries); all-ASCII stretches go to the table of ascii_words.h, the
-// others to ICU's word break iterator.
+// boundaries); stretches of ASCII and Latin-1 letters go to the table of
+// ascii_words.h, the others to ICU's word break iterator.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -77,10 +77,10 @@ inline std::size_t firstNonAscii(const char* text, std::size_t from, std::size_t
 template <typename Word>
 bool kxa_segmenter::allWords(const char* s, std::size_t length, Word&& word) {
     const auto* u = reinterpret_cast<const unsigned char*>(s);
-    const auto asciiWords = [&](std::size_t from, std::size_t to) {
-        kxa::forEachAsciiWord(s + from, to - from, [&](std::size_t at, std::size_t n, int kind) { word(from + at, n, kind); });
+    const auto tableWords = [&](std::size_t from, std::size_t to) {
+        kxa::forEachTableWord(s + from, to - from, [&](std::size_t at, std::size_t n, int kind) { word(from + at, n, kind); });
     };
-    std::size_t asciiFrom = 0;
+    std::size_t tableFrom = 0, asciiFrom = 0;
     while (asciiFrom < length) {
         const std::size_t other = kxa::firstNonAscii(s, asciiFrom, length);
         if (other == length) break;
@@ -88,13 +88,15 @@ bool kxa_segmenter::allWords(const char* s, std::size_t length, Word&& word) {
         // (a cut is before an ASCII byte) ...
         std::size_t begin = other > asciiFrom ? other - 1 : asciiFrom;
         while (begin > asciiFrom && !kxa::cutsAfter(u[begin - 1])) --begin;
-        if (begin > asciiFrom) asciiWords(asciiFrom, begin);
         // ... and ends at the first cut after it.
         std::size_t end = other + 1;
         while (end < length && !(u[end] < 0x80 && kxa::cutsAfter(u[end - 1]))) ++end;
-        if (!icuWords(s + begin, end - begin, begin, word)) return false;
         asciiFrom = end;
+        if (kxa::tableCharactersOnly(u, begin, end)) continue;  // Latin-1 letters: the table's
+        if (begin > tableFrom) tableWords(tableFrom, begin);
+        if (!icuWords(s + begin, end - begin, begin, word)) return false;
+        tableFrom = end;
     }
-    if (asciiFrom < length) asciiWords(asciiFrom, length);
+    if (tableFrom < length) tableWords(tableFrom, length);
     return true;
 }

@@ -65,4 +65,28 @@ inline std::uint64_t asciiKey(const char* at, std::size_t n, bool caseCounts, st
     return mixHash(h);
 }
 
+// The key of the `n` bytes at `at` when they are ASCII and Latin-1 letters
+// (C3 80 to C3 BF) only, in `out` as padded words: folded as ICU folds them
+// (A-Z and U+00C0 to U+00DE but U+00D7 to lower case, ß kept), or as they
+// are when `caseCounts`; such a word is NFC already. False for any other
+// word, and for ß under full folding ("ss").
+inline bool latinKey(const char* at, std::size_t n, bool caseCounts, bool fullFold, std::uint64_t* out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(at);
+    if (n > 0) out[wordsOf(n) - 1] = 0;
+    auto* key = reinterpret_cast<unsigned char*>(out);
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char c = s[i];
+        if (c < 0x80) {
+            key[i] = !caseCounts && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 0x20) : c;
+            continue;
+        }
+        if (c != 0xC3 || i + 1 >= n) return false;
+        c = s[i + 1];
+        if (c < 0x80 || c > 0xBF || c == 0x97 || c == 0xB7 || (c == 0x9F && fullFold && !caseCounts)) return false;
+        key[i] = 0xC3;
+        key[++i] = !caseCounts && c <= 0x9E ? static_cast<unsigned char>(c + 0x20) : c;
+    }
+    return true;
+}
+
 }  // namespace kxa

@@ -9,15 +9,20 @@ set (GNU time). Prints one Markdown table, each figure beside its target; it
 judges no run, and exits 0 unless a measurement could not be made (2).
 
 usage: side_by_side.py --bin BUILD/bin --cache DIR [--small] [--kxtext PROGRAM]
-KX_BENCH_TEXT=path adds `kwic` rows on that real-language text for its
-commonest word, a word about an eighth as frequent and a rare one.
+KX_BENCH_TEXT=path adds rows on that real-language text: `kwic` for its
+commonest word, a word about an eighth as frequent and a rare one; `rank`
+beside `wc -w`, and on the text parted into 1000 files, every core against
+one. Without --small, the very wide vocabulary (30 MB, about 470 000 types)
+and the time per MB of `rank` and `index` at 1, 100 and 1000 MB join.
 """
 
 import argparse
 import datetime
+import hashlib
 import json
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -42,9 +47,17 @@ INDEX_TAIL = " | sort --parallel=1 -u"
 SMALL_RUNS, LARGE_RUNS = 10, 5
 LARGE_PIPELINE_RUNS = 3  # each takes seconds on 100 MB
 MOST_PARALLEL_CORES = 8
-PARALLEL_SHARE = 0.6
+PARALLEL_SHARE = 0.75
+SMALL_FILES_SPEEDUP = 3  # 1 MB in 1000 files: every core against one
 MOST_RSS_MB = 64
+MOST_INDEX_RSS_MB = 96
 MEMORY_THREADS = 8
+MOST_THREADS_RSS = 1.25  # peak RSS of -j MEMORY_THREADS against -j 1
+# `rank` on one core beside `wc -w`: the most times it may take, by corpus size.
+MOST_TIMES_WC = {"1 MB": 2.5, "100 MB": 1.5, "30 MB wide": 2.5, "real": 1.5}
+# The time per MB at 1000 MB, the most times that at 100 MB.
+MOST_PER_MB_GROWTH = 1.3
+GIGABYTE_RUNS = 3
 KWIC_MOST_TIMES_GREP = 1.5
 # The words of a real text's `kwic` rows: the commonest, and those whose
 # counts are nearest these shares of its count ("the", "lord" and "wisdom"
@@ -131,10 +144,8 @@ def compare_one_file(bench, corpus, runs, pipeline_runs):
         rank_seconds.append(ours)
         pipeline = bench.seconds(bench.pinned(PIPELINE_HEAD.format(file=file) + RANK_TAIL + f" > {bench.out('rank.txt')}"),
                                  pipeline_runs)
-        wc = bench.seconds(bench.pinned(f"wc -w {file} > {bench.out('wc.txt')}"), runs)
         bench.add(f"`rank` vs the pipeline, {corpus.name}", faster(ours, pipeline), "≥ 5× faster", pipeline / ours >= 5)
-        bench.add(f"`rank` vs `wc -w`, {corpus.name}", f"{shown(ours)} vs {shown(wc)}: {ours / wc:.2f}× `wc -w`",
-                  "≤ 3× `wc -w`", ours / wc <= 3)
+        rank_beside_wc(bench, corpus.name, corpus.path, runs, MOST_TIMES_WC[corpus.size], ours)
 
     def index():
         ours = bench.seconds(bench.pinned(f"{kx} index {file} > {bench.out('index.tsv')}"), runs)
@@ -169,42 +180,144 @@ def compare_one_file(bench, corpus, runs, pipeline_runs):
         bench.attempt(f"`{what}`, {corpus.name}", measure)
 
 
-def compare_cores(bench, corpus, runs):
+def rank_beside_wc(bench, name, path, runs, most, ours=None):
+    """`rank` on one core beside `wc -w` on the same file; `ours`, where `rank` was timed already."""
+    file = shlex.quote(path)
+
+    def measure():
+        kx = ours or bench.seconds(bench.pinned(f"{bench.kxtext} rank {file} > {bench.out('rank.tsv')}"), runs)
+        wc = bench.seconds(bench.pinned(f"wc -w {file} > {bench.out('wc.txt')}"), runs)
+        bench.add(f"`rank` vs `wc -w`, one core, {name}", f"{shown(kx)} vs {shown(wc)}: {kx / wc:.2f}× `wc -w`",
+                  f"≤ {most:g}× `wc -w`", kx / wc <= most)
+
+    bench.attempt(f"`rank` vs `wc -w`, {name}", measure)
+
+
+def cores_against_one(bench, name, files, runs, threads=None, target=None):
+    """`rank` on `files` with `threads` (default every core) against one thread on one core,
+    and whether both gave the same bytes."""
     cores = len(os.sched_getaffinity(0))
-    target = PARALLEL_SHARE * min(cores, MOST_PARALLEL_CORES)
-    files = " ".join(shlex.quote(f) for f in corpus.files())
+    most = min(cores, MOST_PARALLEL_CORES)
+    target = target or PARALLEL_SHARE * most
+    listed = " ".join(shlex.quote(f) for f in files)
+    many = f"-j {threads}" if threads else ""
 
     def measure():
         one_out, all_out = os.path.join(bench.outputs, "rank-1.tsv"), os.path.join(bench.outputs, "rank-all.tsv")
-        one = bench.seconds(bench.pinned(f"{bench.kxtext} rank -j 1 {files} > {shlex.quote(one_out)}"), runs)
-        every = bench.seconds(f"{bench.kxtext} rank {files} > {shlex.quote(all_out)}", runs)
+        one = bench.seconds(bench.pinned(f"{bench.kxtext} rank -j 1 {listed} > {shlex.quote(one_out)}"), runs)
+        every = bench.seconds(f"{bench.kxtext} rank {many} {listed} > {shlex.quote(all_out)}", runs)
         with open(one_out, "rb") as a, open(all_out, "rb") as b:
             same = "same bytes" if a.read() == b.read() else "OUTPUTS DIFFER"
-        bench.add(f"`rank` on {corpora.MANY_FILES} files, {corpus.name}: {cores} cores vs one",
+        against = f"-j {threads}" if threads else f"{cores} cores"
+        bench.add(f"`rank` on {len(files)} files, {name}: {against} vs one",
                   f"{shown(every)} vs {shown(one)}: {one / every:.2f}× ({same})",
-                  f"≥ {target:.1f}× (0.6 × {min(cores, MOST_PARALLEL_CORES)} cores)", one / every >= target)
+                  f"≥ {target:.1f}×" + ("" if target != PARALLEL_SHARE * most else f" ({PARALLEL_SHARE} × {most} cores)"),
+                  one / every >= target and same == "same bytes")
 
-    bench.attempt(f"`rank` on {corpora.MANY_FILES} files, {corpus.name}", measure)
+    bench.attempt(f"`rank` on {len(files)} files, {name}", measure)
+
+
+def compare_cores(bench, corpus, runs):
+    small = corpus.size == "1 MB"
+    cores_against_one(bench, corpus.name, corpus.files(), runs, target=SMALL_FILES_SPEEDUP if small else None)
 
 
 def measure_memory(bench, corpus):
     kx = shlex.split(bench.kxtext)
     pin = ["taskset", "-c", str(bench.cpu)]
     runs = (
-        ("`rank`, one file, one core", pin + kx + ["rank", corpus.path], True),
-        (f"`rank -j {MEMORY_THREADS}`, {corpora.MANY_FILES} files", kx + ["rank", "-j", str(MEMORY_THREADS)] + corpus.files(), True),
-        ("`index`, one file, one core", pin + kx + ["index", corpus.path], False),
-        (f"`kwic {KWIC_WORD}`, one file, one core", pin + kx + ["kwic", KWIC_WORD, "--", corpus.path], False),
-        ("`ngrams -n 3`, one file, one core", pin + kx + ["ngrams", "-n", "3", corpus.path], True),
+        ("`rank`, one file, one core", pin + kx + ["rank", corpus.path], MOST_RSS_MB),
+        (f"`rank -j {MEMORY_THREADS}`, {corpora.MANY_FILES} files", kx + ["rank", "-j", str(MEMORY_THREADS)] + corpus.files(),
+         MOST_RSS_MB),
+        ("`index`, one file, one core", pin + kx + ["index", corpus.path], MOST_INDEX_RSS_MB),
+        (f"`kwic {KWIC_WORD}`, one file, one core", pin + kx + ["kwic", KWIC_WORD, "--", corpus.path], None),
+        ("`ngrams -n 3`, one file, one core", pin + kx + ["ngrams", "-n", "3", corpus.path], MOST_RSS_MB),
     )
-    for what, argv, bounded in runs:
-        def measure(what=what, argv=argv, bounded=bounded):
+    for what, argv, most in runs:
+        def measure(what=what, argv=argv, most=most):
             mb = bench.peak_rss_mb(argv, os.path.join(bench.outputs, "memory.out"))
-            if bounded:
-                bench.add(f"peak RSS, {what}, {corpus.name}", f"{mb:.1f} MB", f"< {MOST_RSS_MB} MB", mb < MOST_RSS_MB)
+            if most:
+                bench.add(f"peak RSS, {what}, {corpus.name}", f"{mb:.1f} MB", f"≤ {most} MB", mb <= most)
             else:
                 bench.add(f"peak RSS, {what}, {corpus.name}", f"{mb:.1f} MB")
         bench.attempt(f"peak RSS, {what}, {corpus.name}", measure)
+    threads_memory(bench, corpus.name, corpus.files())
+
+
+def threads_memory(bench, name, files):
+    """Peak RSS of `rank -j MEMORY_THREADS` against `-j 1` on the same files."""
+    kx = shlex.split(bench.kxtext)
+
+    def measure():
+        out = os.path.join(bench.outputs, "memory.out")
+        one = bench.peak_rss_mb(kx + ["rank", "-j", "1"] + files, out)
+        many = bench.peak_rss_mb(kx + ["rank", "-j", str(MEMORY_THREADS)] + files, out)
+        bench.add(f"peak RSS, `rank -j {MEMORY_THREADS}` vs `-j 1`, {len(files)} files, {name}",
+                  f"{many:.1f} vs {one:.1f} MB: {many / one:.2f}×", f"≤ {MOST_THREADS_RSS}×", many / one <= MOST_THREADS_RSS)
+
+    bench.attempt(f"peak RSS, `rank -j {MEMORY_THREADS}` vs `-j 1`, {name}", measure)
+
+
+def time_per_mb(bench, by_size):
+    """`rank` and `index` on one core: the time per MB at each size of `by_size`
+    (name: corpus, smallest first), the largest against the one before it."""
+    names = list(by_size)
+    for analysis in ("rank", "index"):
+        per_mb = {}
+        for name in names:
+            corpus = by_size[name]
+
+            def measure(name=name, corpus=corpus):
+                runs = SMALL_RUNS if name == "1 MB" else GIGABYTE_RUNS if name == "1000 MB" else LARGE_RUNS
+                command = f"{bench.kxtext} {analysis} -j 1 {shlex.quote(corpus.path)} > {bench.out(analysis + '.tsv')}"
+                per_mb[name] = bench.seconds(bench.pinned(command), runs) / (os.path.getsize(corpus.path) / corpora.MB)
+                figure = f"{per_mb[name] * 1000:.2f} ms/MB"
+                if name != names[-1] or len(names) < 3 or names[-2] not in per_mb:
+                    bench.add(f"`{analysis}` per MB, one core, {corpus.name}", figure)
+                    return
+                growth = per_mb[name] / per_mb[names[-2]]
+                bench.add(f"`{analysis}` per MB, one core, {corpus.name}", f"{figure}: {growth:.2f}× that at {names[-2]}",
+                          f"≤ {MOST_PER_MB_GROWTH}× that at {names[-2]}", growth <= MOST_PER_MB_GROWTH)
+
+            bench.attempt(f"`{analysis}` per MB, {corpus.name}", measure)
+
+
+def parted_text(cache, path, parts):
+    """The real text at `path` parted at line ends into `parts` files of about equal size, in
+    the cache (made again when the text changes)."""
+    stat = os.stat(path)
+    key = hashlib.sha256(f"{os.path.abspath(path)} {stat.st_size} {stat.st_mtime_ns}".encode()).hexdigest()[:12]
+    folder = os.path.join(cache, f"text-{key}")
+    if not os.path.isdir(folder):
+        with open(path, "rb") as f:
+            lines = f.read().splitlines(keepends=True)
+        making = folder + ".making"
+        shutil.rmtree(making, ignore_errors=True)
+        os.makedirs(making)
+        for part in range(parts):
+            with open(os.path.join(making, f"part{part:04}.txt"), "wb") as out:
+                out.writelines(lines[len(lines) * part // parts:len(lines) * (part + 1) // parts])
+        os.rename(making, folder)
+    return sorted(os.path.join(folder, f) for f in os.listdir(folder))
+
+
+def real_text(bench, cache, path, runs):
+    """The rows of a real-language text: `rank` beside `wc -w`, every core against one on
+    the text in 1000 files, and `kwic` for three words."""
+    name = os.path.basename(path)
+    rank_beside_wc(bench, name, path, runs, MOST_TIMES_WC["real"])
+    files = parted_text(cache, path, corpora.MANY_FILES)
+    corpora.read_once(files)
+    cores_against_one(bench, f"{name} parted", files, runs)
+    compare_kwic_words(bench, path, runs)
+
+
+def wide_vocabulary(bench, corpus, runs):
+    """The very wide vocabulary: `rank` beside `wc -w`, MEMORY_THREADS threads against one
+    on its files, and their memory."""
+    rank_beside_wc(bench, corpus.name, corpus.path, runs, MOST_TIMES_WC[corpus.size])
+    cores_against_one(bench, corpus.name, corpus.files(), runs, threads=MEMORY_THREADS)
+    threads_memory(bench, corpus.name, corpus.files())
 
 
 def ranked_words(bench, path):
@@ -259,7 +372,11 @@ def main():
     sizes = ["1 MB"] if args.small else list(corpora.SIZES)
     start_load = load_average()
 
-    all_corpora = corpora.prepare(os.path.join(args.bin, "gen_corpus"), args.cache, sizes)
+    extras = () if args.small else (corpora.WIDE, corpora.GIGABYTE)
+    all_corpora = corpora.prepare(os.path.join(args.bin, "gen_corpus"), args.cache, sizes, extras)
+    wide = [c for c in all_corpora if c.size == corpora.WIDE[0]]
+    gigabyte = [c for c in all_corpora if c.size == corpora.GIGABYTE[0]]
+    all_corpora = [c for c in all_corpora if c.size in corpora.SIZES]
     with tempfile.TemporaryDirectory(prefix="outputs-", dir=args.cache) as outputs:
         bench = Bench(kxtext, outputs)
         for corpus in all_corpora:
@@ -272,9 +389,17 @@ def main():
         for corpus in all_corpora:
             if corpus.size == sizes[-1]:
                 measure_memory(bench, corpus)
+        for corpus in wide:
+            print(f"side_by_side: {corpus.name}", file=sys.stderr, flush=True)
+            corpora.read_once([corpus.path] + corpus.files())
+            wide_vocabulary(bench, corpus, LARGE_RUNS)
+        by_size = {c.size: c for c in all_corpora + gigabyte if c.encoding == "UTF-8"}
+        if len(by_size) > 1:
+            print("side_by_side: time per MB", file=sys.stderr, flush=True)
+            time_per_mb(bench, by_size)
         if os.environ.get("KX_BENCH_TEXT"):
             corpora.read_once([os.environ["KX_BENCH_TEXT"]])
-            compare_kwic_words(bench, os.environ["KX_BENCH_TEXT"], LARGE_RUNS)
+            real_text(bench, args.cache, os.environ["KX_BENCH_TEXT"], LARGE_RUNS)
 
     cores = len(os.sched_getaffinity(0))
     print(f"\n{datetime.date.today()}, {cores} cores, load average {start_load:.2f} at the start and "

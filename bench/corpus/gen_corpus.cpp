@@ -1,13 +1,14 @@
 // gen_corpus: a reproducible text corpus for the analysis benchmark and for
 // tests that compare the analyses with the Unix tools.
 //
-//   gen_corpus --seed N --size BYTES [--ascii-letters] [--cp437] [--files N] OUTPUT
+//   gen_corpus --seed N --size BYTES [--ascii-letters] [--wide] [--cp437] [--files N] OUTPUT
 //
 // The same seed gives the same bytes. BYTES bounds the UTF-8 form; --cp437
 // writes the same text in code page 437, leaving out the characters it lacks.
 // --files N parts the text at line ends into N files of about BYTES/N in the
 // folder OUTPUT (text0001.txt, ...); OUTPUT "-" is standard output.
 // --ascii-letters: only the letters A-Z and a-z, blanks and line ends.
+// --wide: a very wide vocabulary (about 470 000 types in 30 MB).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -29,6 +30,7 @@ struct Request {
     std::uint64_t size = 0;
     bool asciiLetters = false;
     bool cp437 = false;
+    bool wide = false;
     int files = 0;
     std::string output;
 };
@@ -36,7 +38,7 @@ struct Request {
 constexpr int MOST_FILES = 100000;
 
 [[noreturn]] void usage() {
-    std::fputs("usage: gen_corpus --seed N --size BYTES [--ascii-letters] [--cp437] [--files N] OUTPUT\n", stderr);
+    std::fputs("usage: gen_corpus --seed N --size BYTES [--ascii-letters] [--wide] [--cp437] [--files N] OUTPUT\n", stderr);
     std::exit(2);
 }
 
@@ -61,6 +63,8 @@ Request parse(int argc, char** argv) {
             request.files = static_cast<int>(std::min<std::uint64_t>(number(argv[++i]), MOST_FILES + 1));
         else if (arg == "--ascii-letters")
             request.asciiLetters = true;
+        else if (arg == "--wide")
+            request.wide = true;
         else if (arg == "--cp437")
             request.cp437 = true;
         else if (request.output.empty() && (arg == "-" || arg[0] != '-'))
@@ -94,7 +98,7 @@ std::string cp437(const std::u32string& line) {
 // Lines until the next would pass `size` UTF-8 bytes; file k of n ends
 // where the next line would pass k/n of it, and holds at least one line.
 void generate(const Request& request) {
-    Prose prose(request.seed, request.asciiLetters);
+    Prose prose(request.seed, request.asciiLetters, request.wide ? kx::corpus::WIDE_BREADTH : kx::corpus::PROSE_BREADTH);
     CorpusOutput output(request.output, request.files);
     const int files = std::max(request.files, 1);
     std::uint64_t written = 0;

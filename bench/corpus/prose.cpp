@@ -5,7 +5,6 @@
 namespace kx::corpus {
 namespace {
 
-constexpr std::size_t WORD_TYPES = 200000;
 constexpr std::size_t LINE_WIDTH = 72;
 
 constexpr double NUMBER = 0.01;
@@ -43,8 +42,8 @@ void wrap(const std::vector<std::u32string>& words, std::deque<std::u32string>& 
 
 }  // namespace
 
-Prose::Prose(std::uint64_t seed, bool asciiLettersOnly)
-    : random_(seed), asciiLettersOnly_(asciiLettersOnly), vocabulary_(random_, WORD_TYPES, asciiLettersOnly) {}
+Prose::Prose(std::uint64_t seed, bool asciiLettersOnly, const Breadth& breadth)
+    : random_(seed), asciiLettersOnly_(asciiLettersOnly), vocabulary_(random_, breadth, asciiLettersOnly) {}
 
 std::u32string Prose::nextLine() {
     if (lines_.empty()) writeParagraph();

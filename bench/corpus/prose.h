@@ -14,7 +14,7 @@ namespace kx::corpus {
 
 class Prose {
 public:
-    Prose(std::uint64_t seed, bool asciiLettersOnly);
+    Prose(std::uint64_t seed, bool asciiLettersOnly, const Breadth& breadth = PROSE_BREADTH);
 
     // The next line, without its line end.
     std::u32string nextLine();

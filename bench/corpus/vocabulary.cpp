@@ -8,7 +8,6 @@
 namespace kx::corpus {
 namespace {
 
-constexpr double ZIPF_EXPONENT = 1.1;
 constexpr double MANDELBROT_SHIFT = 2.7;
 // Where the special words start among the ranks, and how far apart they are.
 constexpr std::size_t FIRST_SPECIAL_RANK = 40;
@@ -66,8 +65,8 @@ const std::u32string& pick(RandomSource& random, const List& list) {
 }
 
 // An invented word; rarer ranks get longer words, as in real texts.
-std::u32string inventedWord(RandomSource& random, std::size_t rank) {
-    const int most = rank < 2000 ? 2 : rank < 20000 ? 3 : 4;
+std::u32string inventedWord(RandomSource& random, std::size_t rank, int longest) {
+    const int most = rank < 2000 ? 2 : rank < 20000 ? 3 : longest;
     const int syllables = random.between(1, most);
     std::u32string word;
     for (int s = 0; s < syllables; ++s) word += pick(random, ONSETS) + pick(random, NUCLEI) + pick(random, CODAS);
@@ -82,7 +81,8 @@ bool isAsciiLetters(const std::u32string& word) {
                        [](char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); });
 }
 
-Vocabulary::Vocabulary(RandomSource& random, std::size_t types, bool asciiLettersOnly) {
+Vocabulary::Vocabulary(RandomSource& random, const Breadth& breadth, bool asciiLettersOnly) {
+    const std::size_t types = breadth.types;
     std::unordered_set<std::u32string> taken;
     taken.reserve(types);
     auto add = [&](const std::u32string& word) {
@@ -99,12 +99,12 @@ Vocabulary::Vocabulary(RandomSource& random, std::size_t types, bool asciiLetter
         else if (common < COMMON_WORDS.size())
             add(COMMON_WORDS[common++]);
         else
-            add(inventedWord(random, rank));
+            add(inventedWord(random, rank, breadth.syllables));
     }
     double total = 0;
     cumulative_.reserve(words_.size());
     for (std::size_t rank = 1; rank <= words_.size(); ++rank) {
-        total += 1 / std::pow(static_cast<double>(rank) + MANDELBROT_SHIFT, ZIPF_EXPONENT);
+        total += 1 / std::pow(static_cast<double>(rank) + MANDELBROT_SHIFT, breadth.exponent);
         cumulative_.push_back(total);
     }
 }

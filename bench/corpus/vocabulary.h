@@ -12,11 +12,22 @@
 
 namespace kx::corpus {
 
+// How wide a vocabulary is: its types, the exponent of their Zipf law, and
+// the most syllables of an invented word of the long tail.
+struct Breadth {
+    std::size_t types;
+    double exponent;
+    int syllables;
+};
+inline constexpr Breadth PROSE_BREADTH{200000, 1.1, 4};
+// As agglutinative languages and web text have: about 470 000 types in 30 MB.
+inline constexpr Breadth WIDE_BREADTH{1500000, 1.065, 6};
+
 class Vocabulary {
 public:
-    // `types` words made from `random`; with `asciiLettersOnly` only words of
-    // the letters A-Z and a-z.
-    Vocabulary(RandomSource& random, std::size_t types, bool asciiLettersOnly);
+    // `breadth.types` words made from `random`; with `asciiLettersOnly` only
+    // words of the letters A-Z and a-z.
+    Vocabulary(RandomSource& random, const Breadth& breadth, bool asciiLettersOnly);
 
     const std::u32string& draw(RandomSource& random) const;
     std::size_t size() const { return words_.size(); }

@@ -83,7 +83,9 @@ TEST(Kwic, PatternsMatchWithinOneWord) {
 // or counting. A /RE/ matches a whole word's compared form.
 TEST(Kwic, TermsFindTheirHits) {
     TempDir dir;
-    writeFile("t.txt", "The colour and the color. Begin beginning began BEGINS.\nCats catalog dog Colour\n");
+    writeFile("t.txt",
+              "The colour and the color. Begin beginning began BEGINS.\nCats catalog dog Colour\n"
+              "In the beginning God created\nthe heaven. In the\n\nbeginning was in the, Beginning\n");
     const struct {
         const char* name;
         std::vector<std::string> terms;
@@ -91,12 +93,19 @@ TEST(Kwic, TermsFindTheirHits) {
         std::vector<std::string> hits;  // line:keyword
     } cases[] = {
         {"word", {"colour"}, false, {"1:colour", "2:Colour"}},
-        {"pattern", {"beg*"}, false, {"1:Begin", "1:beginning", "1:began", "1:BEGINS"}},
+        {"pattern", {"beg*"}, false, {"1:Begin", "1:beginning", "1:began", "1:BEGINS", "3:beginning", "6:beginning", "6:Beginning"}},
         {"expression", {"/colou?r/"}, false, {"1:colour", "1:color", "2:Colour"}},
-        {"expression with a class", {"/begin\\w*/"}, false, {"1:Begin", "1:beginning", "1:BEGINS"}},
-        {"expression, case counts", {"/Begin\\w*/"}, true, {"1:Begin"}},
+        {"expression with a class", {"/begin\\w*/"}, false,
+         {"1:Begin", "1:beginning", "1:BEGINS", "3:beginning", "6:beginning", "6:Beginning"}},
+        {"expression, case counts", {"/Begin\\w*/"}, true, {"1:Begin", "6:Beginning"}},
         {"expression matches whole words", {"/cat|dog/"}, false, {"2:dog"}},
         {"expression and word", {"/c.t.*/", "began"}, false, {"1:began", "2:Cats", "2:catalog"}},
+        // A phrase runs across a line end and punctuation, never across an empty line.
+        {"phrase", {"\"in the beginning\""}, false, {"3:In the beginning", "6:in the, Beginning"}},
+        {"phrase, case counts", {"\"In the beginning\""}, true, {"3:In the beginning"}},
+        {"phrase with an expression", {"\"the /begin\\w*/\""}, false, {"3:the beginning", "6:the, Beginning"}},
+        {"phrase across a line end", {"\"created the\""}, false, {"3:created the"}},
+        {"phrase and its own word", {"\"colour and\"", "and"}, false, {"1:colour and", "1:and"}},
     };
     for (const auto& c : cases) {
         AnalysisRun run = runOver({"t.txt"});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/engine_handles.h"
 #include "analysis/text_reader.h"
 #include "tests/analysis/analysis_fixture.h"
 
@@ -27,6 +28,7 @@ const WordCase CASES[] = {
     {"digits", "3.14 1,000 2;3 10:30 abc123 123abc", {"123abc"}, {"3.14", "1,000", "2;3", "10", "30", "abc123"}},
     {"letters_and_stops", "e.g. U.S.A. a:b foo_bar _x_ me@home", {"e.g", "U.S.A", "a", "b", "foo_bar", "_x_", "me@home"}, {}},
     {"accents", "naïve café Æsop École ñandú", {"naïve", "café", "Æsop", "École", "ñandú"}, {}},
+    {"latin_one_beside_others", "l'été Þórr5 a×b ÷c ÿ. é\u0301x ßµ ü_1", {"l'été", "a", "b", "c", "ÿ", "é\u0301x", "ßµ"}, {"Þórr5", "ü_1"}},
     {"greek_and_cyrillic", "λόγος και слово", {"λόγος", "και", "слово"}, {}},
     {"greek_in_code_page", "αß Σσ µ Ω", {"αß", "Σσ", "µ", "Ω"}, {}},
     {"ideographs_and_kana", "日本語 カタカナ", {"日本語", "カタカナ"}, {}},
@@ -132,6 +134,29 @@ TEST(WordForms, AsciiFoldsOnlyCapitals) {
     EXPECT_EQ(types, expected);
     api.segmenter_free(segmenter);
     api.counts_free(counts);
+}
+
+// The Latin-1 letters are keyed without ICU: each key and shown form is
+// ICU's, under every folding.
+TEST(WordForms, LatinOneKeysAreIcus) {
+    const kxa_api& api = analysisEngine();
+    kxa_segmenter* segmenter = api.segmenter_new();
+    for (const int options : {0, int{KXA_CASE}, int{KXA_FULL_FOLD}}) {
+        for (char32_t c = 0xC0; c <= 0xFF; ++c) {
+            if (c == 0xD7 || c == 0xF7) continue;
+            const std::string word = "Q" + std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))} + "x";
+            kxa_counts* counts = api.counts_new(options, 0);
+            ASSERT_EQ(api.counts_add(counts, segmenter, word.data(), word.size(), 0, 1), 0);
+            ASSERT_EQ(api.counts_types(counts), 1u) << word;
+            kxa_type type;
+            api.counts_type(counts, 0, &type);
+            EXPECT_EQ(std::string(type.key, type.key_length), foldedWord(api, word, options)) << word << " " << options;
+            const std::string shown = (options & KXA_CASE) != 0 ? nfcText(api, word) : lowerText(api, word);
+            EXPECT_EQ(std::string(type.shown, type.shown_length), shown) << word << " " << options;
+            api.counts_free(counts);
+        }
+    }
+    api.segmenter_free(segmenter);
 }
 
 }  // namespace

@@ -34,6 +34,20 @@ void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 const char* const TEXT = "Anger is a short madness.\nRage, anger.\n";
 const std::string TRY = "Try 'kxtext --help' for more information.\n";
 
+// Three texts whose shown forms differ by text (full folding makes "Straße"
+// and "strasse" one word), counted in three partials, merged out of order.
+std::string splitThreeWays(const std::string& analysis) {
+    const std::string count = "kxtext " + analysis + " --fold full ";
+    return "printf 'The cat.\\nDASS Stra\\303\\237e\\n' > 1.txt; printf 'dog CAT strasse\\n' > 2.txt; "
+           "printf 'Cat\\r\\nthe dog\\r\\n' > 3.txt; " +
+           count + "--text 1.txt 2.txt 3.txt bin.dat > one.txt; " + count + "1.txt 2.txt 3.txt bin.dat > one.tsv; " + count +
+           "--partial 1.txt > p1; " + count + "--partial --from 2 2.txt > p2; " + count +
+           "--partial --from 3 3.txt bin.dat > p3; kxtext merge p3 p1 p2 | cmp - one.tsv && kxtext merge --text p2 p3 p1 | "
+           "cmp - one.txt && echo same";
+}
+
+const std::string SKIPPED = "kxtext: bin.dat: binary file skipped\n";
+
 const StatusCase STATUS_CASES[] = {
     {"rank_of_a_file", "kxtext rank t.txt", "", 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
     {"rank_of_standard_input", "kxtext rank", TEXT, 0, "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t", ""},
@@ -64,6 +78,14 @@ const StatusCase STATUS_CASES[] = {
     {"format_of_a_missing_file", "kxtext format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found\n"},
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
+    // Partial counts merged are the bytes of one run; partials of other word options are refused.
+    {"rank_in_partials_merged", splitThreeWays("rank"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"index_in_partials_merged", splitThreeWays("index"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"ngrams_in_partials_merged", splitThreeWays("ngrams --min-count 1"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
+    {"partials_of_other_options", "kxtext rank --partial t.txt > p1; kxtext rank --partial --case --from 2 t.txt > p2; kxtext merge p1 p2",
+     "", 2, "", "kxtext: p2: counted with other options than p1\n"},
+    {"partials_with_a_text_missing", "kxtext rank --partial t.txt > p1; kxtext rank --partial --from 3 t.txt > p3; kxtext merge p1 p3",
+     "", 2, "", "kxtext: p3: text 2 of the run is in no partial\n"},
     // A failed output, said alike by every analysis; a reader gone ends quietly.
     {"rank_onto_a_full_disk", "kxtext rank t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
     {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
