@@ -48,7 +48,7 @@ private:
     unsigned level_;
     std::uint64_t total_ = 0;
     std::vector<std::uint32_t> entries_;
-    std::vector<std::uint32_t> slots_;  // entry number + 1; 0 is empty
+    std::vector<std::uint64_t> slots_;  // hash tag | entry number + 1; 0 is empty
     std::size_t used_ = 0;              // entries
     std::vector<Partition> partitions_;
 };
