@@ -18,11 +18,13 @@ bool endsIn(std::string_view name, std::string_view ending) {
                       [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
 }
 
-bool isLineBreak(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+// A tab, CR or LF ends a field, and R and pandas end one at a NUL (which a
+// hand-made memo may hold).
+bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
 
-// The field with a tab, CR or LF (each would end it) as a blank, a byte that
+// The field with each character that would end it as a blank, a byte that
 // is no UTF-8 (a file's name from a Latin-1 disk, a hand-made memo) as
 // U+FFFD, which every reader of UTF-8 takes, and in double quotes with its
 // quotes doubled when `quoted`.
@@ -40,7 +42,7 @@ void appendCleaned(std::string_view field, bool quoted, std::string& out) {
                 continue;
             }
             instead = REPLACEMENT;
-        } else if (isLineBreak(c)) {
+        } else if (endsField(c)) {
             instead = " ";
         } else if (quoted && c == '"') {
             instead = "\"\"";

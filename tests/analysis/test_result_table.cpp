@@ -45,6 +45,7 @@ const FieldCase FIELD_CASES[] = {
     {"guarded_and_quoted", "=HYPERLINK(\"http://x\",\"y\")", "1\t\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\n",
      "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\r\n"},
     {"empty", "", "1\t\n", "1,\r\n"},
+    {"nul_as_blank", std::string("me\0mo", 5), "1\tme mo\n", "1,me mo\r\n"},
     {"no_utf8_as_replacement", "caf\xe9 \xc3", "1\tcaf\ufffd \ufffd\n", "1,caf\ufffd \ufffd\r\n"},
 };
 
