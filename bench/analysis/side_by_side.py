@@ -58,6 +58,7 @@ MOST_TIMES_WC = {"1 MB": 2.5, "100 MB": 1.5, "30 MB wide": 2.5, "real": 1.5}
 # The time per MB at 1000 MB, the most times that at 100 MB.
 MOST_PER_MB_GROWTH = 1.3
 GIGABYTE_RUNS = 3
+MOST_SHOWN_COMMAND = 160  # of a failed command line: a thousand file names say nothing
 KWIC_MOST_TIMES_GREP = 1.5
 # The words of a real text's `kwic` rows: the commonest, and those whose
 # counts are nearest these shares of its count ("the", "lord" and "wisdom"
@@ -94,7 +95,8 @@ class Bench:
                                "--export-json", report, command],
                               env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if done.returncode != 0:
-            raise Failure(f"{command}: {done.stderr.strip().splitlines()[-1] if done.stderr.strip() else 'failed'}")
+            shortened = command if len(command) <= MOST_SHOWN_COMMAND else command[:MOST_SHOWN_COMMAND] + " ..."
+            raise Failure(f"{shortened}: {done.stderr.strip().splitlines()[-1] if done.stderr.strip() else 'failed'}")
         with open(report) as f:
             return json.load(f)["results"][0]["median"]
 
