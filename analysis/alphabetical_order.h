@@ -17,7 +17,7 @@ struct KeptType {
     std::uint32_t shownLength;
     const char* shown;
     std::uint64_t count;
-    std::uint64_t texts;  // that hold it
+    std::uint64_t texts = 0;  // that hold it
 
     std::string_view shownForm() const { return {shown, shownLength}; }
 };

@@ -15,6 +15,9 @@ constexpr unsigned PARTITION_BITS = 6;
 constexpr std::size_t BUFFER = 16 * 1024;  // bytes of records held per partition before writing
 constexpr std::size_t FIRST_SLOTS = 16;
 constexpr unsigned DEEPEST = 8;  // a partition this deep grows past the bound instead
+// A slot: the high half of its entry's hash, to pass over most others
+// without reading them, and the entry's number + 1.
+constexpr std::uint64_t TAG = 0xffffffff00000000ULL;
 
 enum Field { COUNT_LOW, COUNT_HIGH, TEXTS, FIRST, LAST };
 
@@ -32,7 +35,8 @@ struct NgramCounts::Partition {
     std::string held;
 };
 
-NgramCounts::NgramCounts(std::size_t n, std::size_t bound, unsigned level) : n_(n), bound_(bound), level_(level) {}
+NgramCounts::NgramCounts(std::size_t n, std::size_t bound, unsigned level)
+    : n_(n), bound_(bound), level_(level), ahead_(AHEAD * stride()) {}
 
 NgramCounts::~NgramCounts() = default;
 
@@ -46,29 +50,43 @@ std::uint64_t NgramCounts::hashOf(const std::uint32_t* types) const {
     return h ^ (h >> 29);
 }
 
+// The record waits AHEAD n-grams while its slot is fetched, so that the
+// cache misses of n-grams that follow one another overlap.
 void NgramCounts::add(const std::uint32_t* types, std::uint32_t text) {
-    std::uint32_t record[6 + 5];
+    const std::size_t at = (aheadFirst_ + aheadCount_) % AHEAD;
+    std::uint32_t* record = &ahead_[at * stride()];
     std::memcpy(record, types, n_ * sizeof(std::uint32_t));
     std::uint32_t* fields = record + n_;
     setCount(fields, 1);
     fields[TEXTS] = 1;
     fields[FIRST] = fields[LAST] = text;
+    aheadHashes_[at] = hashOf(record);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[aheadHashes_[at] & (slots_.size() - 1)]);
     ++total_;
-    merge(record);
+    if (++aheadCount_ == AHEAD) mergeOldest();
+}
+
+void NgramCounts::mergeOldest() {
+    merge(&ahead_[aheadFirst_ * stride()], aheadHashes_[aheadFirst_]);
+    aheadFirst_ = (aheadFirst_ + 1) % AHEAD;
+    --aheadCount_;
 }
 
 // Adds a record's count and texts to its entry; records come in text order.
-void NgramCounts::merge(const std::uint32_t* record) {
+void NgramCounts::merge(const std::uint32_t* record, std::uint64_t hash) {
     if ((used_ + 1) * 4 > slots_.size() * 3) grow();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(hashOf(record)) & mask;; i = (i + 1) & mask) {
-        if (slots_[i] == 0) {
+    const std::uint64_t tag = hash & TAG;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = slots_[i];
+        if (slot == 0) {
             entries_.insert(entries_.end(), record, record + stride());
-            slots_[i] = static_cast<std::uint32_t>(++used_);
+            slots_[i] = tag | ++used_;
             return;
         }
-        std::uint32_t* entry = &entries_[(slots_[i] - 1) * stride()];
-        if (std::memcmp(entry, record, n_ * sizeof(std::uint32_t)) != 0) continue;
+        if ((slot & TAG) != tag) continue;
+        std::uint32_t* entry = &entries_[((slot & ~TAG) - 1) * stride()];
+        if (!std::equal(record, record + n_, entry)) continue;
         std::uint32_t* fields = entry + n_;
         const std::uint32_t* adding = record + n_;
         setCount(fields, countOf(fields) + countOf(adding));
@@ -81,7 +99,7 @@ void NgramCounts::merge(const std::uint32_t* record) {
 // Doubles the slots, or spills when the doubled table would pass the bound.
 void NgramCounts::grow() {
     const std::size_t slots = slots_.empty() ? FIRST_SLOTS : slots_.size() * 2;
-    const std::size_t bytes = slots * sizeof(std::uint32_t) + slots * 3 / 4 * stride() * sizeof(std::uint32_t);
+    const std::size_t bytes = slots * sizeof(std::uint64_t) + slots * 3 / 4 * stride() * sizeof(std::uint32_t);
     if (!slots_.empty() && bytes > bound_ && level_ < DEEPEST) {
         spill();
         return;
@@ -90,9 +108,10 @@ void NgramCounts::grow() {
     entries_.reserve(slots * 3 / 4 * stride());
     const std::size_t mask = slots - 1;
     for (std::size_t e = 0; e < used_; ++e) {
-        std::size_t i = static_cast<std::size_t>(hashOf(&entries_[e * stride()])) & mask;
+        const std::uint64_t hash = hashOf(&entries_[e * stride()]);
+        std::size_t i = static_cast<std::size_t>(hash) & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = static_cast<std::uint32_t>(e + 1);
+        slots_[i] = (hash & TAG) | (e + 1);
     }
 }
 
@@ -122,7 +141,7 @@ void NgramCounts::countPartition(Partition& partition, const Each& each) {
     const auto mergeAll = [&](std::string_view chunk) {
         for (std::size_t at = 0; at + bytes <= chunk.size(); at += bytes) {
             std::memcpy(record.data(), chunk.data() + at, bytes);
-            part.merge(record.data());
+            part.merge(record.data(), part.hashOf(record.data()));
         }
     };
     if (partition.file) {
@@ -146,6 +165,7 @@ void NgramCounts::countPartition(Partition& partition, const Each& each) {
 }
 
 void NgramCounts::finish(const Each& each) {
+    while (aheadCount_ > 0) mergeOldest();
     if (partitions_.empty()) {
         for (std::size_t e = 0; e < used_; ++e) {
             const std::uint32_t* entry = &entries_[e * stride()];
@@ -154,7 +174,7 @@ void NgramCounts::finish(const Each& each) {
     } else {
         spill();
         std::vector<std::uint32_t>().swap(entries_);
-        std::vector<std::uint32_t>().swap(slots_);
+        std::vector<std::uint64_t>().swap(slots_);
         for (Partition& p : partitions_) countPartition(p, each);
         partitions_.clear();
     }

@@ -6,8 +6,7 @@
 
 namespace kx {
 
-std::uint64_t Spill::append(std::string_view bytes) {
-    const std::uint64_t at = size();
+void Spill::append(std::string_view bytes) {
     held_.append(bytes);
     if (held_.size() >= bound_) {
         if (!file_) file_ = textFiles().newScratchFile();
@@ -15,7 +14,6 @@ std::uint64_t Spill::append(std::string_view bytes) {
         written_ += held_.size();
         held_.clear();
     }
-    return at;
 }
 
 void Spill::read(std::uint64_t offset, std::size_t n, std::string& out) {

@@ -15,8 +15,8 @@ class Spill {
 public:
     explicit Spill(std::size_t memoryBound = DEFAULT_BOUND) : bound_(memoryBound) {}
 
-    // Where the bytes start. Throws RunError when the temporary fails.
-    std::uint64_t append(std::string_view bytes);
+    // Throws RunError when the temporary fails.
+    void append(std::string_view bytes);
     std::uint64_t size() const { return written_ + held_.size(); }
     // Bytes [offset, offset + n) into `out`, replacing what it held. Reads
     // near the last one (rows in order) take no call of the file layer.

@@ -9,6 +9,8 @@ namespace kx {
 
 namespace {
 
+constexpr std::size_t JOINED_BYTES = 16 * 1024;
+
 // One text; false when the run is broken off within it.
 bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, const AnalysisRun& run, std::size_t index,
               PositionVisitor& visitor, PositionPass& pass) {
@@ -19,22 +21,33 @@ bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, cons
     }
     if (pass.report.textsRead++ == 0) pass.report.firstForm = reader.form();
     visitor.startText(index);
+    // The lines between empty lines go to the engine joined, many at a
+    // time, so that its lookups come in large batches.
+    std::string joined;
+    const auto give = [&] {
+        const std::uint32_t* types = nullptr;
+        std::size_t count = 0;
+        if (api.counts_positions(&counts, &words, joined.data(), joined.size(), static_cast<std::uint32_t>(index), 0, &types,
+                                 &count) != 0)
+            checkCounts(api, counts);
+        visitor.positions(counts, types, count);
+        joined.clear();
+    };
     TextPiece piece;
     bool lineStarts = true;
-    const auto text = static_cast<std::uint32_t>(index);
     for (std::size_t n = 1; reader.next(piece); ++n) {
         if (lineStarts && !piece.lineGoesOn && isEmptyLine(piece.text)) {
+            if (!joined.empty()) give();
             visitor.emptyLine();
         } else {
-            const std::uint32_t* types = nullptr;
-            std::size_t count = 0;
-            if (api.counts_positions(&counts, &words, piece.text.data(), piece.text.size(), text, piece.line, &types, &count) != 0)
-                checkCounts(api, counts);
-            visitor.positions(counts, types, count);
+            joined.append(piece.text);
+            if (!piece.lineGoesOn) joined.push_back('\n');
+            if (joined.size() >= JOINED_BYTES) give();
         }
         lineStarts = !piece.lineGoesOn;
         if ((n & 1023) == 0 && run.progress && !run.progress(index, run.texts.size())) return false;
     }
+    if (!joined.empty()) give();
     visitor.endText();
     return true;
 }

@@ -18,7 +18,7 @@ std::string TerminalSafe::pass(std::string_view piece) {
             held_.push_back(text[i]);
             break;
         }
-        const auto next = last ? 0 : static_cast<unsigned char>(text[i + 1]);
+        const auto next = static_cast<unsigned char>(last ? '\0' : text[i + 1]);
         const bool layout = keepLayout_ && (c == '\t' || c == '\n' || (c == '\r' && next == '\n'));
         if (utf8_ && c == 0xC2 && isC1(next)) {
             out.push_back('?');

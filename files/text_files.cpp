@@ -67,9 +67,14 @@ std::string DiskTextFiles::entryMeant(const Text& name) { return resolveFileName
 
 namespace {
 
+// The full path that names the file's state: its folder as the system
+// resolves it, so that every spelling of the path ("./t.txt", "a/../t.txt",
+// a linked folder) names the same state file, as for a rescue copy.
 std::string fullPathOf(const std::string& path) {
+    const ResolvedFile walked = walkPath(path);
+    if (walked.error == 0) return rescuePlaceFor(walked, false).fullPath;
     std::error_code ignored;
-    return std::filesystem::absolute(path, ignored).string();
+    return std::filesystem::absolute(path, ignored).lexically_normal().string();
 }
 
 std::string inStateFolder(const ResolvedFile& folder, const std::string& name) {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "analysis/text_set.h"
-#include "console/error_words.h"
 #include "console/text_files.h"
 #include "console/utf8_lines.h"
 #include "modules/line_entry.h"
@@ -186,10 +185,6 @@ AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts) {
     auto progress = std::make_shared<Progress>(Progress{ctx, totalBytes});
     run.progress = [progress](std::size_t read, std::size_t of) { return progress->show(read, of); };
     return run;
-}
-
-void showAnalysisFailure(ModuleContext& ctx, const RunError& error) {
-    showMessage(ctx, MENU_ENTRY, cellsOfUtf8(plainErrorWords(error)));
 }
 
 void checkBrokenOff(const RunReport& report) {

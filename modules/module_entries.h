@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "analysis/word_options.h"
-#include "console/run_error.h"
 #include "modules/line_entry.h"
 #include "modules/module_context.h"
 
@@ -53,21 +52,6 @@ void showProgress(ModuleContext& ctx, const Text& text);
 // when it lasts over 0.2 s; Ctrl+Break breaks it off. `analyse` is called
 // with the run; a run broken off goes back to the menu.
 AnalysisRun analysisRun(ModuleContext& ctx, std::vector<NamedText> texts);
-void showAnalysisFailure(ModuleContext& ctx, const RunError& error);
-
-// The result of `analyse()`. An analysis that fails (not enough memory, a
-// temporary file that cannot be made or written, a locale without a
-// collation) says why on the menu's rows and goes back to the menu.
-template <typename Analyse>
-auto analysed(ModuleContext& ctx, Analyse&& analyse) {
-    try {
-        return analyse();
-    } catch (const RunError& error) {
-        showAnalysisFailure(ctx, error);
-        throw BackToMenu{};
-    }
-}
-
 // Throws BackToMenu when the report says the run was broken off.
 void checkBrokenOff(const RunReport& report);
 

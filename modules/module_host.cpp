@@ -136,6 +136,12 @@ void runModule(Console& console, const ModuleDefinition& module) {
             // An analysis too large for the memory there is: said in the panel, the menu again.
             console.abandonFiles();
             ctx.inForce.notice = "Error " + std::to_string(OUT_OF_MEMORY) + ": " + errorReason(OUT_OF_MEMORY);
+        } catch (const RunError& error) {
+            // A run that failed (a temporary file that cannot be made or
+            // written, a locale without a collation): its cause in words in
+            // the panel, the menu again.
+            console.abandonFiles();
+            ctx.inForce.notice = cellsOfUtf8(plainErrorWords(error));
         }
     });
 }

@@ -16,7 +16,7 @@ using MakeList = WordList (*)(const AnalysisRun&);
 
 void showWordList(ModuleContext& ctx, MakeList make, const char* extension) {
     const std::vector<NamedText> texts = textsInForce(ctx);
-    WordList list = analysed(ctx, [&] { return make(analysisRun(ctx, texts)); });
+    WordList list = make(analysisRun(ctx, texts));
     checkBrokenOff(list.report);
     ViewerSetup setup{WRITE_HELP, resultNameOfRun(texts, list.report, extension), list.report.firstForm};
     viewResults(ctx, std::move(list.table), setup, skippedTexts(list.report));

@@ -58,6 +58,7 @@ struct kxa_counts {
     // While set, the type of every word looked up, in the order counted.
     std::vector<std::uint32_t>* lookedUp = nullptr;
     std::vector<std::uint32_t> positions;  // of the piece counts_positions gave last
+    std::vector<std::uint32_t> positionTypes;  // its words' types, as looked up
 
     // The key length of record `r`; the slot that leads to it, tagged with
     // the high bits of its hash, and back.

@@ -40,7 +40,8 @@ bool kxa_counts::addPositions(kxa_segmenter& segmenter, const char* piece, std::
     out.clear();
     const bool numbers = (options & KXA_NUMBERS) != 0;
     const char* s = padded(piece, length);
-    std::vector<std::uint32_t> found;
+    std::vector<std::uint32_t>& found = positionTypes;
+    found.clear();
     struct Watch {
         kxa_counts& table;
         ~Watch() { table.lookedUp = nullptr; }

@@ -203,11 +203,16 @@ TEST(CodeStore, CodingsOfAReadOnlyFolderGoOnInTheStateFolder) {
     StateFolder state;
     writeFile("poem.txt", "one\ntwo\n");
     writeFile("poem.txt.cod", codeFileBytes({stampOfText("poem.txt"), {}, {{2, 2, "OLD"}}}));
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_directory_symlink(".", "here");
     ASSERT_EQ(stat(".", &refusingFolder), 0);
     FileSystemCalls& calls = fileSystemCalls();
     systemOpen = calls.openat;
     calls.openat = openRefusedInTheTextsFolder;
     CodeStore(POEM).add({1, 1, "USERONE"});
+    // Every spelling of the text's path finds that copy.
+    for (const std::string spelled : {"./poem.txt", "sub/../poem.txt", "here/poem.txt"})
+        EXPECT_EQ(CodeStore(NamedText{spelled, spelled}).codings().size(), 2u) << spelled;
     CodeStore again(POEM);
     EXPECT_TRUE(again.inStateFolder());
     again.add({1, 1, "USERTWO"});

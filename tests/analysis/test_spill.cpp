@@ -20,7 +20,7 @@ TEST(Spill, ReadsBackWhatWasAppendedWhereverItWent) {
         std::string all;
         for (int i = 0; i < 500; ++i) {
             const std::string part = std::to_string(i * i) + (i % 3 ? "," : ";\n");
-            EXPECT_EQ(spill.append(part), all.size());
+            spill.append(part);
             all += part;
         }
         ASSERT_EQ(spill.size(), all.size());

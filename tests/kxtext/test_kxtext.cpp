@@ -78,6 +78,12 @@ const StatusCase STATUS_CASES[] = {
     {"format_of_a_missing_file", "kxtext format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found\n"},
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
+    // Simple folding keeps ß apart from ss; full folding makes them one word.
+    {"simple_folding", "kxtext rank", "da\xc3\x9f dass DASS\n", 0,
+     "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t2\t66.67\t66.67\tdass\t1\n2\t1\t33.33\t100.00\tda\xc3\x9f\t1\n", ""},
+    {"full_folding", "kxtext rank --fold full", "da\xc3\x9f dass DASS\n", 0,
+     "rank\tcount\tpercent\tcumulative\tword\ttexts\n1\t3\t100.00\t100.00\tda\xc3\x9f\t1\n", ""},
+    {"folding_unknown", "kxtext rank --fold half t.txt", "", 2, "", "kxtext: bad value for --fold: 'half' (simple or full)\n" + TRY},
     // Partial counts merged are the bytes of one run; partials of other word options are refused.
     {"rank_in_partials_merged", splitThreeWays("rank"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},
     {"index_in_partials_merged", splitThreeWays("index"), "", 0, "same\n", SKIPPED + SKIPPED + SKIPPED},

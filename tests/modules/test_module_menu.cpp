@@ -149,31 +149,27 @@ TEST_F(ModuleMenu, AnUnreadableTextIsSaidWithItsReason) {
     }
 }
 
-// An analysis that fails says why in words on the menu's rows; a key later
-// the menu is back. A locale name too long for any collation fails RANK.
+// An analysis that fails says why in words in the panel, and the menu is
+// back. A locale name too long for any collation fails RANK.
 TEST_F(ModuleMenu, AFailedAnalysisIsSaidInWordsAndGoesBackToTheMenu) {
     writeFile("t.txt", "word\n");
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old != nullptr ? old : "";
     setenv("LC_ALL", std::string(5000, 'x').c_str(), 1);
-    for (const bool keyAfter : {false, true}) {
-        Rig one;
-        one.keys.add("1");
-        type(one, "t.txt");
-        one.keys.add(key::enter);
-        one.keys.add("2");
-        if (keyAfter) one.keys.add(" ");
-        ASSERT_EQ(runModuleHeadless(one, rankModule).kind, RunOutcome::ScriptUsedUp);
-        const Screen& s = one.console.screen();
-        if (keyAfter)
-            EXPECT_EQ(rowText(s, 8).substr(9, 18), "<2> Frequency list");
-        else
-            EXPECT_EQ(rowText(s, 4).substr(5, 40), "no collation for the locale that LC_ALL,");
-    }
+    rig.keys.add("1");
+    type(rig, "t.txt");
+    rig.keys.add(key::enter);
+    rig.keys.add("2");
+    ASSERT_EQ(runModuleHeadless(rig, rankModule).kind, RunOutcome::ScriptUsedUp);
     if (old != nullptr)
         setenv("LC_ALL", saved.c_str(), 1);
     else
         unsetenv("LC_ALL");
+    const Screen& s = rig.console.screen();
+    EXPECT_EQ(rowText(s, 8).substr(9, 18), "<2> Frequency list");
+    std::string panel;
+    for (int row = 3; row <= 21; ++row) panel += rowText(s, row).substr(52, 27);
+    EXPECT_NE(panel.find("no collation for the locale"), std::string::npos) << panel;
 }
 
 // An entry that names its default shows it whole inside the menu box, on
