@@ -35,7 +35,8 @@ struct NgramCounts::Partition {
     std::string held;
 };
 
-NgramCounts::NgramCounts(std::size_t n, std::size_t bound, unsigned level) : n_(n), bound_(bound), level_(level) {}
+NgramCounts::NgramCounts(std::size_t n, std::size_t bound, unsigned level)
+    : n_(n), bound_(bound), level_(level), ahead_(AHEAD * stride()) {}
 
 NgramCounts::~NgramCounts() = default;
 
@@ -49,22 +50,33 @@ std::uint64_t NgramCounts::hashOf(const std::uint32_t* types) const {
     return h ^ (h >> 29);
 }
 
+// The record waits AHEAD n-grams while its slot is fetched, so that the
+// cache misses of n-grams that follow one another overlap.
 void NgramCounts::add(const std::uint32_t* types, std::uint32_t text) {
-    std::uint32_t record[6 + 5];
+    const std::size_t at = (aheadFirst_ + aheadCount_) % AHEAD;
+    std::uint32_t* record = &ahead_[at * stride()];
     std::memcpy(record, types, n_ * sizeof(std::uint32_t));
     std::uint32_t* fields = record + n_;
     setCount(fields, 1);
     fields[TEXTS] = 1;
     fields[FIRST] = fields[LAST] = text;
+    aheadHashes_[at] = hashOf(record);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[aheadHashes_[at] & (slots_.size() - 1)]);
     ++total_;
-    merge(record);
+    if (++aheadCount_ == AHEAD) mergeOldest();
+}
+
+void NgramCounts::mergeOldest() {
+    merge(&ahead_[aheadFirst_ * stride()], aheadHashes_[aheadFirst_]);
+    aheadFirst_ = (aheadFirst_ + 1) % AHEAD;
+    --aheadCount_;
 }
 
 // Adds a record's count and texts to its entry; records come in text order.
-void NgramCounts::merge(const std::uint32_t* record) {
+void NgramCounts::merge(const std::uint32_t* record, std::uint64_t hash) {
     if ((used_ + 1) * 4 > slots_.size() * 3) grow();
     const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t hash = hashOf(record), tag = hash & TAG;
+    const std::uint64_t tag = hash & TAG;
     for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
         const std::uint64_t slot = slots_[i];
         if (slot == 0) {
@@ -129,7 +141,7 @@ void NgramCounts::countPartition(Partition& partition, const Each& each) {
     const auto mergeAll = [&](std::string_view chunk) {
         for (std::size_t at = 0; at + bytes <= chunk.size(); at += bytes) {
             std::memcpy(record.data(), chunk.data() + at, bytes);
-            part.merge(record.data());
+            part.merge(record.data(), part.hashOf(record.data()));
         }
     };
     if (partition.file) {
@@ -153,6 +165,7 @@ void NgramCounts::countPartition(Partition& partition, const Each& each) {
 }
 
 void NgramCounts::finish(const Each& each) {
+    while (aheadCount_ > 0) mergeOldest();
     if (partitions_.empty()) {
         for (std::size_t e = 0; e < used_; ++e) {
             const std::uint32_t* entry = &entries_[e * stride()];

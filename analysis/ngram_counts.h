@@ -39,7 +39,8 @@ private:
     // A record, as an entry: n types, the count (low, high), texts, the first and last text.
     std::size_t stride() const { return n_ + 5; }
     std::uint64_t hashOf(const std::uint32_t* types) const;
-    void merge(const std::uint32_t* record);
+    void merge(const std::uint32_t* record, std::uint64_t hash);
+    void mergeOldest();
     void grow();
     void spill();
     void countPartition(Partition& partition, const Each& each);
@@ -51,6 +52,10 @@ private:
     std::vector<std::uint64_t> slots_;  // hash tag | entry number + 1; 0 is empty
     std::size_t used_ = 0;              // entries
     std::vector<Partition> partitions_;
+    static constexpr std::size_t AHEAD = 16;
+    std::vector<std::uint32_t> ahead_;  // records added, not yet merged
+    std::uint64_t aheadHashes_[AHEAD] = {};
+    std::size_t aheadFirst_ = 0, aheadCount_ = 0;
 };
 
 }  // namespace kx

@@ -225,7 +225,11 @@ public:
             refuse(path_, "a partial count of an unknown analysis");
         bool ended = false;
         while (!ended && next()) ended = take(p);
-        input_->check();
+        try {
+            input_->check();
+        } catch (const ReadFailure& failure) {
+            refuse(path_, failure.reason);
+        }
         if (!ended) refuse(path_, "cut short");
         return p;
     }

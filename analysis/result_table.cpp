@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "analysis/thread_group.h"
+#include "console/utf8.h"
 #include "console/utf8_lines.h"
 #include "host/locale.h"
 
@@ -17,19 +18,39 @@ bool endsIn(std::string_view name, std::string_view ending) {
                       [](char e, char c) { return e == std::tolower(static_cast<unsigned char>(c)); });
 }
 
-bool isLineBreak(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+// A tab, CR or LF ends a field, and R and pandas end one at a NUL (which a
+// hand-made memo may hold).
+bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
-// The field with a tab, CR or LF (each would end it) as a blank, in double
-// quotes with its quotes doubled when `quoted`.
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
+
+// The field with each character that would end it as a blank, a byte that
+// is no UTF-8 (a file's name from a Latin-1 disk, a hand-made memo) as
+// U+FFFD, which every reader of UTF-8 takes, and in double quotes with its
+// quotes doubled when `quoted`.
 void appendCleaned(std::string_view field, bool quoted, std::string& out) {
     if (quoted) out.push_back('"');
     // Runs without a character to change go in whole.
     std::size_t from = 0;
     for (std::size_t i = 0; i < field.size(); ++i) {
         const char c = field[i];
-        if (!isLineBreak(c) && !(quoted && c == '"')) continue;
+        std::string_view instead;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const Utf8Step step = decodeUtf8(field.substr(i));
+            if (step.valid) {
+                i += static_cast<std::size_t>(step.length) - 1;
+                continue;
+            }
+            instead = REPLACEMENT;
+        } else if (endsField(c)) {
+            instead = " ";
+        } else if (quoted && c == '"') {
+            instead = "\"\"";
+        } else {
+            continue;
+        }
         out.append(field.substr(from, i - from));
-        out.append(isLineBreak(c) ? " " : "\"\"");
+        out.append(instead);
         from = i + 1;
     }
     out.append(field.substr(from));

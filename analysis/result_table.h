@@ -56,9 +56,10 @@ std::size_t rowCount(const ResultTable& table);
 ResultRow rowOf(const ResultTable& table, std::size_t i);
 
 // The forms a result is written in:
-// - Tsv: UTF-8, LF, the header row, one record a line. A tab, CR or LF
-//   inside a field is a blank; a field holding '"' is quoted, its quotes
-//   doubled, so that csv readers, pandas and R read it as written.
+// - Tsv: UTF-8, LF, the header row, one record a line. A tab, CR, LF or NUL
+//   inside a field is a blank, a byte that is no UTF-8 U+FFFD; a field
+//   holding '"' is quoted, its quotes doubled, so that csv readers, pandas
+//   and R read it as written.
 // - Csv: RFC 4180 (comma, CR LF, quoted where needed), UTF-8 without a
 //   byte-order mark, a tab, CR or LF a blank; a text cell starting with '=',
 //   '+', '-', '@', tab or CR gets a leading '\'', so that no spreadsheet runs it.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/program_folder.h"
+#include "files/text_files.h"
 #include "fuzz/checks/checks.h"
 #include "process/lookup.h"
 
@@ -23,6 +24,8 @@ void enterScratchDirectory() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kx::useProgramFolder(kx::programDirectory());  // the analyses' checks load the engine from there
+    static kx::DiskTextFiles texts;  // and read their texts, and spill, through the file layer
+    kx::useTextFiles(texts);
     enterScratchDirectory();
     return 0;
 }

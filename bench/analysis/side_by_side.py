@@ -58,11 +58,13 @@ MOST_TIMES_WC = {"1 MB": 2.5, "100 MB": 1.5, "30 MB wide": 2.5, "real": 1.5}
 # The time per MB at 1000 MB, the most times that at 100 MB.
 MOST_PER_MB_GROWTH = 1.3
 GIGABYTE_RUNS = 3
+MOST_SHOWN_COMMAND = 160  # of a failed command line: a thousand file names say nothing
 KWIC_MOST_TIMES_GREP = 1.5
 # The words of a real text's `kwic` rows: the commonest, and those whose
 # counts are nearest these shares of its count ("the", "lord" and "wisdom"
 # in the King James Bible).
 KWIC_SHARES = (("commonest", 1), ("mid-frequency", 8), ("rare", 270))
+MOST_RSS_SHARE = 8  # the words whose `kwic` memory is bounded: the commonest and the mid-frequency one
 
 
 class Failure(Exception):
@@ -93,7 +95,8 @@ class Bench:
                                "--export-json", report, command],
                               env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if done.returncode != 0:
-            raise Failure(f"{command}: {done.stderr.strip().splitlines()[-1] if done.stderr.strip() else 'failed'}")
+            shortened = command if len(command) <= MOST_SHOWN_COMMAND else command[:MOST_SHOWN_COMMAND] + " ..."
+            raise Failure(f"{shortened}: {done.stderr.strip().splitlines()[-1] if done.stderr.strip() else 'failed'}")
         with open(report) as f:
             return json.load(f)["results"][0]["median"]
 
@@ -306,6 +309,13 @@ def real_text(bench, cache, path, runs):
     the text in 1000 files, and `kwic` for three words."""
     name = os.path.basename(path)
     rank_beside_wc(bench, name, path, runs, MOST_TIMES_WC["real"])
+
+    def index_memory():
+        argv = ["taskset", "-c", str(bench.cpu)] + shlex.split(bench.kxtext) + ["index", path]
+        mb = bench.peak_rss_mb(argv, os.path.join(bench.outputs, "memory.out"))
+        bench.add(f"peak RSS, `index`, one core, {name}", f"{mb:.1f} MB", f"≤ {MOST_INDEX_RSS_MB} MB", mb <= MOST_INDEX_RSS_MB)
+
+    bench.attempt(f"peak RSS, `index`, {name}", index_memory)
     files = parted_text(cache, path, corpora.MANY_FILES)
     corpora.read_once(files)
     cores_against_one(bench, f"{name} parted", files, runs)
@@ -348,7 +358,7 @@ def compare_kwic_words(bench, path, runs):
             bench.add(f"`kwic {word}` ({label}, {count} as a word) vs `grep -n -i -w`, {name}",
                       f"{shown(ours)} vs {shown(grep)}: {ours / grep:.2f}× grep", f"≤ {KWIC_MOST_TIMES_GREP}× grep",
                       ours / grep <= KWIC_MOST_TIMES_GREP)
-            if share == 1:
+            if share <= MOST_RSS_SHARE:
                 argv = ["taskset", "-c", str(bench.cpu)] + shlex.split(bench.kxtext) + ["kwic", word, "--", path]
                 mb = bench.peak_rss_mb(argv, os.path.join(bench.outputs, "memory.out"))
                 bench.add(f"peak RSS, `kwic {word}`, {name}", f"{mb:.1f} MB", f"< {MOST_RSS_MB} MB", mb < MOST_RSS_MB)

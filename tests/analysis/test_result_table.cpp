@@ -45,6 +45,8 @@ const FieldCase FIELD_CASES[] = {
     {"guarded_and_quoted", "=HYPERLINK(\"http://x\",\"y\")", "1\t\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\n",
      "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\r\n"},
     {"empty", "", "1\t\n", "1,\r\n"},
+    {"nul_as_blank", std::string("me\0mo", 5), "1\tme mo\n", "1,me mo\r\n"},
+    {"no_utf8_as_replacement", "caf\xe9 \xc3", "1\tcaf\ufffd \ufffd\n", "1,caf\ufffd \ufffd\r\n"},
 };
 
 class Fields : public ::testing::TestWithParam<FieldCase> {};
@@ -104,7 +106,7 @@ TEST(TableForms, FollowTheNamesEnding) {
 ResultTable awkwardTable() {
     ResultTable table;
     table.columns = {{"word", CellKind::Text}, {"g2", CellKind::Number}};
-    for (const char* word : {"\"leading", "in\"ner", "null", "NA", "nan", "a\tb", "", "=1+1"})
+    for (const char* word : {"\"leading", "in\"ner", "null", "NA", "nan", "a\tb", "", "=1+1", "caf\xe9"})
         table.records.push_back({word, "-3.2500"});
     return table;
 }
@@ -112,7 +114,7 @@ ResultTable awkwardTable() {
 // The fields as a reader should give them back, one a line, the header first.
 std::string expectedFields(bool csv) {
     std::string out = "word\ng2\n";
-    for (const char* word : {"\"leading", "in\"ner", "null", "NA", "nan", "a b", "", csv ? "'=1+1" : "=1+1"})
+    for (const char* word : {"\"leading", "in\"ner", "null", "NA", "nan", "a b", "", csv ? "'=1+1" : "=1+1", "caf\ufffd"})
         out += std::string(word) + "\n-3.2500\n";
     return out;
 }

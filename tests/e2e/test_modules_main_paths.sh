@@ -7,6 +7,7 @@ source "$(dirname "$0")/lib.sh"
 kx_setup
 cp "$KX_ROOT/demo/samples/poem.txt" .
 cp "$KX_ROOT/demo/samples/proverbs.txt" proverbs.ref
+cp "$KX_ROOT/demo/samples/stopwords.txt" stop.lst
 kx_start_shell
 
 # command key | title | steps | TSV file | its header | a record it holds
@@ -18,6 +19,7 @@ rows=(
   "C-s|SEARCH|1 @Texts =*.txt 2 @Words.or.patterns =woods @SEARCH..3.hits|s.tsv|file${TAB}line${TAB}left${TAB}keyword${TAB}right|poem.txt${TAB}4${TAB}"
   "C-s|SEARCH|1 @Texts =*.txt 3 @Words.or.patterns =woods @Window =  @Minimum.co-occurrence =1 @SEARCH..collocates.of.woods|col.tsv|collocate${TAB}left${TAB}right${TAB}together${TAB}frequency${TAB}expected${TAB}mi${TAB}t${TAB}g2${TAB}logdice|i${TAB}0${TAB}2${TAB}2${TAB}2${TAB}0.9455${TAB}1.0809${TAB}0.7457${TAB}3.0813${TAB}13.6781"
   "C-s|SEARCH|1 @Texts =*.txt 4 @Words.or.patterns =woods @SEARCH..dispersion.of.woods|d.tsv|file${TAB}positions${TAB}hits${TAB}per_10000${TAB}dp${TAB}dpnorm${TAB}d|*${TAB}55${TAB}3${TAB}545.4545${TAB}0.6364${TAB}0.7000${TAB}0.4625"
+  "C-s|SEARCH|1 @Texts =*.txt 6 @Stop.list.file =stop.lst @stop.lst 7 @Minimum.word.length =3 8 @Numbers:.counted 3 @Words.or.patterns =woods @Window =  @Minimum.co-occurrence =1 @SEARCH..collocates.of.woods|cs.tsv|collocate${TAB}left${TAB}right${TAB}together${TAB}frequency${TAB}expected${TAB}mi${TAB}t${TAB}g2${TAB}logdice|between${TAB}1${TAB}0${TAB}1${TAB}1${TAB}0.4727${TAB}1.0809${TAB}0.5273${TAB}1.5191${TAB}13.0000"
   "C-c|CODE|1 @Text.to.code =poem.txt @CODE..poem.txt Down IC Down Enter @Code.word =snow~dark @Coded.lines.2-3|c.tsv|line${TAB}text${TAB}codes|3${TAB}He will not see me stopping here${TAB}SNOW DARK"
   "C-c|CODE|4 @Text.of.the.code =poem.txt @Code: =snow @Memo.of.SNOW =falling @Press.choice 3 @Texts..names =poem.txt @CODEBOOK|b.tsv|code${TAB}segments${TAB}lines${TAB}texts${TAB}memo|SNOW${TAB}1${TAB}2${TAB}1${TAB}falling"
   "C-c|CODE|5 @Texts..names =poem.txt @CO-OCCURRENCE..1.pair|o.tsv|code_a${TAB}code_b${TAB}pairs${TAB}lines${TAB}texts|DARK${TAB}SNOW${TAB}1${TAB}2${TAB}1"
