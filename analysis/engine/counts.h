@@ -2,6 +2,7 @@
 // The count table: an open-addressing hash table of word types. The hot part
 // of a type, its count and key, lives in one arena record, so a lookup
 // touches a slot and a record; the cold part (shown form, references) apart.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -55,8 +56,9 @@ struct kxa_counts {
         std::uint64_t hash;
         std::uint64_t line;
         std::uint64_t place;  // a shared table's: where the type was first met (kxa_feed)
-        std::uint64_t count;  // a shared table's: how often in the text
+        std::uint64_t count;  // a shared table's: how often
         std::uint32_t text;
+        std::uint32_t texts;  // a shared table's: in how many texts, and kxa_feed's edge marks
     };
     struct Batch {
         std::vector<Pending> pending;
@@ -156,11 +158,18 @@ template <typename Each>
 void kxa_counts::lookUp(Batch& batch, Each&& each) {
     while ((types.size() + batch.pending.size() + 1) * 4 >= slots.size() * 3) grow();
     const std::size_t mask = slots.size() - 1;
-    for (const Pending& p : batch.pending) {
-        const std::uint64_t slot = slots[static_cast<std::size_t>(p.hash) & mask];
-        if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
+    // BATCH words at a time: their slots fetched ahead, then their records.
+    for (std::size_t first = 0; first < batch.pending.size(); first += BATCH) {
+        const std::size_t last = std::min(batch.pending.size(), first + BATCH);
+        for (std::size_t i = first; i < last; ++i) __builtin_prefetch(&slots[static_cast<std::size_t>(batch.pending[i].hash) & mask]);
+        for (std::size_t i = first; i < last; ++i) {
+            const std::uint64_t slot = slots[static_cast<std::size_t>(batch.pending[i].hash) & mask];
+            if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            const Pending& p = batch.pending[i];
+            each(findWords(batch.keys.data() + p.key, p.keyLength, p.hash, [&] { return shownOf(batch, p); }), p);
+        }
     }
-    for (const Pending& p : batch.pending)
-        each(findWords(batch.keys.data() + p.key, p.keyLength, p.hash, [&] { return shownOf(batch, p); }), p);
     batch.clear();
 }

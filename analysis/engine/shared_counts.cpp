@@ -14,7 +14,7 @@ SharedCounts::SharedCounts(int options, unsigned feeds) {
     }
 }
 
-bool SharedCounts::SeenTexts::first(std::uint32_t now, std::uint32_t type) {
+bool SharedCounts::SeenTexts::had(std::uint32_t now, std::uint32_t type) {
     if (now != text) {
         // Few words set: clear those; else the whole.
         if (used.size() * 8 < bits.size())
@@ -25,12 +25,14 @@ bool SharedCounts::SeenTexts::first(std::uint32_t now, std::uint32_t type) {
         text = now;
     }
     const std::size_t w = type / 64;
+    return w < bits.size() && (bits[w] & (1ULL << (type % 64))) != 0;
+}
+
+void SharedCounts::SeenTexts::mark(std::uint32_t type) {
+    const std::size_t w = type / 64;
     if (w >= bits.size()) bits.resize(std::max(2 * bits.size(), w + 1), 0);
-    const std::uint64_t bit = 1ULL << (type % 64);
-    if ((bits[w] & bit) != 0) return false;
     if (bits[w] == 0) used.push_back(static_cast<std::uint32_t>(w));
-    bits[w] |= bit;
-    return true;
+    bits[w] |= 1ULL << (type % 64);
 }
 
 void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
@@ -48,7 +50,13 @@ void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
         }
         table.arena[record] += word.count;
         table.tokens += word.count;
-        if (seen.first(word.text, type)) ++table.textsWord(record);
+        std::uint32_t texts = word.texts & ~(kxa_feed::CONTINUED | kxa_feed::OPEN);
+        if ((word.texts & (kxa_feed::CONTINUED | kxa_feed::OPEN)) != 0) {
+            // The text cut: counted with the piece before.
+            if (seen.had(word.text, type) && (word.texts & kxa_feed::CONTINUED) != 0) --texts;
+            if ((word.texts & kxa_feed::OPEN) != 0) seen.mark(type);
+        }
+        table.textsWord(record) += texts;
     });
 }
 
@@ -116,14 +124,14 @@ const Failure& SharedCounts::firstFailure() {
 }  // namespace kxa
 
 bool kxa_feed::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t now, std::uint64_t line) {
-    if (now != text) handOn();
+    if (continued && now != text) handOn(false);
     text = now;
     const bool ok = words.add(segmenter, piece, length, now, line);
-    if (words.types.size() >= PIECE_TYPES) handOn();
+    if (words.types.size() >= PIECE_TYPES) handOn(true);
     return ok;
 }
 
-void kxa_feed::handOn() {
+void kxa_feed::handOn(bool cut) {
     words.flush();
     for (std::uint32_t t = 0; t < words.types.size(); ++t) {
         const std::uint64_t r = words.types[t].record;
@@ -145,15 +153,19 @@ void kxa_feed::handOn() {
         type.line = 0;
         type.place = (static_cast<std::uint64_t>(number) << kxa::PLACE_SHIFT) | (met + t);
         type.count = words.countOf(t);
+        // The last text counted, in the record's texts word (counts.h).
+        const bool inCut = cut && (words.textsWord(r) >> 32) == static_cast<std::uint64_t>(text) + 1;
         type.text = text;
+        type.texts = static_cast<std::uint32_t>(words.textsOf(t)) | (continued ? CONTINUED : 0) | (inCut ? OPEN : 0);
         if (to.pending.size() == PART_BATCH) into->take(p, number, to);
     }
     met += words.types.size();
+    continued = cut;
     words.clear();
 }
 
 void kxa_feed::finish() {
-    handOn();
+    handOn(false);
     for (unsigned p = 0; p < parts.size(); ++p)
         if (!parts[p].pending.empty()) into->take(p, number, parts[p]);
     into->keep(words.firstFailure());

@@ -45,13 +45,15 @@ public:
     const Failure& firstFailure();
 
 private:
-    // The types a feed has counted in its current text, so that a text is
-    // counted once for each type.
+    // The types a feed has handed on from a text it has not finished, so
+    // that a text is counted once for each type.
     struct SeenTexts {
         std::uint32_t text = UINT32_MAX;
         std::vector<std::uint64_t> bits;  // by type
         std::vector<std::uint32_t> used;  // the words of `bits` set
-        bool first(std::uint32_t text, std::uint32_t type);
+        // Whether `type` was handed on from `now`, which is then the text.
+        bool had(std::uint32_t now, std::uint32_t type);
+        void mark(std::uint32_t type);
     };
     struct Part {
         std::mutex lock;
@@ -70,20 +72,25 @@ private:
 
 }  // namespace kxa
 
-// A thread's way into a shared table: it counts a text (or a part of a long
-// one) into a small table of its own, which stays in the thread's cache,
-// then hands each part that table's types of its hashes, in batches.
+// A thread's way into a shared table: it counts its texts into a small
+// table of its own, which stays in the thread's cache, and each time that
+// holds PIECE_TYPES types, hands each part the types of its hashes, in
+// batches. A text cut there is counted once per type: the types of its
+// first piece are marked open, and its next piece (which holds only the
+// rest of that text) is marked continued.
 struct kxa_feed {
-    // Types of a piece of a text counted before they are handed on.
     static constexpr std::size_t PIECE_TYPES = 1u << 12;
     // Types handed to a part at once, for its lock to be taken seldom.
     static constexpr std::size_t PART_BATCH = 512;
+    // Marks on the texts of a type handed on.
+    static constexpr std::uint32_t CONTINUED = 1u << 31, OPEN = 1u << 30;
 
     kxa_counts words;
     kxa::SharedCounts* into = nullptr;
     unsigned number = 0;
-    std::uint32_t text = 0;  // of the types in `words`
-    std::uint64_t met = 0;   // types handed on so far
+    std::uint32_t text = 0;   // the last counted
+    bool continued = false;   // `words` holds the rest of a text cut
+    std::uint64_t met = 0;    // types handed on so far
     std::vector<kxa_counts::Batch> parts;
 
     bool add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line);
@@ -91,6 +98,7 @@ struct kxa_feed {
     void finish();
 
 private:
-    // Hands the types of `words` to the parts' batches, and empties it.
-    void handOn();
+    // Hands the types of `words` to the parts' batches, and empties it;
+    // `cut`: within `text`.
+    void handOn(bool cut);
 };

@@ -276,14 +276,21 @@ TEST(Threads, GiveTheOneThreadResultByteForByte) {
         writeFile(mixed.back(), text);
     }
     // The first text, long, has its thread to itself: the others are done
-    // first, with the other form of a word the long one ends with.
+    // first, with the other form of a word the long one ends with. Its
+    // types are too many to be handed on at once, and most are met again
+    // past each cut.
+    const auto letters = [](int n) {
+        std::string word = "v";
+        for (; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+        return word;
+    };
     std::string longText;
-    for (int k = 0; k < 30000; ++k) longText += "v" + std::to_string(k % 997) + (k % 13 == 0 ? "\n" : " ");
+    for (int k = 0; k < 30000; ++k) longText += letters(k % 9973) + (k % 13 == 0 ? "\n" : " ");
     writeFile("long.txt", longText + "Straße Maße\n");
     std::vector<std::string> lateForm{"long.txt"};
     for (int i = 0; i < 9; ++i) {
         lateForm.push_back("s" + std::to_string(i) + ".txt");
-        writeFile(lateForm.back(), "STRASSE MASSE v" + std::to_string(i) + " strasse new" + std::to_string(i % 3) + "\n");
+        writeFile(lateForm.back(), "STRASSE MASSE " + letters(i * 7) + " strasse new" + letters(i % 3) + "\n");
     }
     // Word options: case counts, full folding.
     for (const auto& files : {mixed, lateForm})
