@@ -1,6 +1,5 @@
 #include "analysis/engine_handles.h"
 
-
 #include "console/error_words.h"
 
 namespace kx {
