@@ -1,7 +1,5 @@
 #include "analysis/engine_handles.h"
 
-#include <cerrno>
-
 #include "console/error_words.h"
 
 namespace kx {
@@ -62,13 +60,7 @@ void checkCounts(const kxa_api& api, const kxa_counts& counts) {
     if (kind == KXA_FINE) return;
     const std::string temporary = std::string("the temporary file in ") + api.temporary_folder();
     switch (kind) {
-        case KXA_NO_TEMPORARY: {
-            const bool noFolder = errorNumber == ENOENT || errorNumber == ENOTDIR;
-            const int code = noFolder ? PATH_NOT_FOUND : systemErrorCode(errorNumber);
-            throw RunError{code, __LINE__, {},
-                           std::string("cannot make a temporary file in ") + api.temporary_folder() + ": " +
-                               (noFolder ? "no such folder" : errorReason(code))};
-        }
+        case KXA_NO_TEMPORARY: throw temporaryFileError(api.temporary_folder(), errorNumber, __LINE__);
         case KXA_DISK_FULL: throw RunError{DISK_FULL, __LINE__, {}, temporary + ": " + errorReason(DISK_FULL)};
         case KXA_IO_ERROR: throw RunError{DISK_MEDIA_ERROR, __LINE__, {}, temporary + ": " + errorReason(DISK_MEDIA_ERROR)};
         case KXA_ICU_FAILED: throw RunError{INTERNAL_ERROR, __LINE__, {}, "the Unicode library (ICU) failed"};

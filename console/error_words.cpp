@@ -107,6 +107,13 @@ Text fileErrorWords(const Text& path, int code) { return fileErrorWords(path, er
 
 Text fileErrorWords(const Text& path, const Text& reason) { return path + ": " + reason; }
 
+RunError temporaryFileError(const Text& folder, int osError, int location) {
+    const bool noFolder = osError == ENOENT || osError == ENOTDIR;
+    const int code = noFolder ? PATH_NOT_FOUND : systemErrorCode(osError);
+    return {code, location, {},
+            "cannot make a temporary file in " + folder + ": " + (noFolder ? Text("no such folder") : errorReason(code))};
+}
+
 Text systemErrorWords(int osError) {
     const Reason* reason = find(SYSTEM_REASONS, osError);
     return reason ? Text(reason->words) : Text(std::strerror(osError));

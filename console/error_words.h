@@ -35,6 +35,10 @@ int systemErrorCode(int osError);
 Text fileErrorWords(const Text& path, int code);
 Text fileErrorWords(const Text& path, const Text& reason);
 
+// No temporary file could be made in `folder` (system error number
+// `osError`): "cannot make a temporary file in /nonexistent: no such folder".
+RunError temporaryFileError(const Text& folder, int osError, int location);
+
 // What a system error number says, for a text that could not be opened,
 // read or written: "not found" for ENOENT, the system's own words for one
 // without words of ours.
