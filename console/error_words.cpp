@@ -76,6 +76,11 @@ Text plainErrorWords(const RunError& error) {
     return "error " + std::to_string(error.code) + ": " + errorReason(error.code);
 }
 
+Text fileErrorReason(const RunError& error) {
+    const std::size_t cut = error.words.rfind(": ");
+    return cut == std::string::npos ? errorReason(error.code) : error.words.substr(cut + 2);
+}
+
 int systemErrorCode(int osError) {
     switch (osError) {
         case ENOENT: return FILE_NOT_FOUND;

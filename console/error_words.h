@@ -23,6 +23,10 @@ Text plantedReason(unsigned owner);
 // The error's own words, else its code and reason: "error 5: illegal function call".
 Text plainErrorWords(const RunError& error);
 
+// The reason alone of a failure on a file: its words after the file's name
+// ("is a folder" of "out.tsv: is a folder"), else its code's reason.
+Text fileErrorReason(const RunError& error);
+
 // The error code of a failed system call's error number; a missing entry
 // is "file not found" (the file layer tells a missing folder from it).
 int systemErrorCode(int osError);
