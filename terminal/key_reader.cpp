@@ -42,7 +42,9 @@ std::optional<Text> TerminalKeyReader::poll(int timeoutMs) {
 void TerminalKeyReader::waitForKeys(int timeoutMs) {
     const auto deadline = clock_.now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     while (keys_.empty()) {
-        if (signals_.eventsKept()) handleSignals();  // taken from the pipe while output waited
+        // Taken from the pipe while output waited, the repaint's too: a stop
+        // that came during the repaint is acted on before the wait.
+        while (signals_.eventsKept()) handleSignals();
         pollfd fds[2] = {{fd_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
         int ready = clock_.wait(fds, 2, waitMs(timeoutMs, deadline));
         if (ready < 0 && errno != EINTR) lose(SIGHUP);

@@ -210,6 +210,28 @@ TEST(TerminalKeyReader, ResizeRepaintsWithoutAKey) {
     EXPECT_EQ(rig.repaints, 1);
 }
 
+// Output that waits for room takes the signals from the pipe and keeps them;
+// those kept while the repaint waited must not wait behind the next key.
+TEST(TerminalKeyReader, ASignalKeptDuringTheRepaintIsActedOnBeforeTheWait) {
+    SteppedClock time;
+    test::Pty pty;
+    TerminalModes modes(pty.slave);
+    TerminalSignals signals;
+    int repaints = 0;
+    const auto resizeWhileOutputWaits = [&] {
+        std::raise(SIGWINCH);
+        signals.collect();
+    };
+    TerminalKeyReader reader(pty.slave, signals, 30, [&] {
+        if (++repaints == 1) resizeWhileOutputWaits();
+    }, time.clock());
+    modes.enterRaw();
+    resizeWhileOutputWaits();
+    EXPECT_EQ(reader.poll(50), std::nullopt);
+    EXPECT_EQ(repaints, 2);
+    EXPECT_FALSE(signals.eventsKept());
+}
+
 TEST(TerminalKeyReader, DiscardWaitingDropsDecodedAndUnreadInput) {
     ReaderRig rig;
     rig.pty.type("abc");
