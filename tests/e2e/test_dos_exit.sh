@@ -41,7 +41,12 @@ done
 sed -i 's/^edkx.exe\r$/\r/' Kx.Set
 kx_run "COMSPEC=$(command -v bash) kovex"
 kx_wait_for "Press Control Key"
+kovex=$(kx_program_pid kovex)
 kx_keys C-e
+# Typed before kovex has started the shell, the line would be read as keys of
+# kovex's own.
+edit_shell_started() { [ -n "$(cat "/proc/$kovex/task/$kovex/children")" ]; }
+kx_wait_until "EDIT's shell to start" edit_shell_started
 kx_literal 'echo "[$kx_marker]"'
 kx_keys Enter
 kx_wait_for "^\[bashrc\]"
