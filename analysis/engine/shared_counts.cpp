@@ -112,15 +112,18 @@ void SharedCounts::settleAll() {
             if (next[p] < parts_[p]->places.size() &&
                 (best == parts_.size() || parts_[p]->places[next[p]] < parts_[best]->places[next[best]]))
                 best = p;
-        view_.push_back(static_cast<std::uint64_t>(best) << 32 | next[best]++);
+        view_.push_back(next[best]++ * static_cast<std::uint32_t>(parts_.size()) + static_cast<std::uint32_t>(best));
     }
+    // Read in that order from now on: the places are done with.
+    for (const auto& part : parts_) LargeVector<std::uint64_t>().swap(part->places);
 }
 
 std::size_t SharedCounts::size() const { return view_.size(); }
 
 const kxa_counts& SharedCounts::typeAt(std::size_t index, std::uint32_t& local) const {
-    local = static_cast<std::uint32_t>(view_[index] & 0xffffffffULL);
-    return parts_[view_[index] >> 32]->table;
+    const auto parts = static_cast<std::uint32_t>(parts_.size());
+    local = view_[index] / parts;
+    return parts_[view_[index] % parts]->table;
 }
 
 std::uint64_t SharedCounts::tokens() const {
