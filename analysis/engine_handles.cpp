@@ -33,6 +33,14 @@ EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool referen
     return owned(api, api.counts_new(options, references ? 1 : 0));
 }
 
+EngineHandle<kxa_counts> newSharedCounts(const kxa_api& api, int options, unsigned feeds) {
+    return owned(api, api.counts_new_shared(options, feeds));
+}
+
+EngineHandle<kxa_feed> newFeed(const kxa_api& api, kxa_counts& counts, unsigned number) {
+    return owned(api, api.feed_new(&counts, number));
+}
+
 EngineHandle<kxa_collator> userCollator(const kxa_api& api) {
     kxa_collator* made = api.collator_new();
     if (made == nullptr)
