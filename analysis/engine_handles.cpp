@@ -1,7 +1,5 @@
 #include "analysis/engine_handles.h"
 
-#include <cerrno>
-
 #include "console/error_words.h"
 
 namespace kx {
@@ -35,6 +33,14 @@ EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool referen
     return owned(api, api.counts_new(options, references ? 1 : 0));
 }
 
+EngineHandle<kxa_counts> newSharedCounts(const kxa_api& api, int options, unsigned feeds) {
+    return owned(api, api.counts_new_shared(options, feeds));
+}
+
+EngineHandle<kxa_feed> newFeed(const kxa_api& api, kxa_counts& counts, unsigned number) {
+    return owned(api, api.feed_new(&counts, number));
+}
+
 EngineHandle<kxa_collator> userCollator(const kxa_api& api) {
     kxa_collator* made = api.collator_new();
     if (made == nullptr)
@@ -62,13 +68,7 @@ void checkCounts(const kxa_api& api, const kxa_counts& counts) {
     if (kind == KXA_FINE) return;
     const std::string temporary = std::string("the temporary file in ") + api.temporary_folder();
     switch (kind) {
-        case KXA_NO_TEMPORARY: {
-            const bool noFolder = errorNumber == ENOENT || errorNumber == ENOTDIR;
-            const int code = noFolder ? PATH_NOT_FOUND : systemErrorCode(errorNumber);
-            throw RunError{code, __LINE__, {},
-                           std::string("cannot make a temporary file in ") + api.temporary_folder() + ": " +
-                               (noFolder ? "no such folder" : errorReason(code))};
-        }
+        case KXA_NO_TEMPORARY: throw temporaryFileError(api.temporary_folder(), errorNumber, __LINE__);
         case KXA_DISK_FULL: throw RunError{DISK_FULL, __LINE__, {}, temporary + ": " + errorReason(DISK_FULL)};
         case KXA_IO_ERROR: throw RunError{DISK_MEDIA_ERROR, __LINE__, {}, temporary + ": " + errorReason(DISK_MEDIA_ERROR)};
         case KXA_ICU_FAILED: throw RunError{INTERNAL_ERROR, __LINE__, {}, "the Unicode library (ICU) failed"};

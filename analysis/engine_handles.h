@@ -13,6 +13,7 @@ struct EngineFree {
     const kxa_api* api;
     void operator()(kxa_segmenter* p) const { api->segmenter_free(p); }
     void operator()(kxa_counts* p) const { api->counts_free(p); }
+    void operator()(kxa_feed* p) const { api->feed_free(p); }
     void operator()(kxa_collator* p) const { api->collator_free(p); }
     void operator()(kxa_pattern* p) const { api->pattern_free(p); }
 };
@@ -24,6 +25,8 @@ using EngineHandle = std::unique_ptr<T, EngineFree>;
 // collator says in words that the locale has none.
 EngineHandle<kxa_segmenter> newSegmenter(const kxa_api& api);
 EngineHandle<kxa_counts> newCounts(const kxa_api& api, int options, bool references);
+EngineHandle<kxa_counts> newSharedCounts(const kxa_api& api, int options, unsigned feeds);
+EngineHandle<kxa_feed> newFeed(const kxa_api& api, kxa_counts& counts, unsigned number);
 EngineHandle<kxa_collator> userCollator(const kxa_api& api);
 // What is wrong with a search term ("/(/: not a regular expression (...)"); empty when nothing is.
 std::string termError(const kxa_api& api, std::string_view term, int options);

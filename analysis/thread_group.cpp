@@ -71,9 +71,11 @@ void ThreadGroup::join() {
 
 void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work) {
     ThreadGroup group;
-    for (std::size_t k = 1; k < count; ++k)
-        if (!group.start([&work, k] { work(k); })) break;
-    if (!group.failed()) group.runHere([&work] { work(0); });
+    // Share 0 runs unless a thread could not be started: a share that has
+    // failed already is no reason to leave it undone.
+    bool started = true;
+    for (std::size_t k = 1; k < count && started; ++k) started = group.start([&work, k] { work(k); });
+    if (started) group.runHere([&work] { work(0); });
     group.join();
 }
 

@@ -15,10 +15,12 @@ namespace kx {
 
 namespace {
 
-// One thread's share: texts [first, last), counted into one table.
+// One thread's share: texts [first, last), counted into a table of its own
+// or through a feed of the run's shared table.
 struct Share {
     std::size_t first = 0, last = 0;
     EngineHandle<kxa_counts> counts;
+    EngineHandle<kxa_feed> feed;
     std::vector<std::string> problems;  // per text, "" when read
     std::vector<bool> read;
     TextForm firstForm{LineEnds::Lf, true};
@@ -48,7 +50,9 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
     const auto number = static_cast<std::uint32_t>(index);
     for (std::size_t n = 0; reader.next(piece); ++n) {
         // A failed table says why once the run has stopped.
-        if (api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line) != 0) {
+        const int added = share.feed ? api.feed_add(share.feed.get(), &words, piece.text.data(), piece.text.size(), number, piece.line)
+                                     : api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line);
+        if (added != 0) {
             shared.stop = true;
             return;
         }
@@ -78,6 +82,7 @@ void countShare(const kxa_api& api, const AnalysisRun& run, Share& share, Shared
         }
         shared.done.fetch_add(1);
     }
+    share.feed.reset();  // its last words counted on this thread
 }
 
 // Contiguous runs of texts of about equal size, one per thread.
@@ -149,15 +154,29 @@ int engineOptions(const WordOptions& words) {
 CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool references) {
     const unsigned threads = std::max(1u, std::min<unsigned>(run.threads, static_cast<unsigned>(run.texts.size())));
     std::vector<Share> shares = shareOut(run, threads);
-    for (Share& share : shares) {
-        share.counts = newCounts(api, engineOptions(run.words), references);
+    // Without references, the threads count into one table shared out by
+    // hash: the memory of one table, and no merge at the end.
+    const bool oneTable = !references && shares.size() > 1;
+    const int options = engineOptions(run.words);
+    EngineHandle<kxa_counts> whole =
+        oneTable ? newSharedCounts(api, options, static_cast<unsigned>(shares.size())) : EngineHandle<kxa_counts>(nullptr, EngineFree{&api});
+    for (std::size_t k = 0; k < shares.size(); ++k) {
+        Share& share = shares[k];
+        if (oneTable)
+            share.feed = newFeed(api, *whole, static_cast<unsigned>(k));
+        else
+            share.counts = newCounts(api, options, references);
         share.problems.assign(share.last - share.first, "");
         share.read.assign(share.last - share.first, false);
     }
     CountedTexts result;
     Shared shared;
     runShares(api, run, shares, shared, result.report);
-    mergeInOrder(api, shares);
+    for (Share& share : shares) share.feed.reset();  // a share whose thread never ran
+    if (oneTable)
+        sideBySide(shares.size(), [&](std::size_t k) { api.counts_settle(whole.get(), static_cast<unsigned>(k)); });
+    else
+        mergeInOrder(api, shares);
     for (Share& share : shares) {
         if (share.anyRead && result.report.textsRead == 0) result.report.firstForm = share.firstForm;
         for (std::size_t i = share.first; i < share.last; ++i) {
@@ -166,7 +185,7 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
                 result.report.problems.push_back({run.texts[i].label, share.problems[i - share.first]});
         }
     }
-    result.counts = std::move(shares[0].counts);
+    result.counts = oneTable ? std::move(whole) : std::move(shares[0].counts);
     checkCounts(api, *result.counts);
     return result;
 }

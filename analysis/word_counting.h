@@ -1,7 +1,8 @@
 #pragma once
 // Counting the words of a run's texts: one streaming pass over each text,
-// the texts shared out to threads in contiguous runs and the tables merged
-// in text order, so any number of threads gives the one-thread result.
+// the texts shared out to threads in contiguous runs, counted into one
+// table shared out by hash or (with references) into a table each, merged
+// in text order: any number of threads gives the one-thread result.
 #include <cstdint>
 #include <string>
 #include <unordered_set>

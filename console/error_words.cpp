@@ -76,6 +76,11 @@ Text plainErrorWords(const RunError& error) {
     return "error " + std::to_string(error.code) + ": " + errorReason(error.code);
 }
 
+Text fileErrorReason(const RunError& error) {
+    const std::size_t cut = error.words.rfind(": ");
+    return cut == std::string::npos ? errorReason(error.code) : error.words.substr(cut + 2);
+}
+
 int systemErrorCode(int osError) {
     switch (osError) {
         case ENOENT: return FILE_NOT_FOUND;
@@ -101,6 +106,13 @@ int systemErrorCode(int osError) {
 Text fileErrorWords(const Text& path, int code) { return fileErrorWords(path, errorReason(code)); }
 
 Text fileErrorWords(const Text& path, const Text& reason) { return path + ": " + reason; }
+
+RunError temporaryFileError(const Text& folder, int osError, int location) {
+    const bool noFolder = osError == ENOENT || osError == ENOTDIR;
+    const int code = noFolder ? PATH_NOT_FOUND : systemErrorCode(osError);
+    return {code, location, {},
+            "cannot make a temporary file in " + folder + ": " + (noFolder ? Text("no such folder") : errorReason(code))};
+}
 
 Text systemErrorWords(int osError) {
     const Reason* reason = find(SYSTEM_REASONS, osError);

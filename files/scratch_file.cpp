@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/error_words.h"
 #include "files/errors.h"
 #include "files/system_calls.h"
 #include "host/unique_fd.h"
@@ -56,7 +57,7 @@ std::unique_ptr<ScratchFile> newDiskScratchFile() {
     if (!fd.valid()) {
         std::string name = folder + "/kxscratch-XXXXXX";
         fd.reset(::mkostemp(name.data(), O_CLOEXEC));
-        if (!fd.valid()) raiseFileError(errno, folder, Where::current());
+        if (!fd.valid()) throw temporaryFileError(folder, errno, static_cast<int>(Where::current().line()));
         ::unlink(name.c_str());
     }
     return std::make_unique<DiskScratchFile>(std::move(fd), folder);

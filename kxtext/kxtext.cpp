@@ -1,5 +1,6 @@
 #include "kxtext/kxtext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -222,7 +223,11 @@ int format(const CommandLine& line) {
 
 int codes(const CommandLine& line) {
     const bool segmentsOf = line.analysis == Analysis::Codes;
-    if (line.files.empty()) throw UsageError{std::string(segmentsOf ? "codes" : "cooccur") + " needs its texts after --"};
+    const std::string name = segmentsOf ? "codes" : "cooccur";
+    if (line.files.empty()) throw UsageError{name + " needs its texts after --"};
+    // A text's codings are in the code file beside it, which standard input has not.
+    if (std::find(line.files.begin(), line.files.end(), "-") != line.files.end())
+        throw UsageError{name + " reads the code files of texts: standard input has none"};
     const std::string pattern = line.terms.empty() ? "*" : line.terms[0];
     const CodedSegments segments = segmentsOf ? codedSegments(pattern, line.files) : codeCooccurrence(pattern, line.files);
     writeResult(segments.table, line.form, TextForm{LineEnds::Lf, true});

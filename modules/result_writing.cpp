@@ -35,8 +35,9 @@ WriteOutcome writeOrRescue(ModuleContext& ctx, const Text& name, const FileBytes
         c.abandonFiles();
         // A device, a FIFO or a socket is no place for results, which stay
         // in the viewer: refused, and no copy made.
-        if (error.words.ends_with(": " + NOT_A_REGULAR_FILE)) return {false, name + " NOT written (" + NOT_A_REGULAR_FILE + ")"};
-        const Text reason = name + " NOT written (" + errorReason(error.code) + ")";
+        const Text why = fileErrorReason(error);
+        const Text reason = name + " NOT written (" + why + ")";
+        if (why == NOT_A_REGULAR_FILE) return {false, reason};
         try {
             c.openRescue(name, OUTPUT_FILE);
             writeBytes(c, made);

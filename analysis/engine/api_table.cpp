@@ -1,11 +1,13 @@
 // The engine's function table: the C face of the pieces in this folder. No
 // exception leaves it; failures are NULL or -1.
+#include <memory>
 #include <new>
 #include <string>
 
 #include "analysis/engine/counts.h"
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/segmenter.h"
+#include "analysis/engine/shared_counts.h"
 #include "analysis/engine/unicode_text.h"
 
 struct kxa_collator;
@@ -66,13 +68,6 @@ size_t nfcText(const char* text, size_t length, char* out, size_t capacity) {
     return transformed([&](std::string& r) { return kxa::appendNfc({text, length}, r); }, out, capacity);
 }
 
-// A table as it is read: its last words counted. The table is not shared
-// by threads while it is counted, so this is safe before it is read.
-kxa_counts* settled(const kxa_counts* c) {
-    auto* counts = const_cast<kxa_counts*>(c);
-    counts->flush();
-    return counts;
-}
 
 kxa_counts* newCounts(int options, int references) {
     return guarded(
@@ -96,11 +91,69 @@ Result guardedCounts(kxa_counts* c, Body&& body, Result failed) noexcept {
     }
 }
 
+// A table as it is read: its last words counted, a shared one's parts in
+// order. The table is not counted into by threads while it is read, so this
+// is safe before it is read.
+kxa_counts* settled(const kxa_counts* c) {
+    auto* counts = const_cast<kxa_counts*>(c);
+    counts->flush();
+    if (counts->shared) {
+        const auto settle = [counts] {
+            counts->shared->settleAll();
+            return 0;
+        };
+        guardedCounts(counts, settle, -1);
+    }
+    return counts;
+}
+
 int addToCounts(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
+    if (c->shared) return -1;  // added to through its feeds
     return guardedCounts(c, [&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
 }
 
+kxa_counts* newShared(int options, unsigned feeds) {
+    return guarded(
+        [&] {
+            auto c = std::make_unique<kxa_counts>();
+            c->options = options;
+            c->shared = std::make_unique<kxa::SharedCounts>(options, feeds);
+            return c.release();
+        },
+        static_cast<kxa_counts*>(nullptr));
+}
+
+kxa_feed* newFeed(kxa_counts* c, unsigned number) {
+    if (!c->shared || number >= c->shared->parts()) return nullptr;
+    return guarded(
+        [&] {
+            auto feed = std::make_unique<kxa_feed>();
+            feed->words.options = c->options;
+            feed->into = c->shared.get();
+            feed->number = number;
+            feed->parts.resize(c->shared->parts());
+            return feed.release();
+        },
+        static_cast<kxa_feed*>(nullptr));
+}
+
+int addToFeed(kxa_feed* f, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
+    return guardedCounts(&f->words, [&] { return f->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
+}
+
+void freeFeed(kxa_feed* f) {
+    try {
+        f->finish();
+    } catch (...) {
+        kxa::Failure failure;
+        failure.mark(KXA_OUT_OF_MEMORY);
+        f->into->keep(failure);
+    }
+    delete f;
+}
+
 int mergeCounts(kxa_counts* into, kxa_counts* from) {
+    if (into->shared || from->shared) return -1;
     return guardedCounts(
         into,
         [&] {
@@ -111,19 +164,23 @@ int mergeCounts(kxa_counts* into, kxa_counts* from) {
 }
 
 int countsFailed(const kxa_counts* c, int* errorNumber) {
-    const kxa::Failure& failure = settled(c)->firstFailure();
+    kxa_counts* counts = settled(c);
+    if (counts->shared) counts->failure.keep(counts->shared->firstFailure());
+    const kxa::Failure& failure = counts->firstFailure();
     if (errorNumber != nullptr) *errorNumber = failure.error;
     return failure.kind;
 }
 
 void typeOf(const kxa_counts* table, size_t index, kxa_type* out) {
     const kxa_counts* c = settled(table);
-    const auto i = static_cast<uint32_t>(index);
+    auto i = static_cast<uint32_t>(index);
+    if (c->shared) c = &c->shared->typeAt(index, i);
     const std::string_view key = c->keyOf(i), shown = c->shownOf(i);
     *out = {key.data(), key.size(), shown.data(), shown.size(), c->countOf(i), c->referencesOf(i), c->textsOf(i)};
 }
 
 int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
+    if (c->shared) return 0;  // no references
     return guardedCounts(
         c,
         [&] {
@@ -139,6 +196,7 @@ int orderCounts(kxa_counts* c, const uint32_t* order, size_t count) {
 }
 
 size_t referencesOf(kxa_counts* c, size_t index, uint64_t first, kxa_reference* out, size_t capacity) {
+    if (c->shared) return 0;
     return guardedCounts(
         c,
         [&] {
@@ -157,6 +215,7 @@ int positionsOf(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t lengt
                 const uint32_t** positions, size_t* count) {
     *positions = nullptr;
     *count = 0;
+    if (c->shared) return -1;
     return guarded(
         [&] {
             const bool ok = c->addPositions(*s, piece, length, text, line, c->positions);
@@ -187,8 +246,8 @@ const kxa_api TABLE = {
     [](kxa_counts* c) { delete c; },
     addToCounts,
     mergeCounts,
-    [](const kxa_counts* c) { return settled(c)->types.size(); },
-    [](const kxa_counts* c) { return settled(c)->tokens; },
+    [](const kxa_counts* c) { return settled(c)->shared ? c->shared->size() : c->types.size(); },
+    [](const kxa_counts* c) { return settled(c)->shared ? c->shared->tokens() : c->tokens; },
     typeOf,
     referencesOf,
     countsFailed,
@@ -205,6 +264,17 @@ const kxa_api TABLE = {
     positionsOf,
     [](const char* term, size_t length, int options, char* out, size_t capacity) {
         return guarded([&] { return kxa::patternError(term, length, options, out, capacity); }, size_t{0});
+    },
+    newShared,
+    newFeed,
+    addToFeed,
+    freeFeed,
+    [](kxa_counts* c, unsigned part) {
+        const auto settle = [c, part] {
+            c->shared->settle(part);
+            return 0;
+        };
+        if (c->shared && part < c->shared->parts()) guardedCounts(c, settle, -1);
     },
 };
 

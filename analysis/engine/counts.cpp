@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/engine/segmenter.h"
+#include "analysis/engine/shared_counts.h"  // the destructor of `shared`
 #include "analysis/engine/unicode_text.h"
 
 std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot) {
@@ -24,7 +25,7 @@ std::uint64_t kxa_counts::insert(std::string_view key, std::uint64_t hash, std::
 }
 
 void kxa_counts::grow() {
-    std::vector<std::uint64_t> larger(slots.empty() ? 4096 : slots.size() * 2, 0);
+    kxa::LargeVector<std::uint64_t> larger(slots.empty() ? 4096 : slots.size() * 2, 0);
     const std::size_t mask = larger.size() - 1;
     for (std::uint32_t type = 0; type < types.size(); ++type) {
         const std::uint64_t r = types[type].record;
@@ -45,43 +46,61 @@ void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t l
     if (keepReferences) references.add(typeOfRecord(record), text, line);
 }
 
-void kxa_counts::lookUpPending() {
-    if ((types.size() + pending.size() + 1) * 4 >= slots.size() * 3) grow();
-    const std::size_t mask = slots.size() - 1;
-    for (const Pending& p : pending) {
-        const std::uint64_t slot = slots[static_cast<std::size_t>(p.hash) & mask];
-        if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
+kxa_counts::kxa_counts() = default;
+kxa_counts::~kxa_counts() = default;
+
+std::string_view kxa_counts::shownOf(const Batch& batch, const Pending& word) {
+    if (word.wordLength == 0) return {};
+    if (batch.shown) return {batch.shownWords.data() + word.word, word.wordLength};
+    shownScratch.clear();
+    if (!kxa::appendShown({batch.shownWords.data() + word.word, word.wordLength}, (options & KXA_CASE) != 0, shownScratch))
+        failure.mark(KXA_ICU_FAILED);
+    return shownScratch;
+}
+
+void kxa_counts::reshow(std::uint32_t type, std::string_view shown) {
+    Cold& cold = types[type];
+    if (shown.empty() || shown == keyOf(type)) {
+        cold.shownLength = 0;
+        return;
     }
-    const bool caseCounts = (options & KXA_CASE) != 0;
-    for (const Pending& p : pending) {
-        const std::uint64_t record = findWords(keys.data() + p.key, p.keyLength, p.hash, [&] {
-            if (p.wordLength == 0) return std::string_view();
-            shownScratch.clear();
-            if (!kxa::appendShown({shownWords.data() + p.word, p.wordLength}, caseCounts, shownScratch)) failure.mark(KXA_ICU_FAILED);
-            return std::string_view(shownScratch);
-        });
+    cold.shown = static_cast<std::uint32_t>(shownArena.size());
+    cold.shownLength = static_cast<std::uint32_t>(shown.size());
+    shownArena.insert(shownArena.end(), shown.begin(), shown.end());
+}
+
+void kxa_counts::lookUpPending() {
+    lookUp(waiting, [this](std::uint64_t record, const Pending& p) {
         count(record, p.text, p.line);
         if (lookedUp != nullptr) lookedUp->push_back(typeOfRecord(record));
+    });
+}
+
+void kxa_counts::flush() noexcept {
+    if (waiting.pending.empty()) return;
+    try {
+        lookUpPending();
+    } catch (...) {
+        failure.mark(KXA_OUT_OF_MEMORY);
+        waiting.clear();
     }
+}
+
+void kxa_counts::clear() {
+    arena.clear();
+    types.clear();
+    shownArena.clear();
+    std::fill(slots.begin(), slots.end(), 0);
+    tokens = 0;
+}
+
+void kxa_counts::Batch::clear() {
     pending.clear();
     keysUsed = 0;
     shownWords.clear();
 }
 
-void kxa_counts::flush() noexcept {
-    if (pending.empty()) return;
-    try {
-        lookUpPending();
-    } catch (...) {
-        failure.mark(KXA_OUT_OF_MEMORY);
-        pending.clear();
-        keysUsed = 0;
-        shownWords.clear();
-    }
-}
-
-// Room for a key of `n` words at the end of `keys`.
-std::uint64_t* kxa_counts::keyRoom(std::size_t n) {
+std::uint64_t* kxa_counts::Batch::keyRoom(std::size_t n) {
     if (keysUsed + n > keys.size()) keys.resize(std::max<std::size_t>(2 * keys.size(), keysUsed + n + 256));
     return keys.data() + keysUsed;
 }
@@ -91,12 +110,13 @@ std::uint64_t* kxa_counts::keyRoom(std::size_t n) {
 bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text,
                          std::uint64_t line) {
     const bool caseCounts = (options & KXA_CASE) != 0;
-    std::uint64_t* key = keyRoom(kxa::wordsOf(n));
+    Batch& batch = waiting;
+    std::uint64_t* key = batch.keyRoom(kxa::wordsOf(n));
     bool ascii = true;
     std::uint64_t hash = kxa::asciiKey(piece + start, n, caseCounts, key, ascii);
     // Made in place: a record copied from the stack stalls on its halves.
-    Pending& p = pending.emplace_back();
-    p.key = static_cast<std::uint32_t>(keysUsed);
+    Pending& p = batch.pending.emplace_back();
+    p.key = static_cast<std::uint32_t>(batch.keysUsed);
     p.keyLength = static_cast<std::uint32_t>(n);
     p.word = 0;
     p.wordLength = 0;
@@ -109,7 +129,7 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
         scratch.clear();
         ok = kxa::appendFolded({piece + start, n}, options, scratch);
         const std::size_t length = scratch.size();
-        key = keyRoom(kxa::wordsOf(length));
+        key = batch.keyRoom(kxa::wordsOf(length));
         if (length > 0) {
             key[kxa::wordsOf(length) - 1] = 0;
             std::memcpy(key, scratch.data(), length);
@@ -117,14 +137,14 @@ bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, st
         hash = kxa::hashWords(key, length);
         p.keyLength = static_cast<std::uint32_t>(length);
         if (std::string_view(piece + start, n) != scratch) {
-            p.word = static_cast<std::uint32_t>(shownWords.size());
+            p.word = static_cast<std::uint32_t>(batch.shownWords.size());
             p.wordLength = static_cast<std::uint32_t>(n);
-            shownWords.append(piece + start, n);
+            batch.shownWords.append(piece + start, n);
         }
     }
     p.hash = hash;
     __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & (slots.size() - 1)]);
-    keysUsed += kxa::wordsOf(p.keyLength);
+    batch.keysUsed += kxa::wordsOf(p.keyLength);
     return ok;
 }
 
@@ -148,7 +168,7 @@ bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t le
     const bool segmented = segmenter.allWords(s, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
         if (!addWord(s, start, n, text, line)) ok = false;
-        if (pending.size() == BATCH) lookUpPending();
+        if (waiting.pending.size() == BATCH) lookUpPending();
     });
     if (!segmented || !ok) failure.mark(KXA_ICU_FAILED);
     return !firstFailure().failed();

@@ -2,16 +2,23 @@
 // The count table: an open-addressing hash table of word types. The hot part
 // of a type, its count and key, lives in one arena record, so a lookup
 // touches a slot and a record; the cold part (shown form, references) apart.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/engine/failure.h"
 #include "analysis/engine/kxanalysis.h"
+#include "analysis/engine/large_blocks.h"
 #include "analysis/engine/reference_store.h"
 #include "analysis/engine/word_keys.h"
+
+namespace kxa {
+class SharedCounts;
+}
 
 struct kxa_counts {
     // Arena record, in 8-byte units: count; type index << 32 | key length;
@@ -26,10 +33,10 @@ struct kxa_counts {
     bool keepReferences = false;
     kxa::Failure failure;
     std::uint64_t tokens = 0;
-    std::vector<std::uint64_t> arena;
-    std::vector<Cold> types;
-    std::vector<char> shownArena;
-    std::vector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
+    kxa::LargeVector<std::uint64_t> arena;
+    kxa::LargeVector<Cold> types;
+    kxa::LargeVector<char> shownArena;
+    kxa::LargeVector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
     kxa::ReferenceStore references;
     bool ordered = false;
     std::string scratch, shownScratch;  // a folded key, a shown form
@@ -48,13 +55,25 @@ struct kxa_counts {
         std::uint32_t word, wordLength;  // in `shownWords`; length 0: shown as the key
         std::uint64_t hash;
         std::uint64_t line;
+        std::uint64_t place;  // a shared table's: where the type was first met (kxa_feed)
+        std::uint64_t count;  // a shared table's: how often
         std::uint32_t text;
+        std::uint32_t texts;  // a shared table's: in how many texts, and kxa_feed's edge marks
     };
-    std::vector<Pending> pending;
-    std::vector<std::uint64_t> keys;
-    std::size_t keysUsed = 0;
-    std::string shownWords;
+    struct Batch {
+        std::vector<Pending> pending;
+        std::vector<std::uint64_t> keys;
+        std::size_t keysUsed = 0;
+        std::string shownWords;
+        bool shown = false;  // `shownWords` holds shown forms, not the words met
+        // Room for a key of `n` words at the end of `keys`.
+        std::uint64_t* keyRoom(std::size_t n);
+        void clear();
+    };
+    Batch waiting;
     std::vector<std::uint64_t> paddedPiece;
+    // Set in a table counted by several feeds at once.
+    std::unique_ptr<kxa::SharedCounts> shared;
     // While set, the type of every word looked up, in the order counted.
     std::vector<std::uint32_t>* lookedUp = nullptr;
     std::vector<std::uint32_t> positions;  // of the piece counts_positions gave last
@@ -96,6 +115,17 @@ struct kxa_counts {
     bool addPositions(kxa_segmenter& words, const char* piece, std::size_t length, std::uint32_t text, std::uint64_t line,
                       std::vector<std::uint32_t>& out);
     void merge(kxa_counts& from);
+    // Looks up every word of `batch`, calling each(record, word), and empties it.
+    template <typename Each>
+    void lookUp(Batch& batch, Each&& each);
+    // The shown form of a waiting word: "" when it is its key.
+    std::string_view shownOf(const Batch& batch, const Pending& word);
+    // Shows type `type` as `shown` ("": as its key) from now on.
+    void reshow(std::uint32_t type, std::string_view shown);
+    // Empties the table, keeping its room.
+    void clear();
+    kxa_counts();
+    ~kxa_counts();
     // Looks up the words still waiting: before the table is read. A failure
     // marks the table failed.
     void flush() noexcept;
@@ -107,7 +137,6 @@ private:
     const char* padded(const char* piece, std::size_t length);
     void lookUpPending();
     bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
-    std::uint64_t* keyRoom(std::size_t words);
     std::uint64_t insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot);
     void grow();
 };
@@ -123,4 +152,24 @@ std::uint64_t kxa_counts::findWords(const std::uint64_t* key, std::size_t length
         const std::uint64_t r = recordOfSlot(slot);
         if (keyLengthOf(r) == length && kxa::sameWords(&arena[r + 2], key, length)) return r;
     }
+}
+
+template <typename Each>
+void kxa_counts::lookUp(Batch& batch, Each&& each) {
+    while ((types.size() + batch.pending.size() + 1) * 4 >= slots.size() * 3) grow();
+    const std::size_t mask = slots.size() - 1;
+    // BATCH words at a time: their slots fetched ahead, then their records.
+    for (std::size_t first = 0; first < batch.pending.size(); first += BATCH) {
+        const std::size_t last = std::min(batch.pending.size(), first + BATCH);
+        for (std::size_t i = first; i < last; ++i) __builtin_prefetch(&slots[static_cast<std::size_t>(batch.pending[i].hash) & mask]);
+        for (std::size_t i = first; i < last; ++i) {
+            const std::uint64_t slot = slots[static_cast<std::size_t>(batch.pending[i].hash) & mask];
+            if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            const Pending& p = batch.pending[i];
+            each(findWords(batch.keys.data() + p.key, p.keyLength, p.hash, [&] { return shownOf(batch, p); }), p);
+        }
+    }
+    batch.clear();
 }

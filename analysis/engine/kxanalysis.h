@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 3
+#define KXA_VERSION 4
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -53,6 +53,7 @@ enum {
 typedef struct kxa_segmenter kxa_segmenter; /* one per thread */
 typedef struct kxa_collator kxa_collator;   /* shared by threads, read-only */
 typedef struct kxa_counts kxa_counts;       /* word types, counts, references */
+typedef struct kxa_feed kxa_feed;           /* one thread's way into a shared table */
 typedef struct kxa_pattern kxa_pattern;     /* search terms */
 
 /* Called for every segment that is a word (KXA_LETTERS) or number. */
@@ -169,6 +170,24 @@ typedef struct kxa_api {
      * not a regular expression. Returns the message's length, 0 for a term
      * that is fine. */
     size_t (*pattern_error)(const char* term, size_t length, int options, char* out, size_t capacity);
+
+    /* A table counted by `feeds` threads at once, with no references: its
+     * types are shared out by hash between parts of their own, so that it
+     * takes the memory of one table. It is added to through its feeds only,
+     * and read as any table once every feed is freed. */
+    kxa_counts* (*counts_new_shared)(int options, unsigned feeds);
+    /* Feed `number` (0 <= number < feeds): the texts a feed counts come in
+     * order, and all after those of the feeds numbered below it. NULL when
+     * out of memory. */
+    kxa_feed* (*feed_new)(kxa_counts*, unsigned number);
+    /* As counts_add, into the feed's table. */
+    int (*feed_add)(kxa_feed*, kxa_segmenter*, const char* piece, size_t length, uint32_t text, uint64_t line);
+    /* Counts the words the feed still holds; a failure is the table's. */
+    void (*feed_free)(kxa_feed*);
+    /* Once every feed is freed: puts part `part` (0 <= part < feeds) of a
+     * shared table in the order first seen, which reading does for the parts
+     * left. Parts may be settled by threads side by side. */
+    void (*counts_settle)(kxa_counts*, unsigned part);
 
 } kxa_api;
 

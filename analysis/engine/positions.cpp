@@ -60,7 +60,7 @@ bool kxa_counts::addPositions(kxa_segmenter& segmenter, const char* piece, std::
         broken = false;
         out.push_back(0);  // its type, once looked up
         if (!addWord(s, start, n, text, line)) ok = false;
-        if (pending.size() == BATCH) lookUpPending();
+        if (waiting.pending.size() == BATCH) lookUpPending();
     });
     if (broken || endsSentence(s, gapFrom, length)) out.push_back(KXA_BREAK);
     flush();

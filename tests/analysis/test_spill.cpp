@@ -2,12 +2,14 @@
 // read back at any offset, and keys sorted in runs that are merged.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "analysis/sorted_runs.h"
 #include "analysis/spill.h"
+#include "console/run_error.h"
 
 namespace kx::test {
 namespace {
@@ -37,6 +39,26 @@ TEST(Spill, ReadsBackWhatWasAppendedWhereverItWent) {
         spill.read(0, all.size(), got);
         EXPECT_EQ(got, all);
     }
+}
+
+// With no folder for its temporary file, a spill says so in words, as the
+// engine's counts do.
+TEST(Spill, WithoutAFolderForItsFileSaysSoInWords) {
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", "/nonexistent", 1);
+    Spill spill(1);
+    try {
+        spill.append("ab");
+        ADD_FAILURE() << "no temporary file, yet no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.code, PATH_NOT_FOUND);
+        EXPECT_EQ(error.words, "cannot make a temporary file in /nonexistent: no such folder");
+    }
+    if (old)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 std::vector<std::uint64_t> order(SortedRuns& runs, std::size_t count) {

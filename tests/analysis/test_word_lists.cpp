@@ -260,34 +260,55 @@ TEST(Texts, BinaryAndUnreadableOnesAreReportedAndSkipped) {
     EXPECT_EQ(list.table.heading, "RANK  1 text  1 token  1 type  type/token 1.00");
 }
 
-// Many texts whose words first appear in different texts and forms: the
-// merge must keep the first text's form and the text order of references.
+// Texts whose words first appear in different texts and forms: the counts
+// must keep the first text's form, the texts once each, the order first
+// seen and the text order of references, whichever thread counts first.
 TEST(Threads, GiveTheOneThreadResultByteForByte) {
     TempDir dir;
     Collation c("C.UTF-8");
-    std::vector<std::string> files;
+    std::vector<std::string> mixed;
     for (int i = 0; i < 23; ++i) {
         std::string text;
         for (int k = 0; k < 40 + i * 7; ++k)
             text += "w" + std::to_string((k * (i + 3)) % 31) + (k % 5 != 0 ? " é " : i % 3 == 1 ? " STRASSE\n" : " Straße\n");
         if (i % 4 == 0) text += "Unique" + std::to_string(i) + "\n";
-        files.push_back("t" + std::to_string(i) + ".txt");
-        writeFile(files.back(), text);
+        mixed.push_back("t" + std::to_string(i) + ".txt");
+        writeFile(mixed.back(), text);
     }
-    for (const bool caseCounts : {false, true}) {
-        AnalysisRun one = runOver(files, 1);
-        one.words.caseCounts = caseCounts;
-        const std::string rank = tsvOf(rankWords(one).table), index = tsvOf(indexWords(one).table);
-        const std::string shown = textFormOf(indexWords(one).table);
-        for (const unsigned threads : {2u, 5u, 8u, 64u}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            AnalysisRun many = runOver(files, threads);
-            many.words.caseCounts = caseCounts;
-            EXPECT_EQ(tsvOf(rankWords(many).table), rank);
-            EXPECT_EQ(tsvOf(indexWords(many).table), index);
-            EXPECT_EQ(textFormOf(indexWords(many).table), shown);
+    // The first text, long, has its thread to itself: the others are done
+    // first, with the other form of a word the long one ends with. Its
+    // types are too many to be handed on at once, and most are met again
+    // past each cut.
+    const auto letters = [](int n) {
+        std::string word = "v";
+        for (; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+        return word;
+    };
+    std::string longText;
+    for (int k = 0; k < 30000; ++k) longText += letters(k % 9973) + (k % 13 == 0 ? "\n" : " ");
+    writeFile("long.txt", longText + "Straße Maße\n");
+    std::vector<std::string> lateForm{"long.txt"};
+    for (int i = 0; i < 9; ++i) {
+        lateForm.push_back("s" + std::to_string(i) + ".txt");
+        writeFile(lateForm.back(), "STRASSE MASSE " + letters(i * 7) + " strasse new" + letters(i % 3) + "\n");
+    }
+    // Word options: case counts, full folding.
+    for (const auto& files : {mixed, lateForm})
+        for (const auto& [caseCounts, fullFolding] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            AnalysisRun one = runOver(files, 1);
+            one.words.caseCounts = caseCounts;
+            one.words.fullFolding = fullFolding;
+            const std::string rank = tsvOf(rankWords(one).table), index = tsvOf(indexWords(one).table);
+            const std::string shown = textFormOf(indexWords(one).table);
+            for (const unsigned threads : {2u, 5u, 8u, 64u}) {
+                SCOPED_TRACE(files[0] + ", " + std::to_string(threads) + " threads");
+                AnalysisRun many = runOver(files, threads);
+                many.words = one.words;
+                EXPECT_EQ(tsvOf(rankWords(many).table), rank);
+                EXPECT_EQ(tsvOf(indexWords(many).table), index);
+                EXPECT_EQ(textFormOf(indexWords(many).table), shown);
+            }
         }
-    }
 }
 
 }  // namespace

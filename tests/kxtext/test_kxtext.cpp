@@ -76,6 +76,8 @@ const StatusCase STATUS_CASES[] = {
     {"width_out_of_range", "kxtext format -w 19 t.txt", "", 2, "", "kxtext: bad value for -w: '19'\n" + TRY},
     {"missing_stop_list", "kxtext rank --stop none.txt t.txt", "", 2, "", "kxtext: none.txt: not found\n"},
     {"format_of_a_missing_file", "kxtext format nothing.txt", "", 2, "", "kxtext: nothing.txt: not found\n"},
+    {"codes_of_standard_input", "kxtext codes -- t.txt -", TEXT, 2, "",
+     "kxtext: codes reads the code files of texts: standard input has none\n" + TRY},
     {"format", "kxtext format -w 20 t.txt", "", 0, "Anger is a short\nmadness. Rage,\nanger.\n", ""},
     {"help", "kxtext --help", "", 0, "Usage: kxtext rank", ""},
     // Simple folding keeps ß apart from ss; full folding makes them one word.

@@ -143,7 +143,7 @@ TEST_F(Viewer, AWriteThatFailsSaysWhyAndKeepsARescueCopy) {
     rig.keys.add(key::enter);
     view(table);
     EXPECT_EQ(rowText(rig.console.screen(), 18).substr(0, 68),
-              "out.tsv NOT written (access refused). Rescue copy: out.tsv.save" + std::string(5, ' '));
+              "out.tsv NOT written (is a folder). Rescue copy: out.tsv.save" + std::string(8, ' '));
     EXPECT_EQ(readFile("out.tsv.save"), "word\nrose\n");
     // Again, and past the message: the results stay, saying so.
     rig.keys.add("W");

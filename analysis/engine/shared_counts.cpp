@@ -1,0 +1,172 @@
+#include "analysis/engine/shared_counts.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kxa {
+
+SharedCounts::SharedCounts(int options, unsigned feeds) {
+    for (unsigned k = 0; k < std::max(1u, feeds); ++k) {
+        auto part = std::make_unique<Part>();
+        part->table.options = options;
+        part->seen.resize(feeds);
+        parts_.push_back(std::move(part));
+    }
+}
+
+bool SharedCounts::SeenTexts::had(std::uint32_t now, std::uint32_t type) {
+    if (now != text) {
+        // Few words set: clear those; else the whole.
+        if (used.size() * 8 < bits.size())
+            for (const std::uint32_t w : used) bits[w] = 0;
+        else
+            std::fill(bits.begin(), bits.end(), 0);
+        used.clear();
+        text = now;
+    }
+    const std::size_t w = type / 64;
+    return w < bits.size() && (bits[w] & (1ULL << (type % 64))) != 0;
+}
+
+void SharedCounts::SeenTexts::mark(std::uint32_t type) {
+    const std::size_t w = type / 64;
+    if (w >= bits.size()) bits.resize(std::max(2 * bits.size(), w + 1), 0);
+    if (bits[w] == 0) used.push_back(static_cast<std::uint32_t>(w));
+    bits[w] |= 1ULL << (type % 64);
+}
+
+void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
+    Part& part = *parts_[p];
+    std::lock_guard lock(part.lock);
+    kxa_counts& table = part.table;
+    SeenTexts& seen = part.seen[feed];
+    table.lookUp(batch, [&](std::uint64_t record, const kxa_counts::Pending& word) {
+        const std::uint32_t type = table.typeOfRecord(record);
+        if (type == part.places.size()) {
+            part.places.push_back(word.place);
+        } else if (word.place < part.places[type]) {
+            part.places[type] = word.place;
+            table.reshow(type, table.shownOf(batch, word));
+        }
+        table.arena[record] += word.count;
+        table.tokens += word.count;
+        std::uint32_t texts = word.texts & ~(kxa_feed::CONTINUED | kxa_feed::OPEN);
+        if ((word.texts & (kxa_feed::CONTINUED | kxa_feed::OPEN)) != 0) {
+            // The text cut: counted with the piece before.
+            if (seen.had(word.text, type) && (word.texts & kxa_feed::CONTINUED) != 0) --texts;
+            if ((word.texts & kxa_feed::OPEN) != 0) seen.mark(type);
+        }
+        table.textsWord(record) += texts;
+    });
+}
+
+void SharedCounts::keep(const Failure& failure) {
+    std::lock_guard lock(failureLock_);
+    failure_.keep(failure);
+}
+
+void SharedCounts::settle(unsigned p) {
+    Part& part = *parts_[p];
+    if (part.settled) return;
+    part.settled = true;
+    kxa_counts& table = part.table;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> placed(part.places.size());
+    for (std::uint32_t t = 0; t < placed.size(); ++t) placed[t] = {part.places[t], t};
+    std::sort(placed.begin(), placed.end());
+    kxa::LargeVector<kxa_counts::Cold> types(placed.size());
+    for (std::uint32_t t = 0; t < placed.size(); ++t) {
+        types[t] = table.types[placed[t].second];
+        part.places[t] = placed[t].first;
+        std::uint64_t& head = table.arena[types[t].record + 1];
+        head = (static_cast<std::uint64_t>(t) << 32) | (head & 0xffffffffULL);
+    }
+    table.types.swap(types);
+}
+
+void SharedCounts::settleAll() {
+    if (settled_) return;
+    settled_ = true;
+    std::vector<std::uint32_t> next(parts_.size(), 0);
+    std::size_t total = 0;
+    for (unsigned p = 0; p < parts_.size(); ++p) {
+        settle(p);
+        total += parts_[p]->places.size();
+    }
+    view_.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        std::size_t best = parts_.size();
+        for (std::size_t p = 0; p < parts_.size(); ++p)
+            if (next[p] < parts_[p]->places.size() &&
+                (best == parts_.size() || parts_[p]->places[next[p]] < parts_[best]->places[next[best]]))
+                best = p;
+        view_.push_back(static_cast<std::uint64_t>(best) << 32 | next[best]++);
+    }
+}
+
+std::size_t SharedCounts::size() const { return view_.size(); }
+
+const kxa_counts& SharedCounts::typeAt(std::size_t index, std::uint32_t& local) const {
+    local = static_cast<std::uint32_t>(view_[index] & 0xffffffffULL);
+    return parts_[view_[index] >> 32]->table;
+}
+
+std::uint64_t SharedCounts::tokens() const {
+    std::uint64_t n = 0;
+    for (const auto& part : parts_) n += part->table.tokens;
+    return n;
+}
+
+const Failure& SharedCounts::firstFailure() {
+    for (const auto& part : parts_) failure_.keep(part->table.firstFailure());
+    return failure_;
+}
+
+}  // namespace kxa
+
+bool kxa_feed::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t now, std::uint64_t line) {
+    if (continued && now != text) handOn(false);
+    text = now;
+    const bool ok = words.add(segmenter, piece, length, now, line);
+    if (words.types.size() >= PIECE_TYPES) handOn(true);
+    return ok;
+}
+
+void kxa_feed::handOn(bool cut) {
+    words.flush();
+    for (std::uint32_t t = 0; t < words.types.size(); ++t) {
+        const std::uint64_t r = words.types[t].record;
+        const std::size_t length = words.keyLengthOf(r), n = kxa::wordsOf(length);
+        const std::uint64_t hash = kxa::hashWords(&words.arena[r + 2], length);
+        const unsigned p = into->partOf(hash);
+        kxa_counts::Batch& to = parts[p];
+        kxa_counts::Pending& type = to.pending.emplace_back();
+        type.key = static_cast<std::uint32_t>(to.keysUsed);
+        type.keyLength = static_cast<std::uint32_t>(length);
+        std::copy_n(&words.arena[r + 2], n, to.keyRoom(n));
+        to.keysUsed += n;
+        const std::string_view shown = words.types[t].shownLength == 0 ? std::string_view() : words.shownOf(t);
+        type.word = static_cast<std::uint32_t>(to.shownWords.size());
+        type.wordLength = static_cast<std::uint32_t>(shown.size());
+        to.shownWords.append(shown);
+        to.shown = true;
+        type.hash = hash;
+        type.line = 0;
+        type.place = (static_cast<std::uint64_t>(number) << kxa::PLACE_SHIFT) | (met + t);
+        type.count = words.countOf(t);
+        // The last text counted, in the record's texts word (counts.h).
+        const bool inCut = cut && (words.textsWord(r) >> 32) == static_cast<std::uint64_t>(text) + 1;
+        type.text = text;
+        type.texts = static_cast<std::uint32_t>(words.textsOf(t)) | (continued ? CONTINUED : 0) | (inCut ? OPEN : 0);
+        if (to.pending.size() == PART_BATCH) into->take(p, number, to);
+    }
+    met += words.types.size();
+    continued = cut;
+    words.clear();
+}
+
+void kxa_feed::finish() {
+    handOn(false);
+    for (unsigned p = 0; p < parts.size(); ++p)
+        if (!parts[p].pending.empty()) into->take(p, number, parts[p]);
+    into->keep(words.firstFailure());
+}
