@@ -64,7 +64,8 @@ Text errorReason(int code) {
 
 Text systemErrorReason(int osError, int code) {
     // A missing entry: the code tells the file from a folder on the way.
-    if (code == FILE_NOT_FOUND || code == PATH_NOT_FOUND) return errorReason(code);
+    // A loop of links is no missing folder.
+    if ((code == FILE_NOT_FOUND || code == PATH_NOT_FOUND) && osError != ELOOP) return errorReason(code);
     const Reason* reason = find(SYSTEM_REASONS, osError);
     return reason ? Text(reason->words) : errorReason(code);
 }

@@ -55,7 +55,8 @@ public:
     // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules),
     // each line ended as `ends` says.
     virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) = 0;
-    // The form of input file `number`, judged without moving its read position.
+    // The form of input file `number`, judged from its unread bytes (all of
+    // them in a file just opened) without moving its read position.
     virtual TextForm textFormOf(int number, Where where) = 0;
     // The form of a new text file: CR LF lines, UTF-8 in a UTF-8 locale.
     virtual TextForm newTextForm() = 0;

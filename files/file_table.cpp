@@ -113,12 +113,14 @@ Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, L
 
 TextForm FileTable::textFormOf(int number, Where where) {
     auto& input = file(number, where).input(where);
-    // One byte more tells a file of exactly TEXT_FORM_SCAN bytes from a longer one.
-    const Text head = input.fileStart(TEXT_FORM_SCAN + 1, where);
-    const bool cut = head.size() > TEXT_FORM_SCAN;
-    const std::string_view judged = std::string_view(head).substr(0, TEXT_FORM_SCAN);
-    TextForm form = textFormOfHead(judged, cut, localeIsUtf8());
-    if (lineEndsFollowHead(judged, cut)) form.lineEnds = lineEndsOfFirstEnd(input.firstLineEndFrom(TEXT_FORM_SCAN, where));
+    // Judged in the reader's own buffer, which the lines are then read from:
+    // the head is read once, and into no other copy.
+    bool cut = false;
+    const std::string_view head = input.head(TEXT_FORM_SCAN, cut);
+    input.checkRead(where);
+    TextForm form = textFormOfHead(head, cut, localeIsUtf8());
+    if (lineEndsFollowHead(head, cut))
+        form.lineEnds = lineEndsOfFirstEnd(input.firstLineEndFrom(input.consumed() + TEXT_FORM_SCAN, where));
     return form;
 }
 

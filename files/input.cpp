@@ -125,14 +125,6 @@ void InputFile::checkRead(Where where) const {
     if (readError_ != 0) raiseFileError(readError_, path_, where);
 }
 
-Text InputFile::fileStart(std::size_t most, Where where) const {
-    Text bytes(most, '\0');
-    std::size_t got = 0;
-    if (int error = preadAll(fd_, bytes.data(), most, 0, got)) raiseFileError(error, path_, where);
-    bytes.resize(got);
-    return bytes;
-}
-
 int InputFile::firstLineEndFrom(std::uint64_t offset, Where where) const {
     std::string block(READ_BLOCK, '\0');
     for (;;) {

@@ -33,9 +33,6 @@ public:
     std::uint64_t consumed() const override { return consumed_; }
     // Raises the mapped error of a read failure met since the last check.
     void checkRead(Where where) const;
-    // The first `most` bytes of the file (fewer in a shorter file), read
-    // without moving the read position.
-    Text fileStart(std::size_t most, Where where) const;
     // The first CR or LF of the file from `offset` on, found without moving
     // the read position or holding what comes before it; NO_BYTE when the
     // data ends (a Ctrl+Z or the file's end) first.

@@ -74,15 +74,21 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
-std::vector<std::string> stateCandidates() {
-    std::vector<std::string> candidates;
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') candidates.push_back(std::string{state} + "/kovex");
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') candidates.push_back(home + STATE_PART);
-    if (const passwd* user = getpwuid(geteuid()); user && user->pw_dir && user->pw_dir[0] == '/')
-        candidates.push_back(user->pw_dir + STATE_PART);
-    return candidates;
+enum StateCandidate { FROM_XDG, FROM_HOME, FROM_PASSWD, CANDIDATES };
+
+// One place the state folder may be, if that source names one. The passwd
+// entry is looked up (through NSS: sockets, files) only when asked for.
+std::optional<std::string> stateCandidate(StateCandidate which) {
+    if (which == FROM_XDG) {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        if (state && state[0] == '/') return std::string{state} + "/kovex";
+    } else if (which == FROM_HOME) {
+        const char* home = std::getenv("HOME");
+        if (home && home[0] == '/') return home + STATE_PART;
+    } else if (const passwd* user = getpwuid(geteuid()); user && user->pw_dir && user->pw_dir[0] == '/') {
+        return user->pw_dir + STATE_PART;
+    }
+    return std::nullopt;
 }
 
 bool usableStateFolder(const ResolvedFile& folder) {
@@ -118,9 +124,12 @@ RescuePlace rescuePlaceFor(const ResolvedFile& file, bool beside) {
     return {beside ? &file : nullptr, folder.empty() ? absolute(file.path) : pathIn(folder, file.name)};
 }
 
+// The candidates in turn, each only once those before it failed.
 ResolvedFile stateFolder(bool create) {
-    for (const auto& candidate : stateCandidates()) {
-        ResolvedFile folder = walkToFolder(candidate, create);
+    for (int which = FROM_XDG; which < CANDIDATES; ++which) {
+        const auto candidate = stateCandidate(static_cast<StateCandidate>(which));
+        if (!candidate) continue;
+        ResolvedFile folder = walkToFolder(*candidate, create);
         if (usableStateFolder(folder)) return folder;
     }
     ResolvedFile none{};

@@ -44,7 +44,7 @@ void settleChanges(ModuleContext& ctx, const NamedText& text, CodeStore& store) 
             store.settle();
         } catch (const RunError& error) {
             ctx.console.abandonFiles();
-            showMessage(ctx, MENU_ENTRY, "Codings NOT saved (" + errorReason(error.code) + ")");
+            showMessage(ctx, MENU_ENTRY, "Codings NOT saved (" + fileErrorReason(error) + ")");
         }
         return 0;
     });
@@ -124,7 +124,7 @@ void memos(ModuleContext& ctx) {
             store->setCodeMemo(code, memoForm(typed));
         } catch (const RunError& error) {
             ctx.console.abandonFiles();
-            showMessage(ctx, MENU_ENTRY, "Memo NOT saved (" + errorReason(error.code) + ")");
+            showMessage(ctx, MENU_ENTRY, "Memo NOT saved (" + fileErrorReason(error) + ")");
         }
         return 0;
     });

@@ -58,7 +58,7 @@ struct CodeScreen {
             state.status = done;
         } catch (const RunError& error) {
             ctx.console.abandonFiles();
-            state.status = "Codings NOT saved (" + errorReason(error.code) + ")";
+            state.status = "Codings NOT saved (" + fileErrorReason(error) + ")";
         } catch (const CodeFileFault& fault) {
             showMessage(ctx, VIEWER_ENTRY, cellsOfUtf8(fault.message));
             unusable = true;

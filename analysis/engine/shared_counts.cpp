@@ -70,17 +70,30 @@ void SharedCounts::settle(unsigned p) {
     if (part.settled) return;
     part.settled = true;
     kxa_counts& table = part.table;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> placed(part.places.size());
-    for (std::uint32_t t = 0; t < placed.size(); ++t) placed[t] = {part.places[t], t};
-    std::sort(placed.begin(), placed.end());
-    kxa::LargeVector<kxa_counts::Cold> types(placed.size());
-    for (std::uint32_t t = 0; t < placed.size(); ++t) {
-        types[t] = table.types[placed[t].second];
-        part.places[t] = placed[t].first;
-        std::uint64_t& head = table.arena[types[t].record + 1];
+    const auto n = static_cast<std::uint32_t>(part.places.size());
+    std::vector<std::uint32_t> from(n);  // the type that goes to each place
+    for (std::uint32_t t = 0; t < n; ++t) from[t] = t;
+    std::sort(from.begin(), from.end(), [&](std::uint32_t a, std::uint32_t b) { return part.places[a] < part.places[b]; });
+    // Moved in place, a cycle at a time: a part is a large share of memory.
+    for (std::uint32_t first = 0; first < n; ++first) {
+        if (from[first] == first) continue;
+        const kxa_counts::Cold type = table.types[first];
+        const std::uint64_t place = part.places[first];
+        std::uint32_t to = first;
+        for (std::uint32_t k = from[to]; k != first; k = from[to]) {
+            table.types[to] = table.types[k];
+            part.places[to] = part.places[k];
+            from[to] = to;
+            to = k;
+        }
+        table.types[to] = type;
+        part.places[to] = place;
+        from[to] = to;
+    }
+    for (std::uint32_t t = 0; t < n; ++t) {
+        std::uint64_t& head = table.arena[table.types[t].record + 1];
         head = (static_cast<std::uint64_t>(t) << 32) | (head & 0xffffffffULL);
     }
-    table.types.swap(types);
 }
 
 void SharedCounts::settleAll() {
@@ -99,15 +112,18 @@ void SharedCounts::settleAll() {
             if (next[p] < parts_[p]->places.size() &&
                 (best == parts_.size() || parts_[p]->places[next[p]] < parts_[best]->places[next[best]]))
                 best = p;
-        view_.push_back(static_cast<std::uint64_t>(best) << 32 | next[best]++);
+        view_.push_back(next[best]++ * static_cast<std::uint32_t>(parts_.size()) + static_cast<std::uint32_t>(best));
     }
+    // Read in that order from now on: the places are done with.
+    for (const auto& part : parts_) LargeVector<std::uint64_t>().swap(part->places);
 }
 
 std::size_t SharedCounts::size() const { return view_.size(); }
 
 const kxa_counts& SharedCounts::typeAt(std::size_t index, std::uint32_t& local) const {
-    local = static_cast<std::uint32_t>(view_[index] & 0xffffffffULL);
-    return parts_[view_[index] >> 32]->table;
+    const auto parts = static_cast<std::uint32_t>(parts_.size());
+    local = view_[index] / parts;
+    return parts_[view_[index] % parts]->table;
 }
 
 std::uint64_t SharedCounts::tokens() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A count table that several threads count into at once. Its types are
 // shared out by hash between parts, each a table of its own behind a lock;
-// a thread's feed counts a text and hands each part its types in batches.
+// a thread's feed counts its texts a piece at a time and hands each part
+// the piece's types of its hashes in batches.
 // Each type handed on carries where it was first met (its feed, then its
 // place among the feed's, which is text order), so that what depends on
 // order comes out as one thread counting every text would have it: the
@@ -67,7 +68,7 @@ private:
     std::mutex failureLock_;
     Failure failure_;
     bool settled_ = false;
-    std::vector<std::uint64_t> view_;  // part << 32 | type, in the order first seen
+    std::vector<std::uint32_t> view_;  // type * parts + part, in the order first seen
 };
 
 }  // namespace kxa

@@ -24,7 +24,11 @@ TEST(ErrorWords, SayASystemErrorAndAnErrorCode) {
     // A failed file operation: the system's words where they say more than the code.
     EXPECT_EQ(systemErrorReason(EISDIR, ACCESS_DENIED), "is a folder");
     EXPECT_EQ(systemErrorReason(ENOENT, PATH_NOT_FOUND), "folder not found") << "the code tells the folder";
+    EXPECT_EQ(systemErrorReason(ELOOP, PATH_NOT_FOUND), "too many links") << "a link that leads to itself";
     EXPECT_EQ(systemErrorReason(EIO, DISK_MEDIA_ERROR), "disk error");
+    // The reason alone, for a module's "NOT written (...)".
+    EXPECT_EQ(fileErrorReason(RunError{ACCESS_DENIED, 1, {}, "out: a: is a folder"}), "is a folder");
+    EXPECT_EQ(fileErrorReason(RunError{DISK_FULL, 1}), "the disk is full");
     EXPECT_EQ(plantedReason(2002), "owned by uid 2002 in a folder others may write");
 
     EXPECT_EQ(fileErrorWords("notes.txt", FILE_NOT_FOUND), "notes.txt: file not found");
