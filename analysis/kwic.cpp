@@ -366,30 +366,24 @@ KwicSearch searchTexts(const AnalysisRun& run, const std::vector<std::string>& t
     for (const NamedText& t : run.texts) result.labels.push_back(t.label);
     const SearchPatterns patterns(api, terms, engineOptions(run.words));
     EngineHandle<kxa_segmenter> words = newSegmenter(api);
-    for (std::size_t i = 0; i < run.texts.size() && !result.report.brokenOff; ++i) {
-        if (run.progress && !run.progress(i, run.texts.size())) {
-            result.report.brokenOff = true;
-            break;
+    forEachText(run, result.report, [&](std::size_t i) {
+        TextReader reader(openText(run.texts[i].path));
+        if (reader.binary()) {
+            result.report.problems.push_back({run.texts[i].label, "binary"});
+            return true;
         }
-        try {
-            TextReader reader(openText(run.texts[i].path));
-            if (reader.binary()) {
-                result.report.problems.push_back({run.texts[i].label, "binary"});
-                continue;
-            }
-            const bool first = result.report.textsRead++ == 0;
-            if (!patterns.findsNothing()) {
-                TextSearch search(api, patterns, *words, i, sink);
-                result.report.brokenOff = !searchText(search, reader, run, i);
-                result.hits += search.hits();
-                if (search.hits() > 0) ++result.textsWithHits;
-            }
-            // Its line-end form is known once its first line is read.
-            if (first) result.report.firstForm = reader.form();
-        } catch (const ReadFailure& failure) {
-            result.report.problems.push_back({run.texts[i].label, failure.reason});
+        const bool first = result.report.textsRead++ == 0;
+        bool goesOn = true;
+        if (!patterns.findsNothing()) {
+            TextSearch search(api, patterns, *words, i, sink);
+            goesOn = searchText(search, reader, run, i);
+            result.hits += search.hits();
+            if (search.hits() > 0) ++result.textsWithHits;
         }
-    }
+        // Its line-end form is known once its first line is read.
+        if (first) result.report.firstForm = reader.form();
+        return goesOn;
+    });
     return result;
 }
 

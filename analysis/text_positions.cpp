@@ -57,17 +57,7 @@ bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, cons
 PositionPass walkPositions(const kxa_api& api, const AnalysisRun& run, PositionVisitor& visitor) {
     PositionPass pass{newCounts(api, engineOptions(run.words), false), {}};
     EngineHandle<kxa_segmenter> words = newSegmenter(api);
-    for (std::size_t i = 0; i < run.texts.size() && !pass.report.brokenOff; ++i) {
-        if (run.progress && !run.progress(i, run.texts.size())) {
-            pass.report.brokenOff = true;
-            break;
-        }
-        try {
-            pass.report.brokenOff = !walkText(api, *pass.counts, *words, run, i, visitor, pass);
-        } catch (const ReadFailure& failure) {
-            pass.report.problems.push_back({run.texts[i].label, failure.reason});
-        }
-    }
+    forEachText(run, pass.report, [&](std::size_t i) { return walkText(api, *pass.counts, *words, run, i, visitor, pass); });
     checkCounts(api, *pass.counts);
     return pass;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/file_services.h"
+#include "console/text_input.h"
 
 namespace kx {
 
@@ -45,6 +46,24 @@ struct RunReport {
     bool brokenOff = false;
     TextForm firstForm{LineEnds::Lf, true};  // of the first text read
 };
+
+// Reads a run's texts in order through `readText(index)`, which returns false
+// when the user broke off within the text. Progress is asked between texts; a
+// text that cannot be read is a problem of the report, and the others go on.
+template <typename ReadText>
+void forEachText(const AnalysisRun& run, RunReport& report, ReadText readText) {
+    for (std::size_t i = 0; i < run.texts.size() && !report.brokenOff; ++i) {
+        if (run.progress && !run.progress(i, run.texts.size())) {
+            report.brokenOff = true;
+            break;
+        }
+        try {
+            report.brokenOff = !readText(i);
+        } catch (const ReadFailure& failure) {
+            report.problems.push_back({run.texts[i].label, failure.reason});
+        }
+    }
+}
 
 // The words of a stop-list file, read with the word rules. Throws ReadFailure,
 // also for a binary file.
