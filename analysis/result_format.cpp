@@ -26,7 +26,22 @@ std::string decimals(double value, int places) {
     return text;
 }
 
-std::string twoDecimals(double value) { return decimals(value, 2); }
+std::string twoDecimals(double value) {
+    // Hundredths by integer arithmetic where the rounding is plain: below a
+    // billion hundredths the product is off by less than a millionth, so one
+    // not within a millionth of a half rounds as the exact binary value does,
+    // which is what "%.2f" rounds.
+    const double hundredths = value * 100.0;
+    if (!(hundredths >= 0.0 && hundredths < 1e9)) return decimals(value, 2);
+    const double whole = std::floor(hundredths);
+    if (std::fabs(hundredths - whole - 0.5) < 1e-6) return decimals(value, 2);
+    const auto n = static_cast<std::uint64_t>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
+    std::string text = std::to_string(n / 100);
+    text.push_back('.');
+    text.push_back(static_cast<char>('0' + n % 100 / 10));
+    text.push_back(static_cast<char>('0' + n % 10));
+    return text;
+}
 
 std::size_t characterCount(std::string_view text) {
     std::size_t n = 0;

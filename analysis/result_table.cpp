@@ -1,6 +1,7 @@
 #include "analysis/result_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "analysis/thread_group.h"
@@ -20,9 +21,21 @@ bool endsIn(std::string_view name, std::string_view ending) {
 
 // A tab, CR or LF ends a field, and R and pandas end one at a NUL (which a
 // hand-made memo may hold).
-bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+constexpr bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
+
+// The bytes a field of a record may not hold as they are: those that end a
+// field, a quote, and every byte of a character that is not ASCII (checked).
+constexpr std::array<bool, 256> LOOKED_AT = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = c >= 0x80 || c == '"' || endsField(static_cast<char>(c));
+    return t;
+}();
+
+bool keptAsItIs(std::string_view field) {
+    return std::none_of(field.begin(), field.end(), [](char c) { return LOOKED_AT[static_cast<unsigned char>(c)]; });
+}
 
 // The field with each character that would end it as a blank, a byte that
 // is no UTF-8 (a file's name from a Latin-1 disk, a hand-made memo) as
@@ -79,6 +92,8 @@ void appendRecord(TableForm form, const std::vector<std::string>& fields, KindOf
         if (i > 0) out.push_back(csv ? ',' : '\t');
         if (csv)
             appendCsvField(fields[i], kindOf(i), out);
+        else if (keptAsItIs(fields[i]))
+            out.append(fields[i]);
         else
             appendCleaned(fields[i], fields[i].find('"') != std::string::npos, out);
     }
