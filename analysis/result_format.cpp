@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "analysis/byte_blocks.h"
+
 namespace kx {
 
 std::string groupedNumber(std::uint64_t n) {
@@ -44,8 +46,9 @@ std::string twoDecimals(double value) {
 }
 
 std::size_t characterCount(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    std::size_t n = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) n += blocks::characterStarts(blocks::load(text.data() + i));
+    for (; i < text.size(); ++i) n += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "analysis/byte_blocks.h"
 #include "analysis/thread_group.h"
 #include "console/utf8.h"
 #include "console/utf8_lines.h"
@@ -46,6 +47,12 @@ void appendCleaned(std::string_view field, bool quoted, std::string& out) {
     // Runs without a character to change go in whole.
     std::size_t from = 0;
     for (std::size_t i = 0; i < field.size(); ++i) {
+        // Printable ASCII without a quote needs no change.
+        for (std::uint64_t w; i + 8 <= field.size(); i += 8) {
+            w = blocks::load(field.data() + i);
+            if (!blocks::printableAscii(w) || blocks::asciiEqual(w, '"') != 0) break;
+        }
+        if (i == field.size()) break;
         const char c = field[i];
         std::string_view instead;
         if (static_cast<unsigned char>(c) >= 0x80) {
