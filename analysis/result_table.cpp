@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 #include "analysis/byte_blocks.h"
 #include "analysis/thread_group.h"
@@ -91,16 +92,36 @@ void appendCsvField(std::string_view field, CellKind kind, std::string& out) {
     appendCleaned(field, field.find_first_of(",\"") != std::string_view::npos, out);
 }
 
+// A TSV record none of whose fields has a byte to change, made in one piece;
+// false for any other.
+bool appendPlainTsv(const std::vector<std::string>& fields, std::string& out) {
+    std::size_t size = fields.size();
+    for (const std::string& f : fields) {
+        if (!keptAsItIs(f)) return false;
+        size += f.size();
+    }
+    if (fields.empty()) return false;
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    char* to = out.data() + at;
+    for (const std::string& f : fields) {
+        std::memcpy(to, f.data(), f.size());
+        to += f.size();
+        *to++ = '\t';
+    }
+    to[-1] = '\n';
+    return true;
+}
+
 // One record; `kindOf(i)` is the kind of field i.
 template <typename KindOf>
 void appendRecord(TableForm form, const std::vector<std::string>& fields, KindOf&& kindOf, std::string& out) {
     const bool csv = form == TableForm::Csv;
+    if (!csv && appendPlainTsv(fields, out)) return;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(csv ? ',' : '\t');
         if (csv)
             appendCsvField(fields[i], kindOf(i), out);
-        else if (keptAsItIs(fields[i]))
-            out.append(fields[i]);
         else
             appendCleaned(fields[i], fields[i].find('"') != std::string::npos, out);
     }

@@ -90,8 +90,15 @@ class RankedTypes {
 public:
     explicit RankedTypes(const Listed& listed)
         : types_(listed.types), ranked_(listed.types.size()), before_(1, 0), tokens_(listed.tokens) {
-        for (std::uint32_t i = 0; i < ranked_.size(); ++i) ranked_[i] = i;
-        std::stable_sort(ranked_.begin(), ranked_.end(), [&](std::uint32_t a, std::uint32_t b) { return countOf(a) > countOf(b); });
+        // Sorted with the counts beside the types: no comparison goes back to the list.
+        struct Counted {
+            std::uint64_t count;
+            std::uint32_t type;
+        };
+        std::vector<Counted> counted(types_.size());
+        for (std::uint32_t i = 0; i < counted.size(); ++i) counted[i] = {countOf(i), i};
+        std::stable_sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) { return a.count > b.count; });
+        for (std::size_t i = 0; i < counted.size(); ++i) ranked_[i] = counted[i].type;
         before_.reserve(ranked_.size() + 1);
         for (const std::uint32_t t : ranked_) before_.push_back(before_.back() + countOf(t));
     }

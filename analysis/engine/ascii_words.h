@@ -21,11 +21,13 @@ enum AsciiClass : std::uint8_t {
     A_JOIN = 4,
     A_MID_BOTH = 8,
     A_MID_DIGITS = 16,
-    A_LATIN = 32,  // C3: the first byte of a Latin-1 letter
 };
 inline constexpr std::uint8_t WORD_PARTS = A_LETTER | A_DIGIT | A_JOIN;
 
-inline constexpr std::array<std::uint8_t, 256> ASCII_CLASSES = [] {
+// The class of each byte of such a text. Both bytes of a Latin-1 letter are
+// letters, which joins them as the one letter they are: in this tier a byte
+// of 80 to BF follows C3.
+inline constexpr std::array<std::uint8_t, 256> BYTE_CLASSES = [] {
     std::array<std::uint8_t, 256> t{};
     for (int c = 'a'; c <= 'z'; ++c) t[c] = A_LETTER;
     for (int c = 'A'; c <= 'Z'; ++c) t[c] = A_LETTER;
@@ -36,7 +38,8 @@ inline constexpr std::array<std::uint8_t, 256> ASCII_CLASSES = [] {
     t['\''] = A_MID_BOTH;
     t[','] = A_MID_DIGITS;
     t[';'] = A_MID_DIGITS;
-    t[0xC3] = A_LATIN;
+    t[0xC3] = A_LETTER;
+    for (int c = 0x80; c <= 0xBF; ++c) t[c] = A_LETTER;
     return t;
 }();
 
@@ -51,13 +54,6 @@ inline bool tableCharactersOnly(const unsigned char* s, std::size_t from, std::s
         ++i;
     }
     return true;
-}
-
-// The class of the character at `i` of such a text, and its length in bytes.
-inline std::uint8_t classAt(const unsigned char* s, std::size_t i, std::size_t& width) {
-    const std::uint8_t k = ASCII_CLASSES[s[i]];
-    width = k == A_LATIN ? 2 : 1;
-    return k == A_LATIN ? std::uint8_t{A_LETTER} : k;
 }
 
 inline bool isWordPart(std::uint8_t k) { return (k & WORD_PARTS) != 0; }
@@ -76,29 +72,25 @@ inline int asciiKind(std::uint8_t before, std::uint8_t last, std::size_t length)
 template <typename Word>
 inline void forEachTableWord(const char* text, std::size_t length, Word&& word) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
-    std::size_t i = 0, width = 1;
+    std::size_t i = 0;
     while (i < length) {
-        const std::uint8_t k = classAt(s, i, width);
-        if (!isWordPart(k)) {
-            i += width;
-            continue;
-        }
-        const std::size_t start = i;
+        const std::uint8_t k = BYTE_CLASSES[s[i++]];
+        if (!isWordPart(k)) continue;
+        const std::size_t start = i - 1;
         std::uint8_t before = A_OTHER, last = k;
-        i += width;
         while (i < length) {
-            const std::uint8_t next = classAt(s, i, width);
+            const std::uint8_t next = BYTE_CLASSES[s[i]];
             if (isWordPart(next)) {
                 before = last;
                 last = next;
-                i += width;
+                ++i;
                 continue;
             }
             const bool mid = (next == A_MID_BOTH && (last == A_LETTER || last == A_DIGIT)) ||
                              (next == A_MID_DIGITS && last == A_DIGIT);
-            if (!mid || i + 1 >= length || classAt(s, i + 1, width) != last) break;
+            if (!mid || i + 1 >= length || BYTE_CLASSES[s[i + 1]] != last) break;
             before = last;  // the character before the last is of the same class
-            i += 1 + width;
+            i += 2;
         }
         const int kind = asciiKind(before, last, i - start);
         if (kind != KXA_OTHER) word(start, i - start, kind);
