@@ -37,12 +37,16 @@ std::string twoDecimals(double value) {
     if (!(hundredths >= 0.0 && hundredths < 1e9)) return decimals(value, 2);
     const double whole = std::floor(hundredths);
     if (std::fabs(hundredths - whole - 0.5) < 1e-6) return decimals(value, 2);
-    const auto n = static_cast<std::uint64_t>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
-    std::string text = std::to_string(n / 100);
-    text.push_back('.');
-    text.push_back(static_cast<char>('0' + n % 100 / 10));
-    text.push_back(static_cast<char>('0' + n % 10));
-    return text;
+    auto n = static_cast<std::uint64_t>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
+    char text[24];
+    char* const end = text + sizeof text;
+    char* first = end;
+    for (int place = 0; place < 3 || n > 0; ++place) {
+        if (place == 2) *--first = '.';
+        *--first = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    return std::string(first, end);
 }
 
 std::size_t characterCount(std::string_view text) {

@@ -27,8 +27,8 @@ constexpr bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' ||
 
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
 
-// The bytes a field of a record may not hold as they are: those that end a
-// field, a quote, and every byte of a character that is not ASCII (checked).
+// The bytes of a field of a record to look at: those that end a field, a
+// quote, and the first of a character that is not ASCII (kept if UTF-8).
 constexpr std::array<bool, 256> LOOKED_AT = [] {
     std::array<bool, 256> t{};
     for (int c = 0; c < 256; ++c) t[c] = c >= 0x80 || c == '"' || endsField(static_cast<char>(c));
@@ -36,7 +36,15 @@ constexpr std::array<bool, 256> LOOKED_AT = [] {
 }();
 
 bool keptAsItIs(std::string_view field) {
-    return std::none_of(field.begin(), field.end(), [](char c) { return LOOKED_AT[static_cast<unsigned char>(c)]; });
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        if (!LOOKED_AT[c]) continue;
+        if (c < 0x80) return false;
+        const Utf8Step step = decodeUtf8(field.substr(i));
+        if (!step.valid) return false;
+        i += static_cast<std::size_t>(step.length) - 1;
+    }
+    return true;
 }
 
 // The field with each character that would end it as a blank, a byte that

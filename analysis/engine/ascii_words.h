@@ -1,10 +1,12 @@
 #pragma once
 // The fast tier of word segmentation: the root word-break rules as they
-// apply to ASCII text and the Latin-1 letters (U+00C0 to U+00FF but the
-// signs × and ÷, two bytes C3 80 to C3 BF in UTF-8), by a table of
-// character classes. Letters (with '@', a letter to the root rules), digits
-// and '_' join one another; '.' and '\'' join letters to letters and digits
-// to digits; ',' and ';' join digits to digits; everything else splits.
+// apply to ASCII text, the Latin-1 letters (U+00C0 to U+00FF but the signs
+// × and ÷, two bytes C3 80 to C3 BF in UTF-8) and the typographic quotes
+// and dashes (U+2018, U+2019, U+201C, U+201D, U+2013, U+2014: E2 80 xx), by
+// a table of character classes. Letters (with '@', a letter to the root
+// rules), digits and '_' join one another; '.', '\'', U+2018 and U+2019
+// join letters to letters and digits to digits; ',' and ';' join digits to
+// digits; everything else splits.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,7 @@ enum AsciiClass : std::uint8_t {
     A_JOIN = 4,
     A_MID_BOTH = 8,
     A_MID_DIGITS = 16,
+    A_MARK = 32,  // E2: the first byte of a typographic quote or dash
 };
 inline constexpr std::uint8_t WORD_PARTS = A_LETTER | A_DIGIT | A_JOIN;
 
@@ -40,8 +43,20 @@ inline constexpr std::array<std::uint8_t, 256> BYTE_CLASSES = [] {
     t[';'] = A_MID_DIGITS;
     t[0xC3] = A_LETTER;
     for (int c = 0x80; c <= 0xBF; ++c) t[c] = A_LETTER;
+    t[0xE2] = A_MARK;
     return t;
 }();
+
+// The class of the typographic mark at `s` (E2 80 xx): the single quotes join
+// as '\'' does, the double quotes and dashes split; A_MARK for another.
+inline std::uint8_t markClass(const unsigned char* s) {
+    if (s[1] != 0x80) return A_MARK;
+    switch (s[2]) {
+        case 0x98: case 0x99: return A_MID_BOTH;
+        case 0x93: case 0x94: case 0x9C: case 0x9D: return A_OTHER;
+        default: return A_MARK;
+    }
+}
 
 // The second byte of a Latin-1 letter after C3: not × (97) or ÷ (B7).
 inline bool latinSecond(unsigned char c) { return c >= 0x80 && c <= 0xBF && c != 0x97 && c != 0xB7; }
@@ -50,6 +65,10 @@ inline bool latinSecond(unsigned char c) { return c >= 0x80 && c <= 0xBF && c !=
 inline bool tableCharactersOnly(const unsigned char* s, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         if (s[i] < 0x80) continue;
+        if (s[i] == 0xE2 && i + 2 < to && markClass(s + i) != A_MARK) {
+            i += 2;
+            continue;
+        }
         if (s[i] != 0xC3 || i + 1 >= to || !latinSecond(s[i + 1])) return false;
         ++i;
     }
@@ -68,29 +87,32 @@ inline int asciiKind(std::uint8_t before, std::uint8_t last, std::size_t length)
 }
 
 // Calls word(start, length, kind) for every word and number of the text
-// [text, text + length), which holds ASCII and Latin-1 letters only.
+// [text, text + length), which holds the characters of this tier only.
 template <typename Word>
 inline void forEachTableWord(const char* text, std::size_t length, Word&& word) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     std::size_t i = 0;
     while (i < length) {
-        const std::uint8_t k = BYTE_CLASSES[s[i++]];
+        const std::uint8_t k = BYTE_CLASSES[s[i]];
+        i += k == A_MARK ? 3 : 1;  // a mark starts no word
         if (!isWordPart(k)) continue;
         const std::size_t start = i - 1;
         std::uint8_t before = A_OTHER, last = k;
         while (i < length) {
-            const std::uint8_t next = BYTE_CLASSES[s[i]];
+            std::uint8_t next = BYTE_CLASSES[s[i]];
             if (isWordPart(next)) {
                 before = last;
                 last = next;
                 ++i;
                 continue;
             }
+            const std::size_t width = next == A_MARK ? 3 : 1;
+            if (next == A_MARK) next = markClass(s + i);
             const bool mid = (next == A_MID_BOTH && (last == A_LETTER || last == A_DIGIT)) ||
                              (next == A_MID_DIGITS && last == A_DIGIT);
-            if (!mid || i + 1 >= length || BYTE_CLASSES[s[i + 1]] != last) break;
+            if (!mid || i + width >= length || BYTE_CLASSES[s[i + width]] != last) break;
             before = last;  // the character before the last is of the same class
-            i += 2;
+            i += width + 1;
         }
         const int kind = asciiKind(before, last, i - start);
         if (kind != KXA_OTHER) word(start, i - start, kind);
