@@ -102,15 +102,21 @@ public:
     void forEach(std::size_t first, std::size_t last, bool rows, Each&& each) const {
         RankedRows rank = first == 0 ? RankedRows(tokens_)
                                      : RankedRows(tokens_, first, rankOf(first - 1), countOf(ranked_[first - 1]), before_[first]);
+        std::vector<std::string> fields;
         for (std::size_t i = first; i < last; ++i) {
+            // The types are read in rank order, all over the list and the table.
+            if (i + 2 * AHEAD < last) __builtin_prefetch(&types_[ranked_[i + 2 * AHEAD]]);
+            if (i + AHEAD < last) __builtin_prefetch(types_[ranked_[i + AHEAD]].shown);
             const KeptType& type = types_[ranked_[i]];
-            std::vector<std::string> fields = rank.next(type.shownForm(), type.count);
-            fields.push_back(std::to_string(type.texts));
+            rank.next(type.shownForm(), type.count, fields);
+            fields.resize(RankedRows::FIELDS + 1);
+            fields.back() = std::to_string(type.texts);
             each(fields, rows ? RankedRows::rowOf(fields) : std::string());
         }
     }
 
 private:
+    static constexpr std::size_t AHEAD = 8;
     // Counts below this are ranked by a counting sort, the few above by a stable sort.
     static constexpr std::uint64_t FEW = 1u << 12;
 

@@ -16,6 +16,8 @@ namespace kxa {
 kxa_collator* collatorOf(const char* locale);
 kxa_collator* collatorOfEnvironment();
 void freeCollator(kxa_collator* c);
+std::size_t icuSortKey(const kxa_collator* c, const char* text, std::size_t length, unsigned char* out,
+                       std::size_t capacity);
 std::size_t sortKey(const kxa_collator* c, const char* text, std::size_t length, unsigned char* out,
                     std::size_t capacity);
 const char* collatorLocale(const kxa_collator* c);
@@ -249,6 +251,9 @@ const kxa_api TABLE = {
     kxa::freeCollator,
     [](const kxa_collator* c, const char* text, size_t length, unsigned char* out, size_t capacity) {
         return guarded([&] { return kxa::sortKey(c, text, length, out, capacity); }, size_t{0});
+    },
+    [](const kxa_collator* c, const char* text, size_t length, unsigned char* out, size_t capacity) {
+        return guarded([&] { return kxa::icuSortKey(c, text, length, out, capacity); }, size_t{0});
     },
     kxa::collatorLocale,
     newCounts,

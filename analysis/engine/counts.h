@@ -67,7 +67,11 @@ struct kxa_counts {
         std::string shownWords;
         bool shown = false;  // `shownWords` holds shown forms, not the words met
         // Room for a key of `n` words at the end of `keys`.
-        std::uint64_t* keyRoom(std::size_t n);
+        std::uint64_t* keyRoom(std::size_t n) {
+            if (keysUsed + n > keys.size()) growKeys(n);
+            return keys.data() + keysUsed;
+        }
+        void growKeys(std::size_t n);
         void clear();
     };
     Batch waiting;
@@ -137,9 +141,42 @@ private:
     const char* padded(const char* piece, std::size_t length);
     void lookUpPending();
     bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
+    [[gnu::noinline]] bool addOther(const char* word, std::size_t n, std::uint64_t* key, Pending& p);
     std::uint64_t insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot);
     void grow();
 };
+
+inline void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t line) {
+    ++arena[record];
+    ++tokens;
+    std::uint64_t& texts = textsWord(record);
+    const std::uint64_t mark = static_cast<std::uint64_t>(text) + 1;
+    if ((texts >> 32) != mark) texts = (mark << 32) | ((texts & 0xffffffffULL) + 1);
+    if (keepReferences) references.add(typeOfRecord(record), text, line);
+}
+
+// The key of the word [start, start + n) of the (padded) piece, pending.
+// ASCII folds to lower case, and its shown form is its key.
+inline bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text,
+                                std::uint64_t line) {
+    Batch& batch = waiting;
+    std::uint64_t* key = batch.keyRoom(kxa::wordsOf(n));
+    bool ascii = true;
+    const std::uint64_t hash = kxa::asciiKey(piece + start, n, (options & KXA_CASE) != 0, key, ascii);
+    // Made in place: a record copied from the stack stalls on its halves.
+    Pending& p = batch.pending.emplace_back();
+    p.key = static_cast<std::uint32_t>(batch.keysUsed);
+    p.keyLength = static_cast<std::uint32_t>(n);
+    p.word = 0;
+    p.wordLength = 0;
+    p.line = line;
+    p.text = text;
+    p.hash = hash;
+    const bool ok = ascii || addOther(piece + start, n, key, p);
+    __builtin_prefetch(&slots[static_cast<std::size_t>(p.hash) & (slots.size() - 1)]);
+    batch.keysUsed += kxa::wordsOf(p.keyLength);
+    return ok;
+}
 
 template <typename Shown>
 std::uint64_t kxa_counts::findWords(const std::uint64_t* key, std::size_t length, std::uint64_t hash, Shown&& shown) {

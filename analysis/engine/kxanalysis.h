@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 5
+#define KXA_VERSION 6
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -106,6 +106,8 @@ typedef struct kxa_api {
     void (*collator_free)(kxa_collator*);
     /* A sort key: keys compare as the words do, with memcmp. */
     size_t (*sort_key)(const kxa_collator*, const char* text, size_t length, unsigned char* out, size_t capacity);
+    /* The same key through ICU alone: the yardstick of the keys made without it. */
+    size_t (*sort_key_icu)(const kxa_collator*, const char* text, size_t length, unsigned char* out, size_t capacity);
     /* The locale name the collator was made for ("root" for the root collation). */
     const char* (*collator_locale)(const kxa_collator*);
 
