@@ -76,6 +76,8 @@ void SharedCounts::settle(unsigned p) {
     if (part.settled) return;
     part.settled = true;
     kxa_counts& table = part.table;
+    // Nothing is looked up once the counting is done.
+    LargeVector<std::uint64_t>().swap(table.slots);
     const auto n = static_cast<std::uint32_t>(part.places.size());
     std::vector<std::uint32_t> from(n);  // the type that goes to each place
     for (std::uint32_t t = 0; t < n; ++t) from[t] = t;
