@@ -199,9 +199,17 @@ void kxa_counts::lookUp(Batch& batch, Each&& each) {
     for (std::size_t first = 0; first < batch.pending.size(); first += BATCH) {
         const std::size_t last = std::min(batch.pending.size(), first + BATCH);
         for (std::size_t i = first; i < last; ++i) __builtin_prefetch(&slots[static_cast<std::size_t>(batch.pending[i].hash) & mask]);
+        // The record of the first slot of the word's tag, where a lookup
+        // ends but for a tag met twice, from its head to where its texts are.
         for (std::size_t i = first; i < last; ++i) {
-            const std::uint64_t slot = slots[static_cast<std::size_t>(batch.pending[i].hash) & mask];
-            if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
+            const std::uint64_t hash = batch.pending[i].hash, tag = hash >> 40;
+            for (std::size_t k = static_cast<std::size_t>(hash) & mask; slots[k] != 0; k = (k + 1) & mask) {
+                if ((slots[k] >> 40) != tag) continue;
+                const std::uint64_t r = recordOfSlot(slots[k]);
+                __builtin_prefetch(&arena[r]);
+                __builtin_prefetch(&arena[r + 2 + kxa::wordsOf(batch.pending[i].keyLength)]);
+                break;
+            }
         }
         for (std::size_t i = first; i < last; ++i) {
             const Pending& p = batch.pending[i];
