@@ -75,7 +75,6 @@ struct kxa_counts {
         void clear();
     };
     Batch waiting;
-    std::vector<std::uint64_t> paddedPiece;
     // Set in a table counted by several feeds at once.
     std::unique_ptr<kxa::SharedCounts> shared;
     // While set, the type of every word looked up, in the order counted.
@@ -137,8 +136,8 @@ struct kxa_counts {
     const kxa::Failure& firstFailure() const { return failure.failed() ? failure : references.failure(); }
 
 private:
-    // The piece copied and padded: a word's last eight bytes may be read past its end.
-    const char* padded(const char* piece, std::size_t length);
+    // The piece as the segmenter reads it (padded), with the table made.
+    const char* padded(kxa_segmenter& segmenter, const char* piece, std::size_t length);
     void lookUpPending();
     bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
     [[gnu::noinline]] bool addOther(const char* word, std::size_t n, std::uint64_t* key, Pending& p);
