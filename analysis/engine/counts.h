@@ -13,6 +13,7 @@
 #include "analysis/engine/failure.h"
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/large_blocks.h"
+#include "analysis/engine/mapped_array.h"
 #include "analysis/engine/reference_store.h"
 #include "analysis/engine/word_keys.h"
 
@@ -33,8 +34,8 @@ struct kxa_counts {
     bool keepReferences = false;
     kxa::Failure failure;
     std::uint64_t tokens = 0;
-    kxa::LargeVector<std::uint64_t> arena;
-    kxa::LargeVector<Cold> types;
+    kxa::MappedArray<std::uint64_t> arena;
+    kxa::MappedArray<Cold> types;
     kxa::LargeVector<char> shownArena;
     kxa::LargeVector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
     kxa::ReferenceStore references;
