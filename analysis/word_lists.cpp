@@ -1,6 +1,7 @@
 #include "analysis/word_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
@@ -26,7 +27,7 @@ void sortListed(const kxa_api& api, Listed& listed, unsigned threads) {
 
 Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     Listed listed{countTexts(api, run, references), nullptr, {}, 0};
-    listed.types = keptTypes(api, *listed.counted.counts, run.words);
+    listed.types = keptTypes(api, *listed.counted.counts, run.words, run.threads);
     sortListed(api, listed, run.threads);
     return listed;
 }
@@ -90,15 +91,7 @@ class RankedTypes {
 public:
     explicit RankedTypes(const Listed& listed)
         : types_(listed.types), ranked_(listed.types.size()), before_(1, 0), tokens_(listed.tokens) {
-        // Sorted with the counts beside the types: no comparison goes back to the list.
-        struct Counted {
-            std::uint64_t count;
-            std::uint32_t type;
-        };
-        std::vector<Counted> counted(types_.size());
-        for (std::uint32_t i = 0; i < counted.size(); ++i) counted[i] = {countOf(i), i};
-        std::stable_sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) { return a.count > b.count; });
-        for (std::size_t i = 0; i < counted.size(); ++i) ranked_[i] = counted[i].type;
+        rank();
         before_.reserve(ranked_.size() + 1);
         for (const std::uint32_t t : ranked_) before_.push_back(before_.back() + countOf(t));
     }
@@ -124,7 +117,22 @@ public:
 
 private:
     static constexpr std::size_t AHEAD = 8;
+    // Counts below this are ranked by a counting sort, the few above by a stable sort.
+    static constexpr std::uint64_t FEW = 1u << 12;
+
     std::uint64_t countOf(std::uint32_t type) const { return types_[type].count; }
+    // Most first, ties in alphabetical order: slot FEW - count of a count
+    // below FEW, slot 0 the rest.
+    void rank() {
+        const auto slotOf = [this](std::uint32_t t) { return countOf(t) >= FEW ? 0 : FEW - countOf(t); };
+        std::vector<std::uint32_t> start(FEW + 1, 0);
+        for (std::uint32_t t = 0; t < ranked_.size(); ++t) ++start[slotOf(t)];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& s : start) sum += std::exchange(s, sum);
+        const std::uint32_t many = start[1];
+        for (std::uint32_t t = 0; t < ranked_.size(); ++t) ranked_[start[slotOf(t)]++] = t;
+        std::stable_sort(ranked_.begin(), ranked_.begin() + many, [&](std::uint32_t a, std::uint32_t b) { return countOf(a) > countOf(b); });
+    }
     // Tied counts share the lowest rank: one more than the types counted more often.
     std::uint64_t rankOf(std::size_t i) const {
         const std::uint64_t count = countOf(ranked_[i]);

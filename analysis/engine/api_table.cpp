@@ -114,6 +114,15 @@ kxa_counts* settled(const kxa_counts* c) {
     return counts;
 }
 
+// One of a shared table's steps that threads take side by side, on part or feed `k`.
+void sharedStep(kxa_counts* c, unsigned k, void (kxa::SharedCounts::*step)(unsigned)) {
+    const auto run = [c, k, step] {
+        (c->shared.get()->*step)(k);
+        return 0;
+    };
+    if (c->shared && k < c->shared->parts()) guardedCounts(c, run, -1);
+}
+
 int addToCounts(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
     if (c->shared) return -1;  // added to through its feeds
     return guardedCounts(c, [&] { return c->add(*s, piece, length, text, line) ? 0 : -1; }, -1);
@@ -279,13 +288,8 @@ const kxa_api TABLE = {
     newFeed,
     addToFeed,
     freeFeed,
-    [](kxa_counts* c, unsigned part) {
-        const auto settle = [c, part] {
-            c->shared->settle(part);
-            return 0;
-        };
-        if (c->shared && part < c->shared->parts()) guardedCounts(c, settle, -1);
-    },
+    [](kxa_counts* c, unsigned part) { sharedStep(c, part, &kxa::SharedCounts::settle); },
+    [](kxa_counts* c, unsigned feed) { sharedStep(c, feed, &kxa::SharedCounts::place); },
 };
 
 }  // namespace

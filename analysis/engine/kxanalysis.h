@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 5
+#define KXA_VERSION 6
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -190,6 +190,10 @@ typedef struct kxa_api {
      * shared table in the order first seen, which reading does for the parts
      * left. Parts may be settled by threads side by side. */
     void (*counts_settle)(kxa_counts*, unsigned part);
+    /* Once every part is settled: puts the types feed `feed` met first in
+     * their place in the order first seen, which reading does for the feeds
+     * left. Feeds may be placed by threads side by side. */
+    void (*counts_place)(kxa_counts*, unsigned feed);
 
 } kxa_api;
 

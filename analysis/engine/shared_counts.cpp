@@ -12,6 +12,7 @@ SharedCounts::SharedCounts(int options, unsigned feeds) {
         part->seen.resize(feeds);
         parts_.push_back(std::move(part));
     }
+    placed_.assign(parts_.size(), 0);
 }
 
 bool SharedCounts::SeenTexts::had(std::uint32_t now, std::uint32_t type) {
@@ -96,24 +97,42 @@ void SharedCounts::settle(unsigned p) {
     }
 }
 
+void SharedCounts::place(unsigned feed) {
+    std::call_once(viewMade_, [this] {
+        std::size_t total = 0;
+        for (const auto& part : parts_) total += part->places.size();
+        view_.resize(total);
+    });
+    // The feed's types are a run of each part: they follow those of the feeds before.
+    const auto runOf = [this](unsigned p, unsigned f) {
+        const LargeVector<std::uint64_t>& places = parts_[p]->places;
+        const auto at = std::lower_bound(places.begin(), places.end(), static_cast<std::uint64_t>(f) << PLACE_SHIFT);
+        return static_cast<std::uint32_t>(at - places.begin());
+    };
+    const auto parts = static_cast<unsigned>(parts_.size());
+    std::vector<std::uint32_t> next(parts), end(parts);
+    std::size_t to = 0;
+    for (unsigned p = 0; p < parts; ++p) {
+        next[p] = runOf(p, feed);
+        end[p] = runOf(p, feed + 1);
+        to += next[p];
+    }
+    for (;;) {
+        unsigned best = parts;
+        for (unsigned p = 0; p < parts; ++p)
+            if (next[p] < end[p] && (best == parts || parts_[p]->places[next[p]] < parts_[best]->places[next[best]])) best = p;
+        if (best == parts) break;
+        view_[to++] = next[best]++ * parts + best;
+    }
+    placed_[feed] = 1;
+}
+
 void SharedCounts::settleAll() {
     if (settled_) return;
     settled_ = true;
-    std::vector<std::uint32_t> next(parts_.size(), 0);
-    std::size_t total = 0;
-    for (unsigned p = 0; p < parts_.size(); ++p) {
-        settle(p);
-        total += parts_[p]->places.size();
-    }
-    view_.reserve(total);
-    for (std::size_t i = 0; i < total; ++i) {
-        std::size_t best = parts_.size();
-        for (std::size_t p = 0; p < parts_.size(); ++p)
-            if (next[p] < parts_[p]->places.size() &&
-                (best == parts_.size() || parts_[p]->places[next[p]] < parts_[best]->places[next[best]]))
-                best = p;
-        view_.push_back(next[best]++ * static_cast<std::uint32_t>(parts_.size()) + static_cast<std::uint32_t>(best));
-    }
+    for (unsigned p = 0; p < parts_.size(); ++p) settle(p);
+    for (unsigned f = 0; f < placed_.size(); ++f)
+        if (placed_[f] == 0) place(f);
     // Read in that order from now on: the places are done with.
     for (const auto& part : parts_) LargeVector<std::uint64_t>().swap(part->places);
 }

@@ -35,8 +35,11 @@ public:
     // Once every feed is done: puts part `part`'s types in the order first
     // seen. Parts may be settled side by side; reading settles the rest.
     void settle(unsigned part);
-    // Settles the parts left and merges them in the order first seen:
-    // before reading.
+    // Once every part is settled: puts the types first met by feed `feed`
+    // in their place in the order first seen, merging the parts' shares of
+    // them. Feeds may be placed side by side; reading places the rest.
+    void place(unsigned feed);
+    // Settles and places what is left: before reading.
     void settleAll();
     // Reading: type `index` in the order first seen is type `local` of the
     // table returned.
@@ -68,6 +71,8 @@ private:
     std::mutex failureLock_;
     Failure failure_;
     bool settled_ = false;
+    std::once_flag viewMade_;
+    std::vector<char> placed_;         // by feed
     std::vector<std::uint32_t> view_;  // type * parts + part, in the order first seen
 };
 
