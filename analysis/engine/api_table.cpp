@@ -41,7 +41,12 @@ Result guarded(Body&& body, Result failed) noexcept {
 }
 
 int segmentBoth(kxa_segmenter* s, const char* text, size_t length, kxa_word_fn fn, void* context) {
-    return guarded([&] { return s->allWords(text, length, [&](size_t a, size_t n, int k) { fn(context, a, n, k); }) ? 0 : -1; }, -1);
+    return guarded(
+        [&] {
+            const char* padded = s->padded(text, length);
+            return s->allWords(padded, length, [&](size_t a, size_t n, int k) { fn(context, a, n, k); }) ? 0 : -1;
+        },
+        -1);
 }
 
 int segmentIcu(kxa_segmenter* s, const char* text, size_t length, kxa_word_fn fn, void* context) {

@@ -7,9 +7,12 @@
 // rules), digits and '_' join one another; '.', '\'', U+2018 and U+2019
 // join letters to letters and digits to digits; ',' and ';' join digits to
 // digits; everything else splits.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/engine/kxanalysis.h"
 
@@ -86,8 +89,21 @@ inline int asciiKind(std::uint8_t before, std::uint8_t last, std::size_t length)
     return before == A_DIGIT ? KXA_NUMBER : KXA_LETTERS;  // a final '_'
 }
 
+// How many of the eight bytes at `s` are ASCII letters before the first that is not.
+inline std::size_t asciiLetterRun(const unsigned char* s) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
+    std::uint64_t w;
+    std::memcpy(&w, s, 8);
+    // Upper case as lower; a byte's low seven bits pass 'a' - 1 but not 'z'.
+    const std::uint64_t low = (w | 0x20 * ONES) & ~HIGH;
+    const std::uint64_t letters = (low + (0x80 - 'a') * ONES) & ~(low + (0x7f - 'z') * ONES) & ~w & HIGH;
+    const std::uint64_t others = ~letters & HIGH;
+    return others == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(others)) / 8;
+}
+
 // Calls word(start, length, kind) for every word and number of the text
-// [text, text + length), which holds the characters of this tier only.
+// [text, text + length), which holds the characters of this tier only and
+// may be read up to eight bytes beyond.
 template <typename Word>
 inline void forEachTableWord(const char* text, std::size_t length, Word&& word) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
@@ -99,6 +115,15 @@ inline void forEachTableWord(const char* text, std::size_t length, Word&& word) 
         const std::size_t start = i - 1;
         std::uint8_t before = A_OTHER, last = k;
         while (i < length) {
+            // Runs of ASCII letters, the most of any word, a block at a time.
+            const std::size_t run = std::min(asciiLetterRun(s + i), length - i);
+            if (run > 0) {
+                before = run > 1 ? std::uint8_t{A_LETTER} : last;
+                last = A_LETTER;
+                i += run;
+                if (run == 8) continue;
+                if (i == length) break;
+            }
             std::uint8_t next = BYTE_CLASSES[s[i]];
             if (isWordPart(next)) {
                 before = last;

@@ -120,22 +120,15 @@ bool kxa_counts::addOther(const char* word, std::size_t n, std::uint64_t* key, P
     return ok;
 }
 
-const char* kxa_counts::padded(const char* piece, std::size_t length) {
+const char* kxa_counts::padded(kxa_segmenter& segmenter, const char* piece, std::size_t length) {
     if (slots.empty()) grow();
-    std::vector<std::uint64_t>& copy = paddedPiece;
-    if (copy.size() < kxa::wordsOf(length) + 1) copy.resize(kxa::wordsOf(length) + 1);
-    copy[kxa::wordsOf(length)] = 0;
-    if (length > 0) {
-        copy[kxa::wordsOf(length) - 1] = 0;
-        std::memcpy(copy.data(), piece, length);
-    }
-    return reinterpret_cast<const char*>(copy.data());
+    return segmenter.padded(piece, length);
 }
 
 bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
                      std::uint64_t line) {
     const bool numbers = (options & KXA_NUMBERS) != 0;
-    const char* s = padded(piece, length);
+    const char* s = padded(segmenter, piece, length);
     bool ok = true;
     const bool segmented = segmenter.allWords(s, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;
