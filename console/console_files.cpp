@@ -20,8 +20,8 @@ Text Console::readWholeLine(int number, Where where) {
     return files_.readWholeLine(number, where, ITEM_LIMIT, LineEnds::CrLf);
 }
 
-Text Console::readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where) {
-    return files_.readWholeLine(number, where, pieceLimit, ends);
+void Console::readLongLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take, Where where) {
+    files_.readLines(number, pieceLimit, ends, take, where);
 }
 
 TextForm Console::textForm(int number, Where where) { return files_.textFormOf(number, where); }

@@ -60,7 +60,7 @@ Item checkedItem(const InputFile& input, std::optional<Item> item, Where where) 
     input.checkRead(where);
     if (!item)
         throw RunError{INPUT_PAST_END, static_cast<int>(where.line()), {}, fileErrorWords(input.path(), INPUT_PAST_END)};
-    return *item;
+    return std::move(*item);
 }
 
 void checkName(const Text& name, Where where) {
@@ -109,6 +109,15 @@ Text FileTable::readTextItem(int number, Where where) {
 Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) {
     auto& input = file(number, where).input(where);
     return checkedItem(input, takeWholeLine(input, pieceLimit, ends), where);
+}
+
+void FileTable::readLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take, Where where) {
+    auto& input = file(number, where).input(where);
+    for (std::optional<Text> line; (line = takeWholeLine(input, pieceLimit, ends));) {
+        input.checkRead(where);
+        if (!take(std::move(*line))) return;
+    }
+    input.checkRead(where);
 }
 
 TextForm FileTable::textFormOf(int number, Where where) {

@@ -117,6 +117,11 @@ std::string_view InputFile::head(std::size_t most, bool& cut) {
     return std::string_view(buffer_).substr(position_, most);
 }
 
+void InputFile::skip(std::size_t count) {
+    position_ += count;
+    consumed_ += count;
+}
+
 void InputFile::check() const {
     if (readError_ != 0) throw ReadFailure{systemErrorWords(readError_)};
 }

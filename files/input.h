@@ -29,6 +29,7 @@ public:
     void advance() override;
     void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
     std::string_view head(std::size_t most, bool& cut) override;
+    void skip(std::size_t count) override;
     void check() const override;
     std::uint64_t consumed() const override { return consumed_; }
     // Raises the mapped error of a read failure met since the last check.
