@@ -65,19 +65,22 @@ std::size_t pieceLimit(const TextForm& form) { return (MAX_TEXT + 1) * (form.utf
 // save one of ASCII alone (the common case), which is its own codes and
 // keeps nothing. False for a line over the text limit, which is cut to it.
 bool storeLine(EditorState& s, int i, Text line) {
+    KeptLine kept;
     if (s.textForm.utf8 && asciiPrefix(line) < line.size()) {
         Utf8Line decoded = decodeUtf8Line(std::move(line));
         line = std::move(decoded.codes);
-        s.kept(i) = std::move(decoded.kept);
-    } else if (!s.kept(i).empty()) {
-        s.kept(i) = {};
+        kept = std::move(decoded.kept);
     }
     const bool fits = line.size() <= MAX_TEXT;
     if (!fits) {
         line.resize(MAX_TEXT);
-        if (!s.kept(i).placeholders.empty()) s.kept(i).placeholders.resize(MAX_TEXT);
+        if (!kept.placeholders.empty()) kept.placeholders.resize(MAX_TEXT);
     }
     s.line(i) = std::move(line);
+    if (kept.empty())
+        s.dropKept(i);
+    else
+        s.kept(i) = std::move(kept);
     return fits;
 }
 

@@ -50,14 +50,19 @@ private:
     static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
     static std::unique_ptr<InputFile> ofFile(UniqueFd fd, const std::string& path, const struct stat& info);
     bool fill(std::size_t wanted);
-    std::size_t held() const { return buffer_.size() - position_; }
+    void makeRoom();
+    std::size_t held() const { return end_ - position_; }
 
     UniqueFd owned_;
     int fd_;
     std::string path_;  // host path
     std::uint64_t size_;
-    std::string buffer_;
+    // Bytes position_..end_ are held. Never cleared, so that only the pages
+    // read into are touched: a small file costs one.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t position_ = 0;
+    std::size_t end_ = 0;
     std::uint64_t consumed_ = 0;
     bool ended_ = false;
     int readError_ = 0;
