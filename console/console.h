@@ -61,6 +61,7 @@ public:
     void closeAllFiles(Where where = Where::current());
     void deleteFiles(const Text& pattern, Where where = Where::current());
     FileStamp fileStamp(const Text& name, Where where = Where::current());
+    FileStamp inputStamp(int number, Where where = Where::current());
     // The stamp of `name` right after this program last wrote to it, if it did.
     std::optional<FileStamp> ownWriteStamp(const Text& name);
     std::optional<Text> newerRescueCopy(const Text& name, Where where = Where::current());

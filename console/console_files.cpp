@@ -44,6 +44,8 @@ void Console::deleteFiles(const Text& pattern, Where where) { files_.deleteFiles
 
 FileStamp Console::fileStamp(const Text& name, Where where) { return files_.stampOf(name, where); }
 
+FileStamp Console::inputStamp(int number, Where where) { return files_.inputStamp(number, where); }
+
 std::optional<FileStamp> Console::ownWriteStamp(const Text& name) { return files_.stampAfterOwnWrite(name); }
 
 std::optional<Text> Console::newerRescueCopy(const Text& name, Where where) {

@@ -79,6 +79,8 @@ public:
     virtual void deleteFiles(const Text& pattern, Where where) = 0;
     // The file `name` names, resolved as for reading; exists=false when absent.
     virtual FileStamp stampOf(const Text& name, Where where) = 0;
+    // The stamp of input file `number` as it was opened: the file being read.
+    virtual FileStamp inputStamp(int number, Where where) = 0;
     // The stamp the file `name` had right after this program's last write to
     // it, successful or not; nothing when it wrote none.
     virtual std::optional<FileStamp> stampAfterOwnWrite(const Text& name) = 0;

@@ -90,6 +90,7 @@ void loadFile(EditorContext& ed) {
     Console& c = ed.console;
     EditorState& s = ed.state;
     c.openInput(s.fileName, INPUT_FILE);
+    s.diskStamp = c.inputStamp(INPUT_FILE);
     s.textForm = c.textForm(INPUT_FILE);
     int i = 0;
     s.longFile = 0;

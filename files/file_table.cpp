@@ -166,6 +166,8 @@ FileStamp FileTable::stampOf(const Text& name, Where where) {
     return file.existing ? kx::stampOf(*file.existing) : FileStamp{};
 }
 
+FileStamp FileTable::inputStamp(int number, Where where) { return file(number, where).input(where).stamp(); }
+
 std::optional<FileStamp> FileTable::stampAfterOwnWrite(const Text& name) {
     auto found = ownWrites_.find(name);
     if (found == ownWrites_.end()) return std::nullopt;

@@ -40,6 +40,7 @@ public:
     void abandonAll() noexcept override;
     void deleteFiles(const Text& pattern, Where where) override;
     FileStamp stampOf(const Text& name, Where where) override;
+    FileStamp inputStamp(int number, Where where) override;
     std::optional<FileStamp> stampAfterOwnWrite(const Text& name) override;
     void openRescueOutput(const Text& name, int number, Where where) override;
     Text closeRescueOutput(int number, Where where) override;

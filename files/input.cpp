@@ -10,6 +10,7 @@
 
 #include "console/error_words.h"
 #include "files/errors.h"
+#include "files/stamp.h"
 #include "host/whole_io.h"
 
 namespace kx {
@@ -33,7 +34,7 @@ int InputFile::openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat&
 
 std::unique_ptr<InputFile> InputFile::ofFile(UniqueFd fd, const std::string& path, const struct stat& info) {
     const int at = fd.get();
-    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, path, static_cast<std::uint64_t>(info.st_size)));
+    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, path, stampOf(info)));
 }
 
 std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
@@ -51,11 +52,11 @@ std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
 }
 
 std::unique_ptr<InputFile> InputFile::borrowed(int fd, const std::string& path, const struct stat& info) {
-    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), fd, path, static_cast<std::uint64_t>(info.st_size)));
+    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), fd, path, stampOf(info)));
 }
 
 std::unique_ptr<InputFile> InputFile::standardInput() {
-    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", 0));
+    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", FileStamp{}));
 }
 
 namespace {
@@ -66,8 +67,8 @@ std::atomic<std::uint64_t> g_bytesRead{0};
 
 std::uint64_t InputFile::bytesReadSoFar() { return g_bytesRead.load(std::memory_order_relaxed); }
 
-InputFile::InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size)
-    : owned_(std::move(owned)), fd_(fd), path_(std::move(path)), size_(size) {}
+InputFile::InputFile(UniqueFd owned, int fd, std::string path, const FileStamp& stamp)
+    : owned_(std::move(owned)), fd_(fd), path_(std::move(path)), stamp_(stamp), size_(stamp.size) {}
 
 // Room after the held bytes for a read of READ_BLOCK: they move to the
 // front, or to a buffer twice as large when more than that is wanted held.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "console/file_services.h"
 #include "console/text_input.h"
 #include "files/resolve.h"
 #include "host/unique_fd.h"
@@ -41,11 +42,13 @@ public:
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     const std::string& path() const { return path_; }
+    // The file as it was opened; nothing for standard input.
+    const FileStamp& stamp() const { return stamp_; }
     // Bytes every input file has read so far, in every thread.
     static std::uint64_t bytesReadSoFar();
 
 private:
-    InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size);
+    InputFile(UniqueFd owned, int fd, std::string path, const FileStamp& stamp);
     // An errno, or 0 with `fd` the file resolved.
     static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
     static std::unique_ptr<InputFile> ofFile(UniqueFd fd, const std::string& path, const struct stat& info);
@@ -56,6 +59,7 @@ private:
     UniqueFd owned_;
     int fd_;
     std::string path_;  // host path
+    FileStamp stamp_;
     std::uint64_t size_;
     // Bytes position_..end_ are held. Never cleared, so that only the pages
     // read into are touched: a small file costs one.
