@@ -123,7 +123,7 @@ CollocatesResult collocatesOf(const AnalysisRun& run, const std::vector<std::str
     result.window = windows.window;
     result.textsWithHits = windows.textsWithHits;
     result.positions = api.counts_tokens(pass.counts.get());
-    std::vector<KeptType> kept = keptTypes(api, *pass.counts, run.words);
+    std::vector<KeptType> kept = keptTypes(api, *pass.counts, run.words, run.threads);
     kept.erase(std::remove_if(kept.begin(), kept.end(),
                               [&](const KeptType& t) {
                                   return t.index >= windows.together.size() || windows.together[t.index] < options.minTogether;

@@ -20,7 +20,7 @@ struct Side {
 
 Side countSide(const kxa_api& api, const AnalysisRun& run) {
     Side side{countTexts(api, run, false), {}, 0};
-    side.types = keptTypes(api, *side.counted.counts, run.words);
+    side.types = keptTypes(api, *side.counted.counts, run.words, run.threads);
     for (const KeptType& t : side.types) side.tokens += t.count;
     return side;
 }

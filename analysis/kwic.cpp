@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 
+#include "analysis/byte_blocks.h"
 #include "analysis/engine_handles.h"
 #include "analysis/result_format.h"
 #include "analysis/search_terms.h"
@@ -29,6 +31,15 @@ constexpr std::size_t REFERENCE_WIDTH = 14, LEFT_END = 44, KEYWORD_COLUMN = 46, 
 bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// Eight bytes of printable ASCII with no two blanks side by side (nor a
+// blank first after `spaced`): appended as they are. The mask of blanks in
+// `blanks`.
+bool plainBlock(std::uint64_t w, bool spaced, std::uint64_t& blanks) {
+    if (!blocks::printableAscii(w)) return false;
+    blanks = blocks::asciiEqual(w, ' ');
+    return (blanks & (blanks << 8)) == 0 && !(spaced && (blanks & 0x80) != 0);
+}
+
 // Blanks, tabs and other control characters as one blank, so that contexts
 // joined across lines read on. Past `most` characters only the word being
 // appended goes on, to its end.
@@ -37,7 +48,18 @@ void appendSpaced(std::string_view text, std::string& out, std::size_t most = CO
     bool spaced = held > 0 && out.back() == ' ';
     out.resize(held + text.size());
     char* to = out.data() + held;
-    for (const char c : text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        // Plain text eight bytes at a time, while no limit can fall within them.
+        for (std::uint64_t w, blanks; most >= 8 && end - p >= 8; p += 8, to += 8, most -= 8) {
+            w = blocks::load(p);
+            if (!plainBlock(w, spaced, blanks)) break;
+            std::memcpy(to, &w, 8);
+            spaced = (blanks >> 63) != 0;
+        }
+        if (p == end) break;
+        const char c = *p++;
         if (blank(c) && spaced) continue;
         if (!continues(c)) {
             if (most == 0 && (blank(c) || spaced)) break;
@@ -52,6 +74,8 @@ void appendSpaced(std::string_view text, std::string& out, std::size_t most = CO
 // The byte offset where the last `n` characters of UTF-8 text start.
 std::size_t startOfLast(std::string_view text, std::size_t n) {
     std::size_t i = text.size(), count = 0;
+    for (std::size_t starts; i >= 8 && count + (starts = blocks::characterStarts(blocks::load(text.data() + i - 8))) < n; i -= 8)
+        count += starts;
     while (i > 0 && count < n) {
         --i;
         if (!continues(text[i])) ++count;
@@ -62,6 +86,8 @@ std::size_t startOfLast(std::string_view text, std::size_t n) {
 // The byte length of the first `n` characters.
 std::size_t lengthOfFirst(std::string_view text, std::size_t n) {
     std::size_t i = 0, count = 0;
+    for (std::size_t starts; i + 8 <= text.size() && count + (starts = blocks::characterStarts(blocks::load(text.data() + i))) <= n; i += 8)
+        count += starts;
     while (i < text.size()) {
         if (!continues(text[i]) && count++ == n) break;
         ++i;

@@ -17,9 +17,11 @@ public:
     // made apart from the parts before it.
     RankedRows(std::uint64_t total, std::uint64_t items, std::uint64_t rank, std::uint64_t count, std::uint64_t cumulative)
         : total_(total), items_(items), rank_(rank), lastCount_(count), cumulative_(cumulative) {}
+    static constexpr std::size_t FIELDS = 5;
     // The fields of the next item, in rank order (most first): rank, count,
-    // percent, cumulative, the item.
-    std::vector<std::string> next(std::string_view item, std::uint64_t count);
+    // percent, cumulative, the item, as the first FIELDS of `fields`, which
+    // is empty or holds those of the item before (a tie keeps its first three).
+    void next(std::string_view item, std::uint64_t count, std::vector<std::string>& fields);
     // The row of the text form for those fields.
     static std::string rowOf(const std::vector<std::string>& fields);
 

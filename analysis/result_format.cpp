@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "analysis/byte_blocks.h"
+
 namespace kx {
 
 std::string groupedNumber(std::uint64_t n) {
@@ -26,11 +28,31 @@ std::string decimals(double value, int places) {
     return text;
 }
 
-std::string twoDecimals(double value) { return decimals(value, 2); }
+std::string twoDecimals(double value) {
+    // Hundredths by integer arithmetic where the rounding is plain: below a
+    // billion hundredths the product is off by less than a millionth, so one
+    // not within a millionth of a half rounds as the exact binary value does,
+    // which is what "%.2f" rounds.
+    const double hundredths = value * 100.0;
+    if (!(hundredths >= 0.0 && hundredths < 1e9)) return decimals(value, 2);
+    const double whole = std::floor(hundredths);
+    if (std::fabs(hundredths - whole - 0.5) < 1e-6) return decimals(value, 2);
+    auto n = static_cast<std::uint64_t>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
+    char text[24];
+    char* const end = text + sizeof text;
+    char* first = end;
+    for (int place = 0; place < 3 || n > 0; ++place) {
+        if (place == 2) *--first = '.';
+        *--first = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    return std::string(first, end);
+}
 
 std::size_t characterCount(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    std::size_t n = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) n += blocks::characterStarts(blocks::load(text.data() + i));
+    for (; i < text.size(); ++i) n += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
     return n;
 }
 

@@ -1,8 +1,11 @@
 #include "analysis/result_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 
+#include "analysis/byte_blocks.h"
 #include "analysis/thread_group.h"
 #include "console/utf8.h"
 #include "console/utf8_lines.h"
@@ -20,9 +23,29 @@ bool endsIn(std::string_view name, std::string_view ending) {
 
 // A tab, CR or LF ends a field, and R and pandas end one at a NUL (which a
 // hand-made memo may hold).
-bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+constexpr bool endsField(char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD
+
+// The bytes of a field of a record to look at: those that end a field, a
+// quote, and the first of a character that is not ASCII (kept if UTF-8).
+constexpr std::array<bool, 256> LOOKED_AT = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = c >= 0x80 || c == '"' || endsField(static_cast<char>(c));
+    return t;
+}();
+
+bool keptAsItIs(std::string_view field) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        if (!LOOKED_AT[c]) continue;
+        if (c < 0x80) return false;
+        const Utf8Step step = decodeUtf8(field.substr(i));
+        if (!step.valid) return false;
+        i += static_cast<std::size_t>(step.length) - 1;
+    }
+    return true;
+}
 
 // The field with each character that would end it as a blank, a byte that
 // is no UTF-8 (a file's name from a Latin-1 disk, a hand-made memo) as
@@ -33,6 +56,12 @@ void appendCleaned(std::string_view field, bool quoted, std::string& out) {
     // Runs without a character to change go in whole.
     std::size_t from = 0;
     for (std::size_t i = 0; i < field.size(); ++i) {
+        // Printable ASCII without a quote needs no change.
+        for (std::uint64_t w; i + 8 <= field.size(); i += 8) {
+            w = blocks::load(field.data() + i);
+            if (!blocks::printableAscii(w) || blocks::asciiEqual(w, '"') != 0) break;
+        }
+        if (i == field.size()) break;
         const char c = field[i];
         std::string_view instead;
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -71,10 +100,32 @@ void appendCsvField(std::string_view field, CellKind kind, std::string& out) {
     appendCleaned(field, field.find_first_of(",\"") != std::string_view::npos, out);
 }
 
+// A TSV record none of whose fields has a byte to change, made in one piece;
+// false for any other.
+bool appendPlainTsv(const std::vector<std::string>& fields, std::string& out) {
+    std::size_t size = fields.size();
+    for (const std::string& f : fields) {
+        if (!keptAsItIs(f)) return false;
+        size += f.size();
+    }
+    if (fields.empty()) return false;
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    char* to = out.data() + at;
+    for (const std::string& f : fields) {
+        std::memcpy(to, f.data(), f.size());
+        to += f.size();
+        *to++ = '\t';
+    }
+    to[-1] = '\n';
+    return true;
+}
+
 // One record; `kindOf(i)` is the kind of field i.
 template <typename KindOf>
 void appendRecord(TableForm form, const std::vector<std::string>& fields, KindOf&& kindOf, std::string& out) {
     const bool csv = form == TableForm::Csv;
+    if (!csv && appendPlainTsv(fields, out)) return;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out.push_back(csv ? ',' : '\t');
         if (csv)

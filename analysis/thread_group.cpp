@@ -1,5 +1,6 @@
 #include "analysis/thread_group.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "console/error_words.h"
@@ -77,6 +78,10 @@ void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
     for (std::size_t k = 1; k < count && started; ++k) started = group.start([&work, k] { work(k); });
     if (started) group.runHere([&work] { work(0); });
     group.join();
+}
+
+std::size_t partsFor(std::size_t items, unsigned threads, std::size_t least) {
+    return std::max<std::size_t>(1, std::min<std::size_t>(threads, items / least));
 }
 
 }  // namespace kx

@@ -47,4 +47,8 @@ private:
 // threads of their own; throws as ThreadGroup::join.
 void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work);
 
+// The parts to cut `items` in for up to `threads` threads, no part smaller
+// than `least` items unless there is one part only.
+std::size_t partsFor(std::size_t items, unsigned threads, std::size_t least);
+
 }  // namespace kx

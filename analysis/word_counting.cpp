@@ -15,6 +15,9 @@ namespace kx {
 
 namespace {
 
+// Fewer types than this are not worth a thread of their own.
+constexpr std::size_t TYPES_A_THREAD = 16 * 1024;
+
 // One thread's share: texts [first, last), counted into a table of its own
 // or through a feed of the run's shared table.
 struct Share {
@@ -173,9 +176,10 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
     Shared shared;
     runShares(api, run, shares, shared, result.report);
     for (Share& share : shares) share.feed.reset();  // a share whose thread never ran
-    if (oneTable)
+    if (oneTable) {
         sideBySide(shares.size(), [&](std::size_t k) { api.counts_settle(whole.get(), static_cast<unsigned>(k)); });
-    else
+        sideBySide(shares.size(), [&](std::size_t k) { api.counts_place(whole.get(), static_cast<unsigned>(k)); });
+    } else
         mergeInOrder(api, shares);
     for (Share& share : shares) {
         if (share.anyRead && result.report.textsRead == 0) result.report.firstForm = share.firstForm;
@@ -201,18 +205,32 @@ bool TypeFilter::keeps(std::string_view key, std::string_view shown) const {
     return stop_.empty() || stop_.count(std::string(key)) == 0;
 }
 
-std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words) {
+std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words, unsigned threads) {
     const TypeFilter filter(api, words);
-    std::vector<KeptType> kept;
     const std::size_t n = api.counts_types(&counts);
-    kept.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        kxa_type type;
-        api.counts_type(&counts, i, &type);
-        if (!filter.keeps({type.key, type.key_length}, shownOf(type))) continue;
-        kept.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count,
-                        type.texts});
+    // Each part kept at the start of its own stretch, then moved up.
+    std::vector<KeptType> kept(n);
+    const std::size_t parts = partsFor(n, threads, TYPES_A_THREAD);
+    std::vector<std::size_t> keptIn(parts);
+    sideBySide(parts, [&](std::size_t p) {
+        const std::size_t first = n * p / parts, last = n * (p + 1) / parts;
+        std::size_t to = first;
+        for (std::size_t i = first; i < last; ++i) {
+            kxa_type type;
+            api.counts_type(&counts, i, &type);
+            if (!filter.keeps({type.key, type.key_length}, shownOf(type))) continue;
+            kept[to++] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count,
+                          type.texts};
+        }
+        keptIn[p] = to - first;
+    });
+    std::size_t to = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        const auto first = kept.begin() + static_cast<std::ptrdiff_t>(n * p / parts);
+        std::move(first, first + static_cast<std::ptrdiff_t>(keptIn[p]), kept.begin() + static_cast<std::ptrdiff_t>(to));
+        to += keptIn[p];
     }
+    kept.resize(to);
     return kept;
 }
 

@@ -34,8 +34,8 @@ private:
     std::size_t minLength_;
 };
 
-// The types that count, in the order first seen.
-std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words);
+// The types that count, in the order first seen, read on up to `threads` threads.
+std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, const WordOptions& words, unsigned threads);
 
 // The shown form of a type.
 std::string_view shownOf(const kxa_type& type);

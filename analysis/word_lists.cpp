@@ -1,6 +1,7 @@
 #include "analysis/word_lists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "analysis/ranked_rows.h"
 #include "analysis/result_format.h"
@@ -26,7 +27,7 @@ void sortListed(const kxa_api& api, Listed& listed, unsigned threads) {
 
 Listed listWords(const kxa_api& api, const AnalysisRun& run, bool references) {
     Listed listed{countTexts(api, run, references), nullptr, {}, 0};
-    listed.types = keptTypes(api, *listed.counted.counts, run.words);
+    listed.types = keptTypes(api, *listed.counted.counts, run.words, run.threads);
     sortListed(api, listed, run.threads);
     return listed;
 }
@@ -90,8 +91,7 @@ class RankedTypes {
 public:
     explicit RankedTypes(const Listed& listed)
         : types_(listed.types), ranked_(listed.types.size()), before_(1, 0), tokens_(listed.tokens) {
-        for (std::uint32_t i = 0; i < ranked_.size(); ++i) ranked_[i] = i;
-        std::stable_sort(ranked_.begin(), ranked_.end(), [&](std::uint32_t a, std::uint32_t b) { return countOf(a) > countOf(b); });
+        rank();
         before_.reserve(ranked_.size() + 1);
         for (const std::uint32_t t : ranked_) before_.push_back(before_.back() + countOf(t));
     }
@@ -102,16 +102,37 @@ public:
     void forEach(std::size_t first, std::size_t last, bool rows, Each&& each) const {
         RankedRows rank = first == 0 ? RankedRows(tokens_)
                                      : RankedRows(tokens_, first, rankOf(first - 1), countOf(ranked_[first - 1]), before_[first]);
+        std::vector<std::string> fields;
         for (std::size_t i = first; i < last; ++i) {
+            // The types are read in rank order, all over the list and the table.
+            if (i + 2 * AHEAD < last) __builtin_prefetch(&types_[ranked_[i + 2 * AHEAD]]);
+            if (i + AHEAD < last) __builtin_prefetch(types_[ranked_[i + AHEAD]].shown);
             const KeptType& type = types_[ranked_[i]];
-            std::vector<std::string> fields = rank.next(type.shownForm(), type.count);
-            fields.push_back(std::to_string(type.texts));
+            rank.next(type.shownForm(), type.count, fields);
+            fields.resize(RankedRows::FIELDS + 1);
+            fields.back() = std::to_string(type.texts);
             each(fields, rows ? RankedRows::rowOf(fields) : std::string());
         }
     }
 
 private:
+    static constexpr std::size_t AHEAD = 8;
+    // Counts below this are ranked by a counting sort, the few above by a stable sort.
+    static constexpr std::uint64_t FEW = 1u << 12;
+
     std::uint64_t countOf(std::uint32_t type) const { return types_[type].count; }
+    // Most first, ties in alphabetical order: slot FEW - count of a count
+    // below FEW, slot 0 the rest.
+    void rank() {
+        const auto slotOf = [this](std::uint32_t t) { return countOf(t) >= FEW ? 0 : FEW - countOf(t); };
+        std::vector<std::uint32_t> start(FEW + 1, 0);
+        for (std::uint32_t t = 0; t < ranked_.size(); ++t) ++start[slotOf(t)];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& s : start) sum += std::exchange(s, sum);
+        const std::uint32_t many = start[1];
+        for (std::uint32_t t = 0; t < ranked_.size(); ++t) ranked_[start[slotOf(t)]++] = t;
+        std::stable_sort(ranked_.begin(), ranked_.begin() + many, [&](std::uint32_t a, std::uint32_t b) { return countOf(a) > countOf(b); });
+    }
     // Tied counts share the lowest rank: one more than the types counted more often.
     std::uint64_t rankOf(std::size_t i) const {
         const std::uint64_t count = countOf(ranked_[i]);

@@ -143,10 +143,12 @@ template <typename Each>
 void forEachSequence(const Counted& c, bool rows, Each&& each) {
     RankedRows rank(c.total);
     std::string joined;
+    std::vector<std::string> fields;
     for (const Kept& k : c.kept) {
         joined.clear();
         for (std::size_t i = 0; i < c.n; ++i) joined += (i > 0 ? " " : "") + c.shown[c.types[k.types + i]];
-        std::vector<std::string> fields = rank.next(joined, k.count);
+        rank.next(joined, k.count, fields);
+        fields.resize(RankedRows::FIELDS);
         fields.push_back(std::to_string(k.texts));
         each(fields, rows ? RankedRows::rowOf(fields) : std::string());
     }

@@ -37,7 +37,7 @@ ResolvedFile checkedText(ResolvedFile file) {
 
 std::unique_ptr<TextInput> DiskTextFiles::openText(const std::string& path) {
     if (path == "-") return InputFile::standardInput();
-    return InputFile::openText(checkedText(walkPath(path)));
+    return InputFile::openText(checkedText(texts_.walkPath(path)));
 }
 
 bool DiskTextFiles::hasEntry(const std::string& path) {

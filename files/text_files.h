@@ -2,6 +2,7 @@
 // The texts of the analyses on disk (console/text_files.h): each walked by
 // descriptors and judged by the planted rule, as a file to edit is.
 #include "console/text_files.h"
+#include "host/path_walk.h"
 
 namespace kx {
 
@@ -26,6 +27,9 @@ public:
     bool standardOutputIsTerminal() override;
     bool standardInputIsTerminal() override;
     std::uint64_t bytesReadSoFar() override;
+
+private:
+    FolderWalks texts_;  // a run's texts are mostly in a few folders
 };
 
 }  // namespace kx

@@ -142,6 +142,72 @@ WalkedPath walkToFolder(const std::string& path, bool create) {
     return walk(path, {}, create ? Goal::NewFolder : Goal::Folder);
 }
 
+namespace {
+
+bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The entry `name` of the walked folder, as the whole walk would find it;
+// nothing when it is a link, which the whole walk follows.
+std::optional<WalkedPath> walkInFolder(const WalkedPath& folder, const std::string& name) {
+    UniqueFd entry(openat(folder.folder.get(), name.c_str(), PART_FLAGS));
+    WalkedPath walked{};
+    if (entry.valid()) {
+        struct stat info {};
+        if (fstat(entry.get(), &info) != 0) return failed(errno);
+        if (S_ISLNK(info.st_mode)) return std::nullopt;
+        if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+        walked.existing = info;
+    } else if (errno != ENOENT) {
+        return failed(errno);
+    }
+    walked.folder.reset(fcntl(folder.folder.get(), F_DUPFD_CLOEXEC, 0));
+    if (!walked.folder.valid()) return failed(errno);
+    walked.folderInfo = folder.folderInfo;
+    walked.path = folder.path + "/" + name;
+    walked.name = name;
+    walked.links = folder.links;
+    return walked;
+}
+
+}  // namespace
+
+std::shared_ptr<const FolderWalks::Folder> FolderWalks::folderOf(const std::string& path) {
+    std::shared_ptr<const Folder> held;
+    {
+        const std::lock_guard guard(lock_);
+        held = last_;
+    }
+    if (held && held->path == path) {
+        if (held->walked.error != 0) return nullptr;  // a folder its paths are walked whole in
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && sameInode(now, held->walked.folderInfo)) return held;
+    }
+    Folder walked{path, walkToFolder(path, false)};
+    // A missing folder's walk ends in the folder above it.
+    if (walked.walked.error == 0 && !walked.walked.name.empty()) walked.walked.error = ENOENT;
+    auto made = std::make_shared<const Folder>(std::move(walked));
+    {
+        const std::lock_guard guard(lock_);
+        last_ = made;
+    }
+    return made->walked.error == 0 ? made : nullptr;
+}
+
+WalkedPath FolderWalks::walkPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    // A folder of its own, "/x" (the root has no walk of its own), "." and
+    // "..", and a folder named "." (which the whole walk passes over) are walked whole.
+    const std::string folderPart = path.substr(0, slash == std::string::npos ? 0 : slash + 1);
+    if (folderPart.size() < 2 || name.empty() || name == "." || name == ".." || folderPart == "./" ||
+        folderPart.ends_with("/./"))
+        return kx::walkPath(path);
+    const std::shared_ptr<const Folder> folder = folderOf(folderPart);
+    if (!folder) return kx::walkPath(path);
+    std::optional<WalkedPath> walked = walkInFolder(folder->walked, name);
+    return walked ? std::move(*walked) : kx::walkPath(path);
+}
+
 std::string folderPath(int folder) {
     return procLinkPath("/proc/self/fd/" + std::to_string(folder)).value_or(std::string{});
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,27 @@ WalkedPath walkPath(const std::string& path, const EntryChooser& choose = {});
 // `create` making each missing folder on the way with mode 0700. Its last
 // part must be a real folder: a link there gives ELOOP.
 WalkedPath walkToFolder(const std::string& path, bool create);
+
+// Walks of many entries in a few folders, as a run over the texts of a
+// folder makes: each folder is walked once and held, and an entry's path in
+// it is walked from the held descriptor once a stat of the folder's path
+// shows that it still names that folder. What cannot be walked that way (a
+// link, a path without a folder, a folder that is no longer there) is
+// walked whole. The walks may run on several threads at once.
+class FolderWalks {
+public:
+    WalkedPath walkPath(const std::string& path);
+
+private:
+    struct Folder {
+        std::string path;  // as written, to its last '/'
+        WalkedPath walked;
+    };
+    std::shared_ptr<const Folder> folderOf(const std::string& path);
+
+    std::mutex lock_;
+    std::shared_ptr<const Folder> last_;
+};
 
 // The absolute path of an open folder, from /proc, also of one removed since;
 // empty when unknown.

@@ -16,6 +16,8 @@ namespace kxa {
 kxa_collator* collatorOf(const char* locale);
 kxa_collator* collatorOfEnvironment();
 void freeCollator(kxa_collator* c);
+std::size_t icuSortKey(const kxa_collator* c, const char* text, std::size_t length, unsigned char* out,
+                       std::size_t capacity);
 std::size_t sortKey(const kxa_collator* c, const char* text, std::size_t length, unsigned char* out,
                     std::size_t capacity);
 const char* collatorLocale(const kxa_collator* c);
@@ -39,7 +41,12 @@ Result guarded(Body&& body, Result failed) noexcept {
 }
 
 int segmentBoth(kxa_segmenter* s, const char* text, size_t length, kxa_word_fn fn, void* context) {
-    return guarded([&] { return s->allWords(text, length, [&](size_t a, size_t n, int k) { fn(context, a, n, k); }) ? 0 : -1; }, -1);
+    return guarded(
+        [&] {
+            const char* padded = s->padded(text, length);
+            return s->allWords(padded, length, [&](size_t a, size_t n, int k) { fn(context, a, n, k); }) ? 0 : -1;
+        },
+        -1);
 }
 
 int segmentIcu(kxa_segmenter* s, const char* text, size_t length, kxa_word_fn fn, void* context) {
@@ -105,6 +112,15 @@ kxa_counts* settled(const kxa_counts* c) {
         guardedCounts(counts, settle, -1);
     }
     return counts;
+}
+
+// One of a shared table's steps that threads take side by side, on part or feed `k`.
+void sharedStep(kxa_counts* c, unsigned k, void (kxa::SharedCounts::*step)(unsigned)) {
+    const auto run = [c, k, step] {
+        (c->shared.get()->*step)(k);
+        return 0;
+    };
+    if (c->shared && k < c->shared->parts()) guardedCounts(c, run, -1);
 }
 
 int addToCounts(kxa_counts* c, kxa_segmenter* s, const char* piece, size_t length, uint32_t text, uint64_t line) {
@@ -241,6 +257,9 @@ const kxa_api TABLE = {
     [](const kxa_collator* c, const char* text, size_t length, unsigned char* out, size_t capacity) {
         return guarded([&] { return kxa::sortKey(c, text, length, out, capacity); }, size_t{0});
     },
+    [](const kxa_collator* c, const char* text, size_t length, unsigned char* out, size_t capacity) {
+        return guarded([&] { return kxa::icuSortKey(c, text, length, out, capacity); }, size_t{0});
+    },
     kxa::collatorLocale,
     newCounts,
     [](kxa_counts* c) { delete c; },
@@ -269,13 +288,8 @@ const kxa_api TABLE = {
     newFeed,
     addToFeed,
     freeFeed,
-    [](kxa_counts* c, unsigned part) {
-        const auto settle = [c, part] {
-            c->shared->settle(part);
-            return 0;
-        };
-        if (c->shared && part < c->shared->parts()) guardedCounts(c, settle, -1);
-    },
+    [](kxa_counts* c, unsigned part) { sharedStep(c, part, &kxa::SharedCounts::settle); },
+    [](kxa_counts* c, unsigned feed) { sharedStep(c, feed, &kxa::SharedCounts::place); },
 };
 
 }  // namespace

@@ -37,15 +37,6 @@ void kxa_counts::grow() {
     slots.swap(larger);
 }
 
-void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t line) {
-    ++arena[record];
-    ++tokens;
-    std::uint64_t& texts = textsWord(record);
-    const std::uint64_t mark = static_cast<std::uint64_t>(text) + 1;
-    if ((texts >> 32) != mark) texts = (mark << 32) | ((texts & 0xffffffffULL) + 1);
-    if (keepReferences) references.add(typeOfRecord(record), text, line);
-}
-
 kxa_counts::kxa_counts() = default;
 kxa_counts::~kxa_counts() = default;
 
@@ -100,70 +91,44 @@ void kxa_counts::Batch::clear() {
     shownWords.clear();
 }
 
-std::uint64_t* kxa_counts::Batch::keyRoom(std::size_t n) {
-    if (keysUsed + n > keys.size()) keys.resize(std::max<std::size_t>(2 * keys.size(), keysUsed + n + 256));
-    return keys.data() + keysUsed;
+void kxa_counts::Batch::growKeys(std::size_t n) {
+    keys.resize(std::max<std::size_t>(2 * keys.size(), keysUsed + n + 256));
 }
 
-// The key of the word [start, start + n) of the (padded) piece, pending.
-// ASCII folds to lower case, and its shown form is its key.
-bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text,
-                         std::uint64_t line) {
-    const bool caseCounts = (options & KXA_CASE) != 0;
-    Batch& batch = waiting;
-    std::uint64_t* key = batch.keyRoom(kxa::wordsOf(n));
-    bool ascii = true;
-    std::uint64_t hash = kxa::asciiKey(piece + start, n, caseCounts, key, ascii);
-    // Made in place: a record copied from the stack stalls on its halves.
-    Pending& p = batch.pending.emplace_back();
-    p.key = static_cast<std::uint32_t>(batch.keysUsed);
-    p.keyLength = static_cast<std::uint32_t>(n);
-    p.word = 0;
-    p.wordLength = 0;
-    p.line = line;
-    p.text = text;
-    bool ok = true;
-    if (!ascii && kxa::latinKey(piece + start, n, caseCounts, (options & KXA_FULL_FOLD) != 0, key)) {
-        hash = kxa::hashWords(key, n);  // shown as its key, as an ASCII word is
-    } else if (!ascii) {
-        scratch.clear();
-        ok = kxa::appendFolded({piece + start, n}, options, scratch);
-        const std::size_t length = scratch.size();
-        key = batch.keyRoom(kxa::wordsOf(length));
-        if (length > 0) {
-            key[kxa::wordsOf(length) - 1] = 0;
-            std::memcpy(key, scratch.data(), length);
-        }
-        hash = kxa::hashWords(key, length);
-        p.keyLength = static_cast<std::uint32_t>(length);
-        if (std::string_view(piece + start, n) != scratch) {
-            p.word = static_cast<std::uint32_t>(batch.shownWords.size());
-            p.wordLength = static_cast<std::uint32_t>(n);
-            batch.shownWords.append(piece + start, n);
-        }
+// A word that is not ASCII: keyed as a Latin-1 word, or folded by ICU.
+bool kxa_counts::addOther(const char* word, std::size_t n, std::uint64_t* key, Pending& p) {
+    if (kxa::latinKey(word, n, (options & KXA_CASE) != 0, (options & KXA_FULL_FOLD) != 0, key)) {
+        p.hash = kxa::hashWords(key, n);  // shown as its key, as an ASCII word is
+        return true;
     }
-    p.hash = hash;
-    __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & (slots.size() - 1)]);
-    batch.keysUsed += kxa::wordsOf(p.keyLength);
+    Batch& batch = waiting;
+    scratch.clear();
+    const bool ok = kxa::appendFolded({word, n}, options, scratch);
+    const std::size_t length = scratch.size();
+    key = batch.keyRoom(kxa::wordsOf(length));
+    if (length > 0) {
+        key[kxa::wordsOf(length) - 1] = 0;
+        std::memcpy(key, scratch.data(), length);
+    }
+    p.hash = kxa::hashWords(key, length);
+    p.keyLength = static_cast<std::uint32_t>(length);
+    if (std::string_view(word, n) != scratch) {
+        p.word = static_cast<std::uint32_t>(batch.shownWords.size());
+        p.wordLength = static_cast<std::uint32_t>(n);
+        batch.shownWords.append(word, n);
+    }
     return ok;
 }
 
-const char* kxa_counts::padded(const char* piece, std::size_t length) {
+const char* kxa_counts::padded(kxa_segmenter& segmenter, const char* piece, std::size_t length) {
     if (slots.empty()) grow();
-    std::vector<std::uint64_t>& copy = paddedPiece;
-    if (copy.size() < kxa::wordsOf(length) + 1) copy.resize(kxa::wordsOf(length) + 1);
-    copy[kxa::wordsOf(length)] = 0;
-    if (length > 0) {
-        copy[kxa::wordsOf(length) - 1] = 0;
-        std::memcpy(copy.data(), piece, length);
-    }
-    return reinterpret_cast<const char*>(copy.data());
+    return segmenter.padded(piece, length);
 }
 
 bool kxa_counts::add(kxa_segmenter& segmenter, const char* piece, std::size_t length, std::uint32_t text,
                      std::uint64_t line) {
     const bool numbers = (options & KXA_NUMBERS) != 0;
-    const char* s = padded(piece, length);
+    const char* s = padded(segmenter, piece, length);
     bool ok = true;
     const bool segmented = segmenter.allWords(s, length, [&](std::size_t start, std::size_t n, int kind) {
         if (kind == KXA_NUMBER && !numbers) return;

@@ -13,6 +13,7 @@
 #include "analysis/engine/failure.h"
 #include "analysis/engine/kxanalysis.h"
 #include "analysis/engine/large_blocks.h"
+#include "analysis/engine/mapped_array.h"
 #include "analysis/engine/reference_store.h"
 #include "analysis/engine/word_keys.h"
 
@@ -33,8 +34,8 @@ struct kxa_counts {
     bool keepReferences = false;
     kxa::Failure failure;
     std::uint64_t tokens = 0;
-    kxa::LargeVector<std::uint64_t> arena;
-    kxa::LargeVector<Cold> types;
+    kxa::MappedArray<std::uint64_t> arena;
+    kxa::MappedArray<Cold> types;
     kxa::LargeVector<char> shownArena;
     kxa::LargeVector<std::uint64_t> slots;  // tag << 40 | record + 1; 0 is empty
     kxa::ReferenceStore references;
@@ -67,11 +68,14 @@ struct kxa_counts {
         std::string shownWords;
         bool shown = false;  // `shownWords` holds shown forms, not the words met
         // Room for a key of `n` words at the end of `keys`.
-        std::uint64_t* keyRoom(std::size_t n);
+        std::uint64_t* keyRoom(std::size_t n) {
+            if (keysUsed + n > keys.size()) growKeys(n);
+            return keys.data() + keysUsed;
+        }
+        void growKeys(std::size_t n);
         void clear();
     };
     Batch waiting;
-    std::vector<std::uint64_t> paddedPiece;
     // Set in a table counted by several feeds at once.
     std::unique_ptr<kxa::SharedCounts> shared;
     // While set, the type of every word looked up, in the order counted.
@@ -133,13 +137,46 @@ struct kxa_counts {
     const kxa::Failure& firstFailure() const { return failure.failed() ? failure : references.failure(); }
 
 private:
-    // The piece copied and padded: a word's last eight bytes may be read past its end.
-    const char* padded(const char* piece, std::size_t length);
+    // The piece as the segmenter reads it (padded), with the table made.
+    const char* padded(kxa_segmenter& segmenter, const char* piece, std::size_t length);
     void lookUpPending();
     bool addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text, std::uint64_t line);
+    [[gnu::noinline]] bool addOther(const char* word, std::size_t n, std::uint64_t* key, Pending& p);
     std::uint64_t insert(std::string_view key, std::uint64_t hash, std::string_view shown, std::size_t slot);
     void grow();
 };
+
+inline void kxa_counts::count(std::uint64_t record, std::uint32_t text, std::uint64_t line) {
+    ++arena[record];
+    ++tokens;
+    std::uint64_t& texts = textsWord(record);
+    const std::uint64_t mark = static_cast<std::uint64_t>(text) + 1;
+    if ((texts >> 32) != mark) texts = (mark << 32) | ((texts & 0xffffffffULL) + 1);
+    if (keepReferences) references.add(typeOfRecord(record), text, line);
+}
+
+// The key of the word [start, start + n) of the (padded) piece, pending.
+// ASCII folds to lower case, and its shown form is its key.
+inline bool kxa_counts::addWord(const char* piece, std::size_t start, std::size_t n, std::uint32_t text,
+                                std::uint64_t line) {
+    Batch& batch = waiting;
+    std::uint64_t* key = batch.keyRoom(kxa::wordsOf(n));
+    bool ascii = true;
+    const std::uint64_t hash = kxa::asciiKey(piece + start, n, (options & KXA_CASE) != 0, key, ascii);
+    // Made in place: a record copied from the stack stalls on its halves.
+    Pending& p = batch.pending.emplace_back();
+    p.key = static_cast<std::uint32_t>(batch.keysUsed);
+    p.keyLength = static_cast<std::uint32_t>(n);
+    p.word = 0;
+    p.wordLength = 0;
+    p.line = line;
+    p.text = text;
+    p.hash = hash;
+    const bool ok = ascii || addOther(piece + start, n, key, p);
+    __builtin_prefetch(&slots[static_cast<std::size_t>(p.hash) & (slots.size() - 1)]);
+    batch.keysUsed += kxa::wordsOf(p.keyLength);
+    return ok;
+}
 
 template <typename Shown>
 std::uint64_t kxa_counts::findWords(const std::uint64_t* key, std::size_t length, std::uint64_t hash, Shown&& shown) {
@@ -162,9 +199,17 @@ void kxa_counts::lookUp(Batch& batch, Each&& each) {
     for (std::size_t first = 0; first < batch.pending.size(); first += BATCH) {
         const std::size_t last = std::min(batch.pending.size(), first + BATCH);
         for (std::size_t i = first; i < last; ++i) __builtin_prefetch(&slots[static_cast<std::size_t>(batch.pending[i].hash) & mask]);
+        // The record of the first slot of the word's tag, where a lookup
+        // ends but for a tag met twice, from its head to where its texts are.
         for (std::size_t i = first; i < last; ++i) {
-            const std::uint64_t slot = slots[static_cast<std::size_t>(batch.pending[i].hash) & mask];
-            if (slot != 0) __builtin_prefetch(&arena[recordOfSlot(slot)]);
+            const std::uint64_t hash = batch.pending[i].hash, tag = hash >> 40;
+            for (std::size_t k = static_cast<std::size_t>(hash) & mask; slots[k] != 0; k = (k + 1) & mask) {
+                if ((slots[k] >> 40) != tag) continue;
+                const std::uint64_t r = recordOfSlot(slots[k]);
+                __builtin_prefetch(&arena[r]);
+                __builtin_prefetch(&arena[r + 2 + kxa::wordsOf(batch.pending[i].keyLength)]);
+                break;
+            }
         }
         for (std::size_t i = first; i < last; ++i) {
             const Pending& p = batch.pending[i];

@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-#define KXA_VERSION 4
+#define KXA_VERSION 6
 
 /* The one entry point: dlsym(handle, KXA_ENTRY). */
 #define KXA_ENTRY "kxa_api_table"
@@ -106,6 +106,8 @@ typedef struct kxa_api {
     void (*collator_free)(kxa_collator*);
     /* A sort key: keys compare as the words do, with memcmp. */
     size_t (*sort_key)(const kxa_collator*, const char* text, size_t length, unsigned char* out, size_t capacity);
+    /* The same key through ICU alone: the yardstick of the keys made without it. */
+    size_t (*sort_key_icu)(const kxa_collator*, const char* text, size_t length, unsigned char* out, size_t capacity);
     /* The locale name the collator was made for ("root" for the root collation). */
     const char* (*collator_locale)(const kxa_collator*);
 
@@ -188,6 +190,10 @@ typedef struct kxa_api {
      * shared table in the order first seen, which reading does for the parts
      * left. Parts may be settled by threads side by side. */
     void (*counts_settle)(kxa_counts*, unsigned part);
+    /* Once every part is settled: puts the types feed `feed` met first in
+     * their place in the order first seen, which reading does for the feeds
+     * left. Feeds may be placed by threads side by side. */
+    void (*counts_place)(kxa_counts*, unsigned feed);
 
 } kxa_api;
 

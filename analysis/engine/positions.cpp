@@ -39,7 +39,7 @@ bool kxa_counts::addPositions(kxa_segmenter& segmenter, const char* piece, std::
     flush();  // the words of earlier pieces are not this piece's
     out.clear();
     const bool numbers = (options & KXA_NUMBERS) != 0;
-    const char* s = padded(piece, length);
+    const char* s = padded(segmenter, piece, length);
     std::vector<std::uint32_t>& found = positionTypes;
     found.clear();
     struct Watch {

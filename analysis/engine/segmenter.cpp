@@ -32,6 +32,17 @@ const icu::BreakIterator* prototype() {
 
 }  // namespace kxa
 
+const char* kxa_segmenter::padded(const char* piece, std::size_t length) {
+    const std::size_t blocks = (length + 7) / 8 + 1;
+    if (paddedText.size() < blocks) paddedText.resize(blocks);
+    paddedText[blocks - 1] = 0;
+    if (length > 0) {
+        paddedText[blocks - 2] = 0;
+        std::memcpy(paddedText.data(), piece, length);
+    }
+    return reinterpret_cast<const char*>(paddedText.data());
+}
+
 kxa_segmenter* newSegmenter() {
     const icu::BreakIterator* words = kxa::prototype();
     if (words == nullptr) return nullptr;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
@@ -35,9 +36,17 @@ struct kxa_segmenter {
     template <typename Word>
     bool icuWords(const char* at, std::size_t length, std::size_t base, Word&& word);
 
-    // Both tiers over [text, text + length).
+    // Both tiers over [text, text + length), which may be read up to eight
+    // bytes beyond its end and holds zeros there (as `padded` gives it).
     template <typename Word>
     bool allWords(const char* text, std::size_t length, Word&& word);
+
+    // The text copied with eight zero bytes after it, or more; valid until
+    // the next call.
+    const char* padded(const char* piece, std::size_t length);
+
+private:
+    std::vector<std::uint64_t> paddedText;
 };
 
 kxa_segmenter* newSegmenter();

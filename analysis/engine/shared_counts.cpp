@@ -12,6 +12,7 @@ SharedCounts::SharedCounts(int options, unsigned feeds) {
         part->seen.resize(feeds);
         parts_.push_back(std::move(part));
     }
+    placed_.assign(parts_.size(), 0);
 }
 
 bool SharedCounts::SeenTexts::had(std::uint32_t now, std::uint32_t type) {
@@ -35,9 +36,13 @@ void SharedCounts::SeenTexts::mark(std::uint32_t type) {
     bits[w] |= 1ULL << (type % 64);
 }
 
-void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
+bool SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch, bool wait) {
     Part& part = *parts_[p];
-    std::lock_guard lock(part.lock);
+    std::unique_lock lock(part.lock, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else if (!lock.try_lock())
+        return false;
     kxa_counts& table = part.table;
     SeenTexts& seen = part.seen[feed];
     table.lookUp(batch, [&](std::uint64_t record, const kxa_counts::Pending& word) {
@@ -58,6 +63,7 @@ void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
         }
         table.textsWord(record) += texts;
     });
+    return true;
 }
 
 void SharedCounts::keep(const Failure& failure) {
@@ -70,6 +76,8 @@ void SharedCounts::settle(unsigned p) {
     if (part.settled) return;
     part.settled = true;
     kxa_counts& table = part.table;
+    // Nothing is looked up once the counting is done.
+    LargeVector<std::uint64_t>().swap(table.slots);
     const auto n = static_cast<std::uint32_t>(part.places.size());
     std::vector<std::uint32_t> from(n);  // the type that goes to each place
     for (std::uint32_t t = 0; t < n; ++t) from[t] = t;
@@ -96,24 +104,42 @@ void SharedCounts::settle(unsigned p) {
     }
 }
 
+void SharedCounts::place(unsigned feed) {
+    std::call_once(viewMade_, [this] {
+        std::size_t total = 0;
+        for (const auto& part : parts_) total += part->places.size();
+        view_.resize(total);
+    });
+    // The feed's types are a run of each part: they follow those of the feeds before.
+    const auto runOf = [this](unsigned p, unsigned f) {
+        const LargeVector<std::uint64_t>& places = parts_[p]->places;
+        const auto at = std::lower_bound(places.begin(), places.end(), static_cast<std::uint64_t>(f) << PLACE_SHIFT);
+        return static_cast<std::uint32_t>(at - places.begin());
+    };
+    const auto parts = static_cast<unsigned>(parts_.size());
+    std::vector<std::uint32_t> next(parts), end(parts);
+    std::size_t to = 0;
+    for (unsigned p = 0; p < parts; ++p) {
+        next[p] = runOf(p, feed);
+        end[p] = runOf(p, feed + 1);
+        to += next[p];
+    }
+    for (;;) {
+        unsigned best = parts;
+        for (unsigned p = 0; p < parts; ++p)
+            if (next[p] < end[p] && (best == parts || parts_[p]->places[next[p]] < parts_[best]->places[next[best]])) best = p;
+        if (best == parts) break;
+        view_[to++] = next[best]++ * parts + best;
+    }
+    placed_[feed] = 1;
+}
+
 void SharedCounts::settleAll() {
     if (settled_) return;
     settled_ = true;
-    std::vector<std::uint32_t> next(parts_.size(), 0);
-    std::size_t total = 0;
-    for (unsigned p = 0; p < parts_.size(); ++p) {
-        settle(p);
-        total += parts_[p]->places.size();
-    }
-    view_.reserve(total);
-    for (std::size_t i = 0; i < total; ++i) {
-        std::size_t best = parts_.size();
-        for (std::size_t p = 0; p < parts_.size(); ++p)
-            if (next[p] < parts_[p]->places.size() &&
-                (best == parts_.size() || parts_[p]->places[next[p]] < parts_[best]->places[next[best]]))
-                best = p;
-        view_.push_back(next[best]++ * static_cast<std::uint32_t>(parts_.size()) + static_cast<std::uint32_t>(best));
-    }
+    for (unsigned p = 0; p < parts_.size(); ++p) settle(p);
+    for (unsigned f = 0; f < placed_.size(); ++f)
+        if (placed_[f] == 0) place(f);
     // Read in that order from now on: the places are done with.
     for (const auto& part : parts_) LargeVector<std::uint64_t>().swap(part->places);
 }
@@ -173,7 +199,9 @@ void kxa_feed::handOn(bool cut) {
         const bool inCut = cut && (words.textsWord(r) >> 32) == static_cast<std::uint64_t>(text) + 1;
         type.text = text;
         type.texts = static_cast<std::uint32_t>(words.textsOf(t)) | (continued ? CONTINUED : 0) | (inCut ? OPEN : 0);
-        if (to.pending.size() == PART_BATCH) into->take(p, number, to);
+        // A part another feed is counting into is tried again later.
+        const std::size_t waiting = to.pending.size();
+        if (waiting >= PART_BATCH && waiting % TRY_AGAIN == 0) into->take(p, number, to, waiting >= MOST_WAITING);
     }
     met += words.types.size();
     continued = cut;
@@ -182,7 +210,17 @@ void kxa_feed::handOn(bool cut) {
 
 void kxa_feed::finish() {
     handOn(false);
-    for (unsigned p = 0; p < parts.size(); ++p)
-        if (!parts[p].pending.empty()) into->take(p, number, parts[p]);
+    // The parts free first; waiting only when none is.
+    for (bool left = true, any = true; left;) {
+        const bool wait = !any;
+        left = any = false;
+        for (unsigned p = 0; p < parts.size(); ++p) {
+            if (parts[p].pending.empty()) continue;
+            if (into->take(p, number, parts[p], wait))
+                any = true;
+            else
+                left = true;
+        }
+    }
     into->keep(words.firstFailure());
 }

@@ -65,11 +65,12 @@ inline std::uint64_t asciiKey(const char* at, std::size_t n, bool caseCounts, st
     return mixHash(h);
 }
 
-// The key of the `n` bytes at `at` when they are ASCII and Latin-1 letters
-// (C3 80 to C3 BF) only, in `out` as padded words: folded as ICU folds them
-// (A-Z and U+00C0 to U+00DE but U+00D7 to lower case, ß kept), or as they
-// are when `caseCounts`; such a word is NFC already. False for any other
-// word, and for ß under full folding ("ss").
+// The key of the `n` bytes at `at` when they are ASCII, Latin-1 letters
+// (C3 80 to C3 BF) and the single quotes U+2018 and U+2019 (E2 80 98, E2 80
+// 99) only, in `out` as padded words: folded as ICU folds them (A-Z and
+// U+00C0 to U+00DE but U+00D7 to lower case, ß and the quotes kept), or as
+// they are when `caseCounts`; such a word is NFC already. False for any
+// other word, and for ß under full folding ("ss").
 inline bool latinKey(const char* at, std::size_t n, bool caseCounts, bool fullFold, std::uint64_t* out) {
     const auto* s = reinterpret_cast<const unsigned char*>(at);
     if (n > 0) out[wordsOf(n) - 1] = 0;
@@ -78,6 +79,11 @@ inline bool latinKey(const char* at, std::size_t n, bool caseCounts, bool fullFo
         unsigned char c = s[i];
         if (c < 0x80) {
             key[i] = !caseCounts && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 0x20) : c;
+            continue;
+        }
+        if (c == 0xE2 && i + 2 < n && s[i + 1] == 0x80 && (s[i + 2] == 0x98 || s[i + 2] == 0x99)) {
+            std::memcpy(key + i, s + i, 3);
+            i += 2;
             continue;
         }
         if (c != 0xC3 || i + 1 >= n) return false;

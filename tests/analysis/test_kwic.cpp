@@ -151,6 +151,27 @@ TEST(Kwic, ContextsReachIntoTheLinesAround) {
     EXPECT_EQ(hits[0].right, " last line here");
 }
 
+// Contexts are counted in characters, not bytes, and every run of blanks,
+// tabs and control characters is one blank.
+TEST(Kwic, ContextsCountCharactersAndCollapseBlanks) {
+    TempDir dir;
+    writeFile("t.txt",
+              "\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\t\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3  "
+              "\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\t\x01\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9 "
+              "\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1 anger "
+              "\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\t\t\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9 "
+              "\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\x02 \u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3 "
+              "\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\u00FA\n");
+    const std::vector<KwicHit> hits = hitsOf(runOver({"t.txt"}), {"anger"});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].left,
+              "\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3 \u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED "
+              "\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9 \u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1");
+    EXPECT_EQ(hits[0].right,
+              " \u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1\u00E1 \u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9 "
+              "\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED\u00ED \u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3\u00F3");
+}
+
 // What follows the keyword on the row is what follows it in the text: no
 // blank before a comma, one where a line ends.
 TEST(Kwic, TheRowShowsTheTextAfterTheKeywordAsItIs) {

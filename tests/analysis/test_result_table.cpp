@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
+#include "analysis/result_format.h"
 #include "analysis/result_table.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/headless.h"
@@ -47,6 +49,9 @@ const FieldCase FIELD_CASES[] = {
     {"empty", "", "1\t\n", "1,\r\n"},
     {"nul_as_blank", std::string("me\0mo", 5), "1\tme mo\n", "1,me mo\r\n"},
     {"no_utf8_as_replacement", "caf\xe9 \xc3", "1\tcaf\ufffd \ufffd\n", "1,caf\ufffd \ufffd\r\n"},
+    {"long_tab", "sixteen letters!\tend", "1\tsixteen letters! end\n", "1,sixteen letters! end\r\n"},
+    {"long_quoted", "plain text then a \"quote\" and caf\xe9", "1\t\"plain text then a \"\"quote\"\" and caf\ufffd\"\n",
+     "1,\"plain text then a \"\"quote\"\" and caf\ufffd\"\r\n"},
 };
 
 class Fields : public ::testing::TestWithParam<FieldCase> {};
@@ -59,6 +64,19 @@ TEST_P(Fields, AreWrittenSoThatEveryReaderReadsThemAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fields, ::testing::ValuesIn(FIELD_CASES),
                          [](const auto& kept) { return std::string(kept.param.name); });
+
+TEST(CharacterCount, CountsCharactersNotBytes) {
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0},
+        {"eight ch", 8},
+        {"nine char", 9},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9", 5},                    // across a block's end
+        {"\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e", 6},              // three bytes each
+        {"a\U0001F600\U0001F600b\U0001F600", 5},                // four bytes each
+        {"\x80\x80\x80\x80\x80\x80\x80\x80\x80x", 1},           // stray continuation bytes
+    };
+    for (const auto& [text, n] : cases) EXPECT_EQ(characterCount(text), n) << text;
+}
 
 TEST(Csv, NeverChangesANumber) {
     EXPECT_EQ(writtenAs(sample("x", "-12.5000"), TableForm::Csv), "rank,word\r\n-12.5000,x\r\n");

@@ -57,6 +57,14 @@ TEST(Rank, TiesShareTheLowestRankInAlphabeticalOrder) {
               "4\t1\t11.11\t100.00\te\t1\n");
     EXPECT_EQ(list.table.heading, "RANK  1 text  9 tokens  5 types  type/token 0.56");
     EXPECT_EQ(list.table.rows[1].text, "      2         2   22.22   55.56  a");
+    // Counts in the thousands, as common words have.
+    std::string common;
+    for (const auto& [word, count] : {std::pair{"y", 5000}, {"x", 5000}, {"w", 4096}, {"v", 4095}, {"u", 4095}, {"z", 3}})
+        for (int k = 0; k < count; ++k) common += std::string(word) + (k % 10 == 9 ? "\n" : " ");
+    writeFile("common.txt", common);
+    const ResultTable table = rankWords(runOver({"common.txt"})).table;
+    EXPECT_EQ(column(table, 4), (std::vector<std::string>{"x", "y", "w", "u", "v", "z"}));
+    EXPECT_EQ(column(table, 0), (std::vector<std::string>{"1", "1", "3", "4", "4", "6"}));
 }
 
 // The written list is made in parts of many rows side by side: its bytes are
@@ -285,19 +293,25 @@ TEST(Threads, GiveTheOneThreadResultByteForByte) {
         return word;
     };
     std::string longText;
-    for (int k = 0; k < 30000; ++k) longText += letters(k % 9973) + (k % 13 == 0 ? "\n" : " ");
+    for (int k = 0; k < 80000; ++k) longText += letters(k % 39989) + (k % 13 == 0 ? "\n" : " ");
     writeFile("long.txt", longText + "Straße Maße\n");
     std::vector<std::string> lateForm{"long.txt"};
     for (int i = 0; i < 9; ++i) {
         lateForm.push_back("s" + std::to_string(i) + ".txt");
         writeFile(lateForm.back(), "STRASSE MASSE " + letters(i * 7) + " strasse new" + letters(i % 3) + "\n");
     }
-    // Word options: case counts, full folding.
+    // Word options: case counts, full folding, a least length that leaves
+    // types out of the list read on several threads.
+    struct Options {
+        bool caseCounts, fullFolding;
+        std::size_t minLength;
+    };
     for (const auto& files : {mixed, lateForm})
-        for (const auto& [caseCounts, fullFolding] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        for (const Options& options : {Options{false, false, 1}, {true, false, 1}, {false, true, 1}, {false, false, 4}}) {
             AnalysisRun one = runOver(files, 1);
-            one.words.caseCounts = caseCounts;
-            one.words.fullFolding = fullFolding;
+            one.words.caseCounts = options.caseCounts;
+            one.words.fullFolding = options.fullFolding;
+            one.words.minLength = options.minLength;
             const std::string rank = tsvOf(rankWords(one).table), index = tsvOf(indexWords(one).table);
             const std::string shown = textFormOf(indexWords(one).table);
             for (const unsigned threads : {2u, 5u, 8u, 64u}) {

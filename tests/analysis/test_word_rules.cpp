@@ -24,6 +24,11 @@ void PrintTo(const WordCase& c, std::ostream* out) { *out << c.name; }
 const WordCase CASES[] = {
     {"apostrophes", "don't owner's 'quoted' dogs'", {"don't", "owner's", "quoted", "dogs"}, {}},
     {"typographic_apostrophe", "don\u2019t", {"don\u2019t"}, {}},
+    {"typographic_quotes_and_dashes",
+     "\u201cSay\u201d \u2018it\u2019s\u2019 a\u2014b c\u2013d 3\u20194 \u00e9\u2019\u00e9 x\u2019 \u2019y o\u2019\u2019k 5\u2018x q\u201cr",
+     {"Say", "it\u2019s", "a", "b", "c", "d", "\u00e9\u2019\u00e9", "x", "y", "o", "k", "x", "q", "r"},
+     {"3\u20194", "5"}},
+    {"other_marks_of_the_same_block", "a\u2020b c\u2026d e\u2011f", {"a", "b", "c", "d", "e", "f"}, {}},
     {"hyphens", "well-known -dash- a--b", {"well", "known", "dash", "a", "b"}, {}},
     {"digits", "3.14 1,000 2;3 10:30 abc123 123abc", {"123abc"}, {"3.14", "1,000", "2;3", "10", "30", "abc123"}},
     {"letters_and_stops", "e.g. U.S.A. a:b foo_bar _x_ me@home", {"e.g", "U.S.A", "a", "b", "foo_bar", "_x_", "me@home"}, {}},
@@ -136,15 +141,16 @@ TEST(WordForms, AsciiFoldsOnlyCapitals) {
     api.counts_free(counts);
 }
 
-// The Latin-1 letters are keyed without ICU: each key and shown form is
-// ICU's, under every folding.
+// The Latin-1 letters and the single quotes within words are keyed without
+// ICU: each key and shown form is ICU's, under every folding.
 TEST(WordForms, LatinOneKeysAreIcus) {
     const kxa_api& api = analysisEngine();
     kxa_segmenter* segmenter = api.segmenter_new();
     for (const int options : {0, int{KXA_CASE}, int{KXA_FULL_FOLD}}) {
-        for (char32_t c = 0xC0; c <= 0xFF; ++c) {
+        for (char32_t c = 0xC0; c <= 0x100; ++c) {
             if (c == 0xD7 || c == 0xF7) continue;
-            const std::string word = "Q" + std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))} + "x";
+            const std::string letter = c == 0x100 ? "\u2018N\u2019" : std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            const std::string word = "Q" + letter + "x";
             kxa_counts* counts = api.counts_new(options, 0);
             ASSERT_EQ(api.counts_add(counts, segmenter, word.data(), word.size(), 0, 1), 0);
             ASSERT_EQ(api.counts_types(counts), 1u) << word;
