@@ -36,9 +36,13 @@ void SharedCounts::SeenTexts::mark(std::uint32_t type) {
     bits[w] |= 1ULL << (type % 64);
 }
 
-void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
+bool SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch, bool wait) {
     Part& part = *parts_[p];
-    std::lock_guard lock(part.lock);
+    std::unique_lock lock(part.lock, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else if (!lock.try_lock())
+        return false;
     kxa_counts& table = part.table;
     SeenTexts& seen = part.seen[feed];
     table.lookUp(batch, [&](std::uint64_t record, const kxa_counts::Pending& word) {
@@ -59,6 +63,7 @@ void SharedCounts::take(unsigned p, unsigned feed, kxa_counts::Batch& batch) {
         }
         table.textsWord(record) += texts;
     });
+    return true;
 }
 
 void SharedCounts::keep(const Failure& failure) {
@@ -71,6 +76,8 @@ void SharedCounts::settle(unsigned p) {
     if (part.settled) return;
     part.settled = true;
     kxa_counts& table = part.table;
+    // Nothing is looked up once the counting is done.
+    LargeVector<std::uint64_t>().swap(table.slots);
     const auto n = static_cast<std::uint32_t>(part.places.size());
     std::vector<std::uint32_t> from(n);  // the type that goes to each place
     for (std::uint32_t t = 0; t < n; ++t) from[t] = t;
@@ -192,7 +199,9 @@ void kxa_feed::handOn(bool cut) {
         const bool inCut = cut && (words.textsWord(r) >> 32) == static_cast<std::uint64_t>(text) + 1;
         type.text = text;
         type.texts = static_cast<std::uint32_t>(words.textsOf(t)) | (continued ? CONTINUED : 0) | (inCut ? OPEN : 0);
-        if (to.pending.size() == PART_BATCH) into->take(p, number, to);
+        // A part another feed is counting into is tried again later.
+        const std::size_t waiting = to.pending.size();
+        if (waiting >= PART_BATCH && waiting % TRY_AGAIN == 0) into->take(p, number, to, waiting >= MOST_WAITING);
     }
     met += words.types.size();
     continued = cut;
@@ -201,7 +210,17 @@ void kxa_feed::handOn(bool cut) {
 
 void kxa_feed::finish() {
     handOn(false);
-    for (unsigned p = 0; p < parts.size(); ++p)
-        if (!parts[p].pending.empty()) into->take(p, number, parts[p]);
+    // The parts free first; waiting only when none is.
+    for (bool left = true, any = true; left;) {
+        const bool wait = !any;
+        left = any = false;
+        for (unsigned p = 0; p < parts.size(); ++p) {
+            if (parts[p].pending.empty()) continue;
+            if (into->take(p, number, parts[p], wait))
+                any = true;
+            else
+                left = true;
+        }
+    }
     into->keep(words.firstFailure());
 }

@@ -27,8 +27,9 @@ public:
     unsigned partOf(std::uint64_t hash) const {
         return static_cast<unsigned>((((hash >> 24) & 0xffffU) * parts_.size()) >> 16);
     }
-    // Counts feed `feed`'s types of part `part`, and empties the batch.
-    void take(unsigned part, unsigned feed, kxa_counts::Batch& batch);
+    // Counts feed `feed`'s types of part `part`, and empties the batch;
+    // unless `wait`, only if no other feed is counting into the part.
+    bool take(unsigned part, unsigned feed, kxa_counts::Batch& batch, bool wait);
     void keep(const Failure& failure);
     std::size_t parts() const { return parts_.size(); }
 
@@ -88,6 +89,9 @@ struct kxa_feed {
     static constexpr std::size_t PIECE_TYPES = 1u << 12;
     // Types handed to a part at once, for its lock to be taken seldom.
     static constexpr std::size_t PART_BATCH = 512;
+    // A part found busy is tried again each TRY_AGAIN types more, and waited
+    // for at MOST_WAITING, so that a feed seldom waits.
+    static constexpr std::size_t TRY_AGAIN = 128, MOST_WAITING = 4 * PART_BATCH;
     // Marks on the texts of a type handed on.
     static constexpr std::uint32_t CONTINUED = 1u << 31, OPEN = 1u << 30;
 
