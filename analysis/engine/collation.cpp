@@ -21,7 +21,7 @@ namespace kxa {
 // secondary and tertiary weight is the common one). Such keys are made from
 // tables taken from ICU's own keys.
 struct PlainKeys {
-    static constexpr std::size_t LONGEST = 64;
+    static constexpr std::size_t LONGEST = 40;
     struct Primary {
         std::uint8_t length = 0;  // 0: not such a character
         unsigned char bytes[3];
@@ -52,9 +52,13 @@ std::size_t icuKey(const icu::Collator& collator, std::string_view text, unsigne
 }
 
 std::string icuKey(const icu::Collator& collator, std::string_view text) {
-    std::string key(icuKey(collator, text, nullptr, 0), '\0');
-    icuKey(collator, text, reinterpret_cast<unsigned char*>(key.data()), key.size());
-    return key;
+    std::string key(text.size() * 4 + 16, '\0');
+    for (;;) {
+        const std::size_t needed = icuKey(collator, text, reinterpret_cast<unsigned char*>(key.data()), key.size());
+        const bool whole = needed <= key.size();
+        key.resize(needed);
+        if (whole) return key;
+    }
 }
 
 // The bytes before the first level separator (never a byte of a weight).

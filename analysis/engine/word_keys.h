@@ -13,13 +13,12 @@ static_assert(std::endian::native == std::endian::little, "keys are padded at th
 
 constexpr std::size_t wordsOf(std::size_t bytes) { return (bytes + 7) / 8; }
 
+// The last round: each step has multiplied once already, and one more
+// multiply and shift spread every bit of the key over the low bits (the
+// slot), the middle (a shared table's part) and the high (the tag).
 inline std::uint64_t mixHash(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
+    return h ^ (h >> 32);
 }
 
 inline std::uint64_t hashStep(std::uint64_t h, std::uint64_t w) {
