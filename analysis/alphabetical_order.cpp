@@ -66,7 +66,7 @@ Keys allKeys(const kxa_api& api, const std::vector<KeptType>& types, std::size_t
     keys.bytes.resize(parts);
     keys.at.resize(n + 1);
     keys.at[n] = static_cast<std::uint64_t>(parts) << Keys::PART_SHIFT;
-    sideBySide(parts, [&](std::size_t p) { keysOf(api, *collator, types, n * p / parts, n * (p + 1) / parts, p, keys); });
+    overStretches(n, parts, [&](std::size_t p, std::size_t first, std::size_t last) { keysOf(api, *collator, types, first, last, p, keys); });
     return keys;
 }
 
@@ -126,8 +126,8 @@ std::vector<std::uint32_t> alphabeticalOrder(const kxa_api& api, const std::vect
         std::uint32_t i;
     };
     std::vector<Sorted> sorting(n);
-    sideBySide(parts, [&](std::size_t p) {
-        for (auto i = static_cast<std::uint32_t>(n * p / parts); i < n * (p + 1) / parts; ++i) {
+    overStretches(n, parts, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (auto i = static_cast<std::uint32_t>(first); i < last; ++i) {
             const std::string_view k = keys.of(i);
             std::uint64_t prefix = 0;
             for (std::size_t b = 0; b < 8; ++b) prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
@@ -143,28 +143,24 @@ std::vector<std::uint32_t> alphabeticalOrder(const kxa_api& api, const std::vect
     };
     sortOnThreads(sorting, before, static_cast<unsigned>(parts));
     std::vector<std::uint32_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = sorting[i].i;
+    overStretches(n, parts, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) order[i] = sorting[i].i;
+    });
     return order;
 }
 
 }  // namespace
 
 void sortAlphabetically(const kxa_api& api, std::vector<KeptType>& types, unsigned threads) {
-    std::vector<std::uint32_t> order = alphabeticalOrder(api, types, threads);
-    // In place, a cycle of the permutation at a time: the list is not copied.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start) continue;
-        const KeptType first = types[start];
-        std::size_t at = start;
-        while (order[at] != start) {
-            const std::size_t from = order[at];
-            types[at] = types[from];
-            order[at] = static_cast<std::uint32_t>(at);
-            at = from;
-        }
-        types[at] = first;
-        order[at] = static_cast<std::uint32_t>(at);
-    }
+    const std::vector<std::uint32_t> order = alphabeticalOrder(api, types, threads);
+    // Gathered in parts side by side: the keys are gone by now, so the
+    // copy takes no more memory than the sort did.
+    std::vector<KeptType> sorted(types.size());
+    const std::size_t n = types.size(), parts = partsFor(n, threads, TYPES_A_THREAD);
+    overStretches(n, parts, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) sorted[i] = types[order[i]];
+    });
+    types.swap(sorted);
 }
 
 }  // namespace kx

@@ -80,6 +80,10 @@ void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work)
     group.join();
 }
 
+void overStretches(std::size_t items, std::size_t parts, const std::function<void(std::size_t, std::size_t, std::size_t)>& work) {
+    sideBySide(parts, [&](std::size_t p) { work(p, items * p / parts, items * (p + 1) / parts); });
+}
+
 std::size_t partsFor(std::size_t items, unsigned threads, std::size_t least) {
     return std::max<std::size_t>(1, std::min<std::size_t>(threads, items / least));
 }

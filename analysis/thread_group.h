@@ -47,6 +47,10 @@ private:
 // threads of their own; throws as ThreadGroup::join.
 void sideBySide(std::size_t count, const std::function<void(std::size_t)>& work);
 
+// work(part, first, last) for `parts` stretches of about equal length that
+// cover [0, items), side by side as sideBySide.
+void overStretches(std::size_t items, std::size_t parts, const std::function<void(std::size_t, std::size_t, std::size_t)>& work);
+
 // The parts to cut `items` in for up to `threads` threads, no part smaller
 // than `least` items unless there is one part only.
 std::size_t partsFor(std::size_t items, unsigned threads, std::size_t least);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <numeric>
+#include <utility>
 
 #include "analysis/result_format.h"
 #include "analysis/text_reader.h"
@@ -211,9 +212,8 @@ std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, co
     // Each part kept at the start of its own stretch, then moved up.
     std::vector<KeptType> kept(n);
     const std::size_t parts = partsFor(n, threads, TYPES_A_THREAD);
-    std::vector<std::size_t> keptIn(parts);
-    sideBySide(parts, [&](std::size_t p) {
-        const std::size_t first = n * p / parts, last = n * (p + 1) / parts;
+    std::vector<std::pair<std::size_t, std::size_t>> keptIn(parts);  // where, how many
+    overStretches(n, parts, [&](std::size_t p, std::size_t first, std::size_t last) {
         std::size_t to = first;
         for (std::size_t i = first; i < last; ++i) {
             kxa_type type;
@@ -222,13 +222,13 @@ std::vector<KeptType> keptTypes(const kxa_api& api, const kxa_counts& counts, co
             kept[to++] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(type.shown_length), type.shown, type.count,
                           type.texts};
         }
-        keptIn[p] = to - first;
+        keptIn[p] = {first, to - first};
     });
     std::size_t to = 0;
-    for (std::size_t p = 0; p < parts; ++p) {
-        const auto first = kept.begin() + static_cast<std::ptrdiff_t>(n * p / parts);
-        std::move(first, first + static_cast<std::ptrdiff_t>(keptIn[p]), kept.begin() + static_cast<std::ptrdiff_t>(to));
-        to += keptIn[p];
+    for (const auto& [first, many] : keptIn) {
+        const auto from = kept.begin() + static_cast<std::ptrdiff_t>(first);
+        std::move(from, from + static_cast<std::ptrdiff_t>(many), kept.begin() + static_cast<std::ptrdiff_t>(to));
+        to += many;
     }
     kept.resize(to);
     return kept;
