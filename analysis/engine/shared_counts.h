@@ -86,7 +86,7 @@ private:
 // first piece are marked open, and its next piece (which holds only the
 // rest of that text) is marked continued.
 struct kxa_feed {
-    static constexpr std::size_t PIECE_TYPES = 1u << 12;
+    static constexpr std::size_t PIECE_TYPES = 1u << 14;
     // Types handed to a part at once, for its lock to be taken seldom.
     static constexpr std::size_t PART_BATCH = 512;
     // A part found busy is tried again each TRY_AGAIN types more, and waited
