@@ -47,8 +47,10 @@ public:
     std::int16_t readNumberItem(int number, Where where = Where::current());
     Text readTextItem(int number, Where where = Where::current());
     Text readWholeLine(int number, Where where = Where::current());
-    // readWholeLine in pieces of at most pieceLimit, with lines ended as `ends` says.
-    Text readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where = Where::current());
+    // readWholeLine in pieces of at most pieceLimit, with lines ended as `ends`
+    // says, up to the end of the data: each handed to `take` until it returns false.
+    void readLongLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take,
+                       Where where = Where::current());
     TextForm textForm(int number, Where where = Where::current());
     TextForm newTextForm();
     bool atEndOfFile(int number, Where where = Where::current());
@@ -59,6 +61,7 @@ public:
     void closeAllFiles(Where where = Where::current());
     void deleteFiles(const Text& pattern, Where where = Where::current());
     FileStamp fileStamp(const Text& name, Where where = Where::current());
+    FileStamp inputStamp(int number, Where where = Where::current());
     // The stamp of `name` right after this program last wrote to it, if it did.
     std::optional<FileStamp> ownWriteStamp(const Text& name);
     std::optional<Text> newerRescueCopy(const Text& name, Where where = Where::current());

@@ -20,8 +20,8 @@ Text Console::readWholeLine(int number, Where where) {
     return files_.readWholeLine(number, where, ITEM_LIMIT, LineEnds::CrLf);
 }
 
-Text Console::readLongLine(int number, std::size_t pieceLimit, LineEnds ends, Where where) {
-    return files_.readWholeLine(number, where, pieceLimit, ends);
+void Console::readLongLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take, Where where) {
+    files_.readLines(number, pieceLimit, ends, take, where);
 }
 
 TextForm Console::textForm(int number, Where where) { return files_.textFormOf(number, where); }
@@ -43,6 +43,8 @@ void Console::closeAllFiles(Where where) { files_.closeAll(where); }
 void Console::deleteFiles(const Text& pattern, Where where) { files_.deleteFiles(pattern, where); }
 
 FileStamp Console::fileStamp(const Text& name, Where where) { return files_.stampOf(name, where); }
+
+FileStamp Console::inputStamp(int number, Where where) { return files_.inputStamp(number, where); }
 
 std::optional<FileStamp> Console::ownWriteStamp(const Text& name) { return files_.stampAfterOwnWrite(name); }
 

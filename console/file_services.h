@@ -3,6 +3,7 @@
 // them; the file layer implements it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "console/text.h"
@@ -40,6 +41,9 @@ struct TextForm {
 
 inline constexpr std::size_t TEXT_FORM_SCAN = 64 * 1024;
 
+// Takes one line of a file being read; false stops the reading.
+using LineTaker = std::function<bool(Text&& line)>;
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -55,6 +59,9 @@ public:
     // Pieces of at most pieceLimit characters (ITEM_LIMIT by the file rules),
     // each line ended as `ends` says.
     virtual Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) = 0;
+    // The lines readWholeLine takes, from here to the end of the data, in one
+    // call: each handed to `take` until it returns false.
+    virtual void readLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take, Where where) = 0;
     // The form of input file `number`, judged from its unread bytes (all of
     // them in a file just opened) without moving its read position.
     virtual TextForm textFormOf(int number, Where where) = 0;
@@ -72,6 +79,8 @@ public:
     virtual void deleteFiles(const Text& pattern, Where where) = 0;
     // The file `name` names, resolved as for reading; exists=false when absent.
     virtual FileStamp stampOf(const Text& name, Where where) = 0;
+    // The stamp of input file `number` as it was opened: the file being read.
+    virtual FileStamp inputStamp(int number, Where where) = 0;
     // The stamp the file `name` had right after this program's last write to
     // it, successful or not; nothing when it wrote none.
     virtual std::optional<FileStamp> stampAfterOwnWrite(const Text& name) = 0;

@@ -1,5 +1,9 @@
 #include "console/items.h"
 
+#include <algorithm>
+
+#include "console/text_input.h"
+
 namespace kx {
 
 namespace {
@@ -46,15 +50,13 @@ bool endsNumber(int c) { return c == BLANK || c == COMMA || isLineEnd(c); }
 bool endsUnquotedText(int c) { return c == COMMA || isLineEnd(c); }
 
 // Collects bytes until `ends` says stop, the data ends or `limit` bytes are
-// held. Returns the byte that stopped it (still unread). Bytes not in
-// `bulkStops`, which never make `ends` stop, may be taken in bulk.
+// held. Returns the byte that stopped it (still unread).
 template <class Ends>
-int collect(ByteSource& source, Text& item, std::size_t limit, Ends ends, std::string_view bulkStops = {}) {
+int collect(ByteSource& source, Text& item, std::size_t limit, Ends ends) {
     int c = look(source);
     while (c != NO_BYTE && !ends(c) && item.size() < limit) {
         item += static_cast<char>(c);
         source.advance();
-        if (!bulkStops.empty()) source.takeUntil(item, limit - item.size(), bulkStops);
         c = look(source);
     }
     return c;
@@ -84,13 +86,41 @@ std::optional<Text> takeUnquotedText(ByteSource& source) {
     return item;
 }
 
-// Every LF ends a line; a CR is an ordinary character.
-std::optional<Text> takeLfLine(ByteSource& source, std::size_t pieceLimit) {
-    Text line;
-    int c = collect(source, line, pieceLimit, [](int b) { return b == LF; }, std::string_view("\n\x1a", 2));
-    if (c == LF) source.advance();
-    return line;
+// By the file rules a CR ends a line, save one right after an LF of the
+// line, which belongs to it; `before` is the byte before the CR, NO_BYTE at
+// the line's start.
+bool crEndsLine(int before) { return before != LF; }
+
+int lastByte(const Text& line) { return line.empty() ? NO_BYTE : static_cast<unsigned char>(line.back()); }
+
+// Where in `bytes`, which follow `line`, the line stops: at the CR that
+// ends it or a Ctrl+Z; in a Unix text file at its LF or a Ctrl+Z, a CR
+// being an ordinary character there. bytes.size() when it goes on.
+std::size_t lineStop(std::string_view bytes, const Text& line, LineEnds ends) {
+    if (ends == LineEnds::Lf) return bytesBeforeStops(bytes, std::string_view("\n\x1a", 2));
+    for (std::size_t from = 0;;) {
+        // The CR, far more common, first.
+        const std::size_t at = from + bytesBeforeStops(bytes.substr(from), std::string_view("\r\x1a", 2));
+        if (at == bytes.size() || bytes[at] != CR) return at;
+        if (crEndsLine(at > 0 ? static_cast<unsigned char>(bytes[at - 1]) : lastByte(line))) return at;
+        from = at + 1;
+    }
 }
+
+// The line end after `line`, where it stopped on one: a CR and the LFs
+// right after it, or an LF in a Unix text file.
+void takeLineEnd(ByteSource& source, const Text& line, LineEnds ends) {
+    const int c = look(source);
+    if (ends == LineEnds::Lf) {
+        if (c == LF) source.advance();
+    } else if (c == CR && crEndsLine(lastByte(line))) {
+        source.advance();
+        while (look(source) == LF) source.advance();
+    }
+}
+
+// The most bytes a line is looked for in at once; a longer one takes several looks.
+constexpr std::size_t LINE_SCAN = 4096;
 
 }  // namespace
 
@@ -112,18 +142,19 @@ std::optional<Text> takeTextItem(ByteSource& source) {
     return c == QUOTE ? takeQuotedText(source) : takeUnquotedText(source);
 }
 
-std::optional<Text> takeWholeLine(ByteSource& source, std::size_t pieceLimit, LineEnds ends) {
+std::optional<Text> takeWholeLine(TextInput& source, std::size_t pieceLimit, LineEnds ends) {
     if (look(source) == NO_BYTE) return std::nullopt;
-    if (ends == LineEnds::Lf) return takeLfLine(source, pieceLimit);
+    // Taken straight from the source's buffer, up to the stop found there.
     Text line;
-    // A CR right after an LF of the line belongs to the line.
-    auto endsLine = [&line](int c) { return c == CR && (line.empty() || line.back() != LF); };
-    // Only a CR or the Ctrl+Z that ends the data can end a line (the CR, far more common, first).
-    int c = collect(source, line, pieceLimit, endsLine, std::string_view("\r\x1a", 2));
-    if (c != NO_BYTE && endsLine(c)) {
-        source.advance();
-        while (look(source) == LF) source.advance();
+    for (;;) {
+        bool more = false;
+        const std::string_view held = source.head(std::min(pieceLimit - line.size(), LINE_SCAN), more);
+        const std::size_t taken = lineStop(held, line, ends);
+        line.append(held.substr(0, taken));
+        source.skip(taken);
+        if (taken < held.size() || !more || line.size() == pieceLimit) break;
     }
+    takeLineEnd(source, line, ends);
     return line;
 }
 

@@ -30,9 +30,11 @@ public:
 // The collected text of a number item, for the number conversion.
 std::optional<Text> takeNumberText(ByteSource& source);
 std::optional<Text> takeTextItem(ByteSource& source);
+class TextInput;
+
 // The rest of the line, in pieces of at most pieceLimit (>= 1) bytes: up to
 // its CR by the file rules, or up to its LF in a Unix text file.
-std::optional<Text> takeWholeLine(ByteSource& source, std::size_t pieceLimit = ITEM_LIMIT,
+std::optional<Text> takeWholeLine(TextInput& source, std::size_t pieceLimit = ITEM_LIMIT,
                                   LineEnds ends = LineEnds::CrLf);
 // True when the next byte is a Ctrl+Z or there is none.
 bool atDataEnd(ByteSource& source);

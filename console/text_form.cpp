@@ -34,18 +34,15 @@ struct Utf8Scan {
 // cut by the end of a `cut` head counts as whole.
 Utf8Scan scanUtf8(std::string_view head, bool cut) {
     Utf8Scan scan;
-    while (!head.empty()) {
-        if (static_cast<unsigned char>(head.front()) < 0x80) {
-            head.remove_prefix(1);
-            continue;
-        }
+    for (;;) {
+        head.remove_prefix(asciiPrefix(head));
+        if (head.empty()) return scan;
         const Utf8Step step = decodeUtf8(head);
         if (step.incomplete && cut) return scan;
         if (!step.valid) return {false, scan.multiByte};
         scan.multiByte = scan.multiByte || step.length > 1;
         head.remove_prefix(static_cast<std::size_t>(step.length));
     }
-    return scan;
 }
 
 }  // namespace

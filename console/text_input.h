@@ -20,6 +20,8 @@ public:
     // The next bytes, up to `most`, without consuming them; `cut` is set
     // when more follow.
     virtual std::string_view head(std::size_t most, bool& cut) = 0;
+    // Consumes the first `count` bytes of those head() gave.
+    virtual void skip(std::size_t count) = 0;
     // Throws ReadFailure for a read that failed since the start.
     virtual void check() const = 0;
     // Bytes consumed so far: tells a line cut at a piece's limit from one
@@ -35,6 +37,7 @@ public:
     void advance() override;
     void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
     std::string_view head(std::size_t most, bool& cut) override;
+    void skip(std::size_t count) override { position_ += count; }
     void check() const override {}
     std::uint64_t consumed() const override { return position_; }
     std::size_t position() const { return position_; }

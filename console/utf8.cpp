@@ -1,5 +1,8 @@
 #include "console/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kx {
 
 namespace {
@@ -56,6 +59,27 @@ std::string encodeUtf8(char32_t codePoint) {
     }
     return {byte(0xF0 | (codePoint >> 18)), byte(0x80 | ((codePoint >> 12) & 0x3F)),
             byte(0x80 | ((codePoint >> 6) & 0x3F)), byte(0x80 | (codePoint & 0x3F))};
+}
+
+namespace {
+
+bool asciiWord(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & 0x8080808080808080) == 0;
+}
+
+}  // namespace
+
+std::size_t asciiPrefix(std::string_view bytes) {
+    constexpr std::size_t WORD = sizeof(std::uint64_t);
+    std::size_t at = 0;
+    while (at + WORD <= bytes.size() && asciiWord(bytes.data() + at)) at += WORD;
+    // The last word, which may overlap the one before it, settles most texts at once.
+    if (at < bytes.size() && bytes.size() >= WORD && at + WORD > bytes.size() && asciiWord(bytes.end() - WORD))
+        return bytes.size();
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
 }
 
 }  // namespace kx

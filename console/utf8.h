@@ -20,6 +20,10 @@ inline constexpr std::size_t MAX_UTF8_LENGTH = 4;
 // The mark a UTF-8 text may start with.
 inline constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
+// How many of the first bytes of `bytes` are ASCII (below 0x80), found
+// eight at a time: what a text that is mostly ASCII is checked with.
+std::size_t asciiPrefix(std::string_view bytes);
+
 // The UTF-8 bytes of `codePoint`, which must be a Unicode scalar value.
 std::string encodeUtf8(char32_t codePoint);
 

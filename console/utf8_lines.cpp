@@ -52,8 +52,7 @@ std::optional<unsigned char> codeOf(char32_t codePoint) {
 
 Utf8Line decodeUtf8Line(std::string text) {
     Utf8Line line;
-    const auto ascii = [](char c) { return static_cast<unsigned char>(c) <= LAST_ASCII; };
-    if (std::all_of(text.begin(), text.end(), ascii)) {
+    if (asciiPrefix(text) == text.size()) {
         line.codes = std::move(text);
         return line;
     }

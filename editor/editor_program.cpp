@@ -20,8 +20,8 @@ void runEditorProgram(Console& console) {
         runEditMenu(ed, host);
         do enterFileName(ed);
         while (state.menuChoice == NEW_FILE && !newNameAccepted(ed));
-        state.diskStamp = stampOnDisk(console, state.fileName);
         if (state.menuChoice == NEW_FILE) {
+            state.diskStamp = stampOnDisk(console, state.fileName);
             state.textForm = console.newTextForm();
             takeFirstLine(ed);
         } else {

@@ -27,8 +27,9 @@ struct EditorState {
     std::vector<Text> lineBuffer = std::vector<Text>(BUFFER_CAPACITY + 1);
     // Beside each slot of a UTF-8 text: what a loaded line keeps until the
     // user replaces or deletes it (its bytes and placeholder cells, where its
-    // codes cannot say them).
-    std::vector<KeptLine> keptLines = std::vector<KeptLine>(BUFFER_CAPACITY + 1);
+    // codes cannot say them). Made at the first line that keeps anything:
+    // most texts have none, and the slots are many pages.
+    std::vector<KeptLine> keptLines;
     int lineCount = 0;
     int currentLine = 0;
     int topLine = 0;
@@ -54,8 +55,10 @@ struct EditorState {
 
     Text& line(int i) { return lineBuffer[static_cast<std::size_t>(i)]; }
     const Text& line(int i) const { return lineBuffer[static_cast<std::size_t>(i)]; }
-    KeptLine& kept(int i) { return keptLines[static_cast<std::size_t>(i)]; }
-    const KeptLine& kept(int i) const { return keptLines[static_cast<std::size_t>(i)]; }
+    KeptLine& kept(int i);
+    const KeptLine& kept(int i) const;
+    // Line `i` keeps nothing (again).
+    void dropKept(int i);
     // Line `i` becomes a line the user typed: nothing of a loaded line stays with it.
     void setTypedLine(int i, Text text);
     // Line `i` as the file holds it: the UTF-8 of a UTF-8 text, its bytes as

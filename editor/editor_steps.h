@@ -58,7 +58,7 @@ void runEditMenu(EditorContext& ed, const CommandHost& host);
 // that codes cannot say keep their bytes (see decodeUtf8Line). A file the
 // buffer cannot hold faithfully (more than MAX_LINES lines, a line of more
 // characters than the text limit, a Ctrl+Z before the last byte) is a long
-// file and is never written.
+// file and is never written. `diskStamp` becomes the stamp of the file read.
 void loadFile(EditorContext& ed);
 
 // ---- entries.cpp: the key-by-key entries and dialogues

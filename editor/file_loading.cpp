@@ -61,20 +61,26 @@ constexpr int INPUT_FILE = 1;
 // UTF-8 text that character may take MAX_UTF8_LENGTH bytes, and so may every one.
 std::size_t pieceLimit(const TextForm& form) { return (MAX_TEXT + 1) * (form.utf8 ? MAX_UTF8_LENGTH : 1); }
 
-// Stores line `i` from its bytes: a UTF-8 text's line as its characters.
-// False for a line over the text limit, which is cut to it.
+// Stores line `i` from its bytes: a UTF-8 text's line as its characters,
+// save one of ASCII alone (the common case), which is its own codes and
+// keeps nothing. False for a line over the text limit, which is cut to it.
 bool storeLine(EditorState& s, int i, Text line) {
-    if (s.textForm.utf8) {
+    KeptLine kept;
+    if (s.textForm.utf8 && asciiPrefix(line) < line.size()) {
         Utf8Line decoded = decodeUtf8Line(std::move(line));
         line = std::move(decoded.codes);
-        s.kept(i) = std::move(decoded.kept);
+        kept = std::move(decoded.kept);
     }
     const bool fits = line.size() <= MAX_TEXT;
     if (!fits) {
         line.resize(MAX_TEXT);
-        if (!s.kept(i).placeholders.empty()) s.kept(i).placeholders.resize(MAX_TEXT);
+        if (!kept.placeholders.empty()) kept.placeholders.resize(MAX_TEXT);
     }
     s.line(i) = std::move(line);
+    if (kept.empty())
+        s.dropKept(i);
+    else
+        s.kept(i) = std::move(kept);
     return fits;
 }
 
@@ -84,23 +90,21 @@ void loadFile(EditorContext& ed) {
     Console& c = ed.console;
     EditorState& s = ed.state;
     c.openInput(s.fileName, INPUT_FILE);
+    s.diskStamp = c.inputStamp(INPUT_FILE);
     s.textForm = c.textForm(INPUT_FILE);
     int i = 0;
     s.longFile = 0;
-    const std::size_t limit = pieceLimit(s.textForm);
-    while (!c.atEndOfFile(INPUT_FILE)) {
-        const bool afterMark = i == 0 && s.textForm.byteOrderMark;
-        const std::uint64_t unread = afterMark ? c.unreadBytes(INPUT_FILE) : 0;
-        Text line = c.readLongLine(INPUT_FILE, limit, s.textForm.lineEnds);
-        if (afterMark) {
+    const std::uint64_t size = c.unreadBytes(INPUT_FILE);
+    c.readLongLines(INPUT_FILE, pieceLimit(s.textForm), s.textForm.lineEnds, [&](Text&& line) {
+        if (i == 0 && s.textForm.byteOrderMark) {
             line.erase(0, UTF8_BYTE_ORDER_MARK.size());
             // The mark and then the end of the data: an empty text, not an empty line.
-            if (unread - c.unreadBytes(INPUT_FILE) == UTF8_BYTE_ORDER_MARK.size()) break;
+            if (size - c.unreadBytes(INPUT_FILE) == UTF8_BYTE_ORDER_MARK.size()) return false;
         }
         ++i;
         if (!storeLine(s, i, std::move(line)) || i > MAX_LINES) s.longFile = 1;
-        if (s.longFile == 1) break;
-    }
+        return s.longFile == 0;
+    });
     // A Ctrl+Z ends the reading; one that is not the last byte would hide the rest.
     if (s.longFile == 0 && c.unreadBytes(INPUT_FILE) > 1) s.longFile = 1;
     c.closeAllFiles();

@@ -60,7 +60,7 @@ Item checkedItem(const InputFile& input, std::optional<Item> item, Where where) 
     input.checkRead(where);
     if (!item)
         throw RunError{INPUT_PAST_END, static_cast<int>(where.line()), {}, fileErrorWords(input.path(), INPUT_PAST_END)};
-    return *item;
+    return std::move(*item);
 }
 
 void checkName(const Text& name, Where where) {
@@ -111,6 +111,15 @@ Text FileTable::readWholeLine(int number, Where where, std::size_t pieceLimit, L
     return checkedItem(input, takeWholeLine(input, pieceLimit, ends), where);
 }
 
+void FileTable::readLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take, Where where) {
+    auto& input = file(number, where).input(where);
+    for (std::optional<Text> line; (line = takeWholeLine(input, pieceLimit, ends));) {
+        input.checkRead(where);
+        if (!take(std::move(*line))) return;
+    }
+    input.checkRead(where);
+}
+
 TextForm FileTable::textFormOf(int number, Where where) {
     auto& input = file(number, where).input(where);
     // Judged in the reader's own buffer, which the lines are then read from:
@@ -156,6 +165,8 @@ FileStamp FileTable::stampOf(const Text& name, Where where) {
     auto file = resolveFile(name, where);
     return file.existing ? kx::stampOf(*file.existing) : FileStamp{};
 }
+
+FileStamp FileTable::inputStamp(int number, Where where) { return file(number, where).input(where).stamp(); }
 
 std::optional<FileStamp> FileTable::stampAfterOwnWrite(const Text& name) {
     auto found = ownWrites_.find(name);

@@ -27,6 +27,7 @@ public:
     std::int16_t readNumberItem(int number, Where where) override;
     Text readTextItem(int number, Where where) override;
     Text readWholeLine(int number, Where where, std::size_t pieceLimit, LineEnds ends) override;
+    void readLines(int number, std::size_t pieceLimit, LineEnds ends, const LineTaker& take, Where where) override;
     TextForm textFormOf(int number, Where where) override;
     TextForm newTextForm() override;
     bool atEndOfFile(int number, Where where) override;
@@ -39,6 +40,7 @@ public:
     void abandonAll() noexcept override;
     void deleteFiles(const Text& pattern, Where where) override;
     FileStamp stampOf(const Text& name, Where where) override;
+    FileStamp inputStamp(int number, Where where) override;
     std::optional<FileStamp> stampAfterOwnWrite(const Text& name) override;
     void openRescueOutput(const Text& name, int number, Where where) override;
     Text closeRescueOutput(int number, Where where) override;

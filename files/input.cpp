@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "console/error_words.h"
 #include "files/errors.h"
+#include "files/stamp.h"
 #include "host/whole_io.h"
 
 namespace kx {
@@ -32,7 +34,7 @@ int InputFile::openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat&
 
 std::unique_ptr<InputFile> InputFile::ofFile(UniqueFd fd, const std::string& path, const struct stat& info) {
     const int at = fd.get();
-    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, path, static_cast<std::uint64_t>(info.st_size)));
+    return std::unique_ptr<InputFile>(new InputFile(std::move(fd), at, path, stampOf(info)));
 }
 
 std::unique_ptr<InputFile> InputFile::open(const ResolvedFile& file, Where where) {
@@ -50,11 +52,11 @@ std::unique_ptr<InputFile> InputFile::openText(const ResolvedFile& file) {
 }
 
 std::unique_ptr<InputFile> InputFile::borrowed(int fd, const std::string& path, const struct stat& info) {
-    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), fd, path, static_cast<std::uint64_t>(info.st_size)));
+    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), fd, path, stampOf(info)));
 }
 
 std::unique_ptr<InputFile> InputFile::standardInput() {
-    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", 0));
+    return std::unique_ptr<InputFile>(new InputFile(UniqueFd(), STDIN_FILENO, "-", FileStamp{}));
 }
 
 namespace {
@@ -65,24 +67,40 @@ std::atomic<std::uint64_t> g_bytesRead{0};
 
 std::uint64_t InputFile::bytesReadSoFar() { return g_bytesRead.load(std::memory_order_relaxed); }
 
-InputFile::InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size)
-    : owned_(std::move(owned)), fd_(fd), path_(std::move(path)), size_(size) {}
+InputFile::InputFile(UniqueFd owned, int fd, std::string path, const FileStamp& stamp)
+    : owned_(std::move(owned)), fd_(fd), path_(std::move(path)), stamp_(stamp), size_(stamp.size) {}
+
+// Room after the held bytes for a read of READ_BLOCK: they move to the
+// front, or to a buffer twice as large when more than that is wanted held.
+void InputFile::makeRoom() {
+    if (capacity_ - end_ >= READ_BLOCK) return;
+    const std::size_t kept = held();
+    if (capacity_ - kept < READ_BLOCK) {
+        const std::size_t capacity = std::max(2 * READ_BLOCK, 2 * capacity_);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (kept > 0) std::memcpy(larger.get(), buffer_.get() + position_, kept);
+        buffer_ = std::move(larger);
+        capacity_ = capacity;
+    } else {
+        std::memmove(buffer_.get(), buffer_.get() + position_, kept);
+    }
+    position_ = 0;
+    end_ = kept;
+}
 
 // Makes at least `wanted` unread bytes held where the file has them.
 bool InputFile::fill(std::size_t wanted) {
     while (held() < wanted && !ended_) {
-        if (position_ > 0 && position_ >= buffer_.size() / 2) {
-            buffer_.erase(0, position_);
-            position_ = 0;
+        makeRoom();
+        const ssize_t n = ::read(fd_, buffer_.get() + end_, READ_BLOCK);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            g_bytesRead.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+            continue;
         }
-        const std::size_t kept = buffer_.size();
-        buffer_.resize(kept + READ_BLOCK);
-        const ssize_t n = ::read(fd_, buffer_.data() + kept, READ_BLOCK);
-        buffer_.resize(kept + (n > 0 ? static_cast<std::size_t>(n) : 0));
-        if (n > 0) g_bytesRead.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) readError_ = errno;
-        if (n <= 0) ended_ = true;
+        ended_ = true;
     }
     return held() >= wanted;
 }
@@ -101,7 +119,7 @@ void InputFile::advance() {
 void InputFile::takeUntil(Text& into, std::size_t most, std::string_view stops) {
     while (most > 0) {
         if (held() == 0 && !fill(1)) return;
-        const std::string_view ready = std::string_view(buffer_).substr(position_, most);
+        const std::string_view ready(buffer_.get() + position_, std::min(held(), most));
         const std::size_t taken = bytesBeforeStops(ready, stops);
         into.append(ready.substr(0, taken));
         position_ += taken;
@@ -114,7 +132,12 @@ void InputFile::takeUntil(Text& into, std::size_t most, std::string_view stops) 
 std::string_view InputFile::head(std::size_t most, bool& cut) {
     fill(most + 1);
     cut = held() > most;
-    return std::string_view(buffer_).substr(position_, most);
+    return {buffer_.get() + position_, std::min(held(), most)};
+}
+
+void InputFile::skip(std::size_t count) {
+    position_ += count;
+    consumed_ += count;
 }
 
 void InputFile::check() const {

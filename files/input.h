@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "console/file_services.h"
 #include "console/text_input.h"
 #include "files/resolve.h"
 #include "host/unique_fd.h"
@@ -29,6 +30,7 @@ public:
     void advance() override;
     void takeUntil(Text& into, std::size_t most, std::string_view stops) override;
     std::string_view head(std::size_t most, bool& cut) override;
+    void skip(std::size_t count) override;
     void check() const override;
     std::uint64_t consumed() const override { return consumed_; }
     // Raises the mapped error of a read failure met since the last check.
@@ -40,23 +42,31 @@ public:
     // Bytes of the file not yet consumed, a final Ctrl+Z included.
     std::uint64_t unreadBytes() const;
     const std::string& path() const { return path_; }
+    // The file as it was opened; nothing for standard input.
+    const FileStamp& stamp() const { return stamp_; }
     // Bytes every input file has read so far, in every thread.
     static std::uint64_t bytesReadSoFar();
 
 private:
-    InputFile(UniqueFd owned, int fd, std::string path, std::uint64_t size);
+    InputFile(UniqueFd owned, int fd, std::string path, const FileStamp& stamp);
     // An errno, or 0 with `fd` the file resolved.
     static int openResolved(const ResolvedFile& file, UniqueFd& fd, struct stat& info);
     static std::unique_ptr<InputFile> ofFile(UniqueFd fd, const std::string& path, const struct stat& info);
     bool fill(std::size_t wanted);
-    std::size_t held() const { return buffer_.size() - position_; }
+    void makeRoom();
+    std::size_t held() const { return end_ - position_; }
 
     UniqueFd owned_;
     int fd_;
     std::string path_;  // host path
+    FileStamp stamp_;
     std::uint64_t size_;
-    std::string buffer_;
+    // Bytes position_..end_ are held. Never cleared, so that only the pages
+    // read into are touched: a small file costs one.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t position_ = 0;
+    std::size_t end_ = 0;
     std::uint64_t consumed_ = 0;
     bool ended_ = false;
     int readError_ = 0;

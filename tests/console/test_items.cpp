@@ -106,6 +106,31 @@ TEST(FileItemsLongLines, PieceLimitIsTheCallers) {
     EXPECT_TRUE(atDataEnd(source));
 }
 
+// A line is looked for in the held bytes a window at a time; the rules must
+// hold wherever a window or a piece ends: a CR right after an LF, the LFs
+// after a CR, a piece that ends on its line's LF or at its line end.
+TEST(FileItemsLongLines, KeepTheLineRulesWhereverTheirBytesFall) {
+    constexpr std::size_t UNCUT = 100000;
+    for (std::size_t before = 4093; before <= 4098; ++before) {
+        const std::string a(before, 'a');
+        MemorySource crAfterLf(a + "\n\rb\r\n\nz");
+        EXPECT_EQ(takeWholeLine(crAfterLf, UNCUT), a + "\n\rb") << before;
+        EXPECT_EQ(takeWholeLine(crAfterLf, UNCUT), "z") << before;
+        MemorySource pieceOnLf(a + "\n\rz");
+        EXPECT_EQ(takeWholeLine(pieceOnLf, before + 1), a + "\n") << before;
+        EXPECT_EQ(takeWholeLine(pieceOnLf, before + 1), "") << before;
+        EXPECT_EQ(takeWholeLine(pieceOnLf, before + 1), "z") << before;
+        MemorySource pieceAtEnd(a + "\r\n\nz");
+        EXPECT_EQ(takeWholeLine(pieceAtEnd, before), a) << before;
+        EXPECT_EQ(takeWholeLine(pieceAtEnd, before), "z") << before;
+        MemorySource unix(a + "\r\n\nz\x1a" "y");
+        EXPECT_EQ(takeWholeLine(unix, UNCUT, LineEnds::Lf), a + "\r") << before;
+        EXPECT_EQ(takeWholeLine(unix, UNCUT, LineEnds::Lf), "") << before;
+        EXPECT_EQ(takeWholeLine(unix, UNCUT, LineEnds::Lf), "z") << before;
+        EXPECT_TRUE(atDataEnd(unix)) << before;
+    }
+}
+
 TEST(FileItemsCtrlZ, IsNeverConsumed) {
     MemorySource source("a\r\n\x1a" "b\r\n");
     EXPECT_EQ(takeWholeLine(source), "a");

@@ -76,5 +76,22 @@ TEST(Utf8, EncodingDecodesBackAtEveryLengthBound) {
     }
 }
 
+// Taken eight bytes at a time with the last word overlapping: a byte of 0x80
+// or more must stop it wherever it stands against the words, the last one
+// included, and a text of ASCII alone of any length must pass whole.
+TEST(Utf8, AsciiPrefixStopsAtTheFirstByteAboveAsciiWhereverItStands) {
+    for (std::size_t length = 0; length <= 25; ++length) {
+        const std::string ascii(length, '\x7f');
+        EXPECT_EQ(asciiPrefix(ascii), length) << "ASCII alone, " << length << " bytes";
+        for (std::size_t at = 0; at < length; ++at)
+            for (const char high : {'\x80', '\xff'}) {
+                std::string text = ascii;
+                text[at] = high;
+                if (at + 1 < length) text[length - 1] = '\xc3';
+                EXPECT_EQ(asciiPrefix(text), at) << length << " bytes, the first high one at " << at;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace kx

@@ -96,7 +96,12 @@ TEST(ReadingFiles, HugeFileIsReadOnlyAsFarAsNeeded) {
     c.openInput("huge.txt", 1);
     EXPECT_EQ(c.readWholeLine(1), "first");
     EXPECT_EQ(c.readWholeLine(1), "second");
-    EXPECT_EQ(c.readLongLine(1, 1000, LineEnds::CrLf), std::string(1000, '\0'));
+    std::vector<Text> taken;
+    c.readLongLines(1, 1000, LineEnds::CrLf, [&](Text&& line) {
+        taken.push_back(std::move(line));
+        return false;
+    });
+    EXPECT_EQ(taken, std::vector<Text>{std::string(1000, '\0')});
     EXPECT_EQ(c.unreadBytes(1), size - 15 - 1000);
     EXPECT_FALSE(c.atEndOfFile(1));
 }
@@ -120,7 +125,10 @@ TEST(ReadingFiles, WholeLinesAgreeWithMemoryWhereverTheBufferEnds) {
                     while (!atDataEnd(memory)) fromMemory.push_back(*takeWholeLine(memory, pieceLimit, ends));
                     writeFile("lines.txt", bytes);
                     c.openInput("lines.txt", 1);
-                    while (!c.atEndOfFile(1)) fromFile.push_back(c.readLongLine(1, pieceLimit, ends));
+                    c.readLongLines(1, pieceLimit, ends, [&](Text&& line) {
+                        fromFile.push_back(std::move(line));
+                        return true;
+                    });
                     c.closeAllFiles();
                     EXPECT_EQ(fromFile, fromMemory) << "tail " << testing::PrintToString(tail) << " at " << before
                                                     << ", pieces of " << pieceLimit << (ends == LineEnds::Lf ? ", LF" : "");
