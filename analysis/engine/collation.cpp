@@ -27,7 +27,7 @@ struct PlainKeys {
         unsigned char bytes[3];
     };
     std::array<Primary, 128> primaries;
-    std::array<std::string, LONGEST + 1> tails;  // by length; [0] unused
+    std::array<std::string, LONGEST + 1> tails;  // by length, each of more than two bytes; [0] unused
 };
 
 }  // namespace kxa
@@ -74,6 +74,7 @@ std::unique_ptr<PlainKeys> plainKeysOf(const icu::Collator& collator) {
     const std::string unit = icuKey(collator, "a");
     const std::string_view a = primaryPart(unit);
     keys->tails[1] = unit.substr(a.size());
+    if (keys->tails[1].size() < sizeof(PlainKeys::Primary::bytes)) return nullptr;
     const auto take = [&](char c) {
         const std::string key = icuKey(collator, std::string_view(&c, 1));
         const std::string_view primary = primaryPart(key);
@@ -108,9 +109,11 @@ std::size_t plainLength(const PlainKeys& keys, std::string_view text) {
 }
 
 void writePlain(const PlainKeys& keys, std::string_view text, unsigned char* out) {
+    // Three bytes a character, the room of the longest weight: what lies
+    // beyond one shorter is written again by the next, or by the tail.
     for (const char c : text) {
         const PlainKeys::Primary& p = keys.primaries[static_cast<unsigned char>(c)];
-        std::memcpy(out, p.bytes, p.length);
+        std::memcpy(out, p.bytes, sizeof p.bytes);
         out += p.length;
     }
     const std::string& tail = keys.tails[text.size()];
