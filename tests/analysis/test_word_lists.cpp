@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/kwic_hits.h"
+#include "analysis/partial_counts.h"
 #include "analysis/word_lists.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/headless.h"
@@ -314,6 +315,13 @@ TEST(Threads, GiveTheOneThreadResultByteForByte) {
             one.words.minLength = options.minLength;
             const std::string rank = tsvOf(rankWords(one).table), index = tsvOf(indexWords(one).table);
             const std::string shown = textFormOf(indexWords(one).table);
+            // Partial counts list the types in the order first seen.
+            const auto partial = [](const AnalysisRun& run) {
+                std::string out;
+                writePartial(run, PartialOf{"rank"}, 1, [&out](std::string_view bytes) { out.append(bytes); });
+                return out;
+            };
+            const std::string firstSeen = partial(one);
             for (const unsigned threads : {2u, 5u, 8u, 64u}) {
                 SCOPED_TRACE(files[0] + ", " + std::to_string(threads) + " threads");
                 AnalysisRun many = runOver(files, threads);
@@ -321,6 +329,7 @@ TEST(Threads, GiveTheOneThreadResultByteForByte) {
                 EXPECT_EQ(tsvOf(rankWords(many).table), rank);
                 EXPECT_EQ(tsvOf(indexWords(many).table), index);
                 EXPECT_EQ(textFormOf(indexWords(many).table), shown);
+                EXPECT_EQ(partial(many), firstSeen);
             }
         }
 }
