@@ -89,12 +89,14 @@ void countShare(const kxa_api& api, const AnalysisRun& run, Share& share, Shared
     share.feed.reset();  // its last words counted on this thread
 }
 
-// Contiguous runs of texts of about equal size, one per thread.
-std::vector<Share> shareOut(const AnalysisRun& run, unsigned threads) {
+// Contiguous runs of texts of about equal size, one per thread, each of
+// the run's bytes a thread or more unless there is one.
+std::vector<Share> shareOut(const AnalysisRun& run, unsigned most) {
     const std::size_t n = run.texts.size();
     std::vector<std::uint64_t> sizes(n);
     for (std::size_t i = 0; i < n; ++i) sizes[i] = textFiles().sizeOf(run.texts[i].path) + 1;
     const std::uint64_t total = std::accumulate(sizes.begin(), sizes.end(), std::uint64_t{0});
+    const auto threads = static_cast<unsigned>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(most, total / std::max<std::uint64_t>(1, run.bytesAThread))));
     std::vector<Share> shares;
     std::size_t first = 0;
     std::uint64_t sum = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What counts as a word in an analysis, and the texts it runs over.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct AnalysisRun {
     std::vector<NamedText> texts;
     WordOptions words;
     unsigned threads = 1;
+    // The least text counted on a thread of its own: a thread more for
+    // less costs more in starting it and in the system's memory maps than
+    // it counts.
+    std::uint64_t bytesAThread = 192 * 1024;
     // Called between texts with the number read so far; false breaks off.
     std::function<bool(std::size_t read, std::size_t of)> progress{};
 };

@@ -18,11 +18,13 @@ inline std::string codePage437(const std::string& utf8) {
     return appendCodePage437(utf8, out) ? out : "";
 }
 
-// A run over the files named, each cited by its own name.
+// A run over the files named, each cited by its own name, on as many
+// threads as asked however short the texts.
 inline AnalysisRun runOver(const std::vector<std::string>& files, unsigned threads = 1) {
     AnalysisRun run;
     for (const std::string& f : files) run.texts.push_back({f, f});
     run.threads = threads;
+    run.bytesAThread = 1;
     return run;
 }
 
