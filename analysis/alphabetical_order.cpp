@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "analysis/engine_handles.h"
 #include "analysis/thread_group.h"
@@ -152,15 +155,19 @@ std::vector<std::uint32_t> alphabeticalOrder(const kxa_api& api, const std::vect
 }  // namespace
 
 void sortAlphabetically(const kxa_api& api, std::vector<KeptType>& types, unsigned threads) {
+    static_assert(std::is_trivially_copyable_v<KeptType>);
     const std::vector<std::uint32_t> order = alphabeticalOrder(api, types, threads);
-    // Gathered in parts side by side: the keys are gone by now, so the
-    // copy takes no more memory than the sort did.
-    std::vector<KeptType> sorted(types.size());
+    // Gathered in parts side by side into room first touched there, not
+    // zeroed on this thread, then copied back. The keys are gone by now, so
+    // the copy takes no more memory than the sort did.
     const std::size_t n = types.size(), parts = partsFor(n, threads, TYPES_A_THREAD);
+    const auto room = std::make_unique_for_overwrite<unsigned char[]>(n * sizeof(KeptType));
     overStretches(n, parts, [&](std::size_t, std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) sorted[i] = types[order[i]];
+        for (std::size_t i = first; i < last; ++i) std::memcpy(&room[i * sizeof(KeptType)], &types[order[i]], sizeof(KeptType));
     });
-    types.swap(sorted);
+    overStretches(n, parts, [&](std::size_t, std::size_t first, std::size_t last) {
+        if (last > first) std::memcpy(&types[first], &room[first * sizeof(KeptType)], (last - first) * sizeof(KeptType));
+    });
 }
 
 }  // namespace kx
