@@ -179,4 +179,41 @@ bool TextReader::next(TextPiece& piece) {
     return true;
 }
 
+namespace {
+
+// The length of the stretch of `held` up to its last CR or LF, 0 when it
+// has none or holds a Ctrl+Z (the end of the data, found line by line).
+std::size_t wholeLinesIn(std::string_view held) {
+    std::size_t end = held.size();
+    while (end > 0 && held[end - 1] != '\n' && held[end - 1] != '\r') --end;
+    if (end == 0 || std::memchr(held.data(), '\x1a', end) != nullptr) return 0;
+    return end;
+}
+
+}  // namespace
+
+bool TextReader::nextStretch(TextPiece& piece) {
+    State& s = *state_;
+    if (s.binary) return false;
+    // A head still judging its line ends, or a long line being cut, goes on line by line.
+    if (!s.endsJudged || !s.carry.empty() || !s.rawCarry.empty()) return next(piece);
+    bool cut = false;
+    const std::string_view held = s.source->head(STRETCH, cut);
+    s.source->check();
+    const std::size_t length = wholeLinesIn(held);
+    if (length == 0) return next(piece);
+    const std::string_view stretch = held.substr(0, length);
+    if (readsAsItIs(stretch, s.form.utf8)) {
+        s.text.assign(stretch);
+    } else {
+        s.text.clear();
+        appendAsUtf8(stretch, s.form.utf8, s.text);
+    }
+    s.source->skip(length);
+    piece.text = s.text;
+    piece.line = 0;
+    piece.lineGoesOn = false;
+    return true;
+}
+
 }  // namespace kx
