@@ -20,6 +20,7 @@ struct TextReader::State {
     std::string rawCarry;     // a UTF-8 sequence cut by the end of a piece
     std::string carry;        // a line's tail after its last blank, for the next piece
     std::string text;         // the piece as UTF-8
+    Text raw;                 // the piece as read; its room kept, as the text's is
 };
 
 namespace {
@@ -130,31 +131,38 @@ bool TextReader::next(TextPiece& piece) {
     // A piece of the line is taken up to the limit less what was carried.
     const std::size_t room = s.pieceLimit > s.carry.size() ? s.pieceLimit - s.carry.size() : 1;
     const std::uint64_t before = s.source->consumed();
-    std::optional<Text> raw = s.endsJudged ? takeWholeLine(*s.source, room, s.form.lineEnds)
-                                           : takeFirstLine(*s.source, room, s.form.lineEnds, s.endsJudged);
+    Text& raw = s.raw;
+    bool taken = true;
+    if (s.endsJudged) {
+        taken = takeWholeLineInto(*s.source, raw, room, s.form.lineEnds);
+    } else if (std::optional<Text> first = takeFirstLine(*s.source, room, s.form.lineEnds, s.endsJudged)) {
+        raw = std::move(*first);
+    } else {
+        taken = false;
+    }
     s.source->check();
-    if (!raw) {
+    if (!taken) {
         if (s.carry.empty() && s.rawCarry.empty()) return false;
-        raw.emplace();  // the text ended inside a long line: its tail
+        raw.clear();  // the text ended inside a long line: its tail
     }
     // Cut at the limit, with its line end still to come.
     const bool goesOn =
-        raw->size() == room && s.source->consumed() - before == room && !atDataEnd(*s.source);
+        raw.size() == room && s.source->consumed() - before == room && !atDataEnd(*s.source);
     // By the line rules a CR right after an LF of the line belongs to it:
     // a cut between the two must not end the line at that CR.
-    if (goesOn && s.form.lineEnds == LineEnds::CrLf && raw->back() == '\n' && s.source->peek() == '\r') {
-        raw->push_back('\r');
+    if (goesOn && s.form.lineEnds == LineEnds::CrLf && raw.back() == '\n' && s.source->peek() == '\r') {
+        raw.push_back('\r');
         s.source->advance();
     }
-    if (!s.rawCarry.empty()) raw->insert(0, s.rawCarry);
+    if (!s.rawCarry.empty()) raw.insert(0, s.rawCarry);
     s.rawCarry.clear();
-    if (goesOn && s.form.utf8) keepCutSequence(*raw, s.rawCarry);
-    if (s.carry.empty() && readsAsItIs(*raw, s.form.utf8)) {
-        s.text.swap(*raw);
+    if (goesOn && s.form.utf8) keepCutSequence(raw, s.rawCarry);
+    if (s.carry.empty() && readsAsItIs(raw, s.form.utf8)) {
+        s.text.swap(raw);
     } else {
         s.text.clear();
         s.text.swap(s.carry);
-        appendAsUtf8(*raw, s.form.utf8, s.text);
+        appendAsUtf8(raw, s.form.utf8, s.text);
     }
     if (goesOn) {
         // Cut after the last ASCII blank, so that no word is split.
@@ -168,6 +176,43 @@ bool TextReader::next(TextPiece& piece) {
     piece.line = s.line;
     piece.lineGoesOn = goesOn;
     if (!goesOn) ++s.line;
+    return true;
+}
+
+namespace {
+
+// The length of the stretch of `held` up to its last CR or LF, 0 when it
+// has none or holds a Ctrl+Z (the end of the data, found line by line).
+std::size_t wholeLinesIn(std::string_view held) {
+    std::size_t end = held.size();
+    while (end > 0 && held[end - 1] != '\n' && held[end - 1] != '\r') --end;
+    if (end == 0 || std::memchr(held.data(), '\x1a', end) != nullptr) return 0;
+    return end;
+}
+
+}  // namespace
+
+bool TextReader::nextStretch(TextPiece& piece) {
+    State& s = *state_;
+    if (s.binary) return false;
+    // A head still judging its line ends, or a long line being cut, goes on line by line.
+    if (!s.endsJudged || !s.carry.empty() || !s.rawCarry.empty()) return next(piece);
+    bool cut = false;
+    const std::string_view held = s.source->head(STRETCH, cut);
+    s.source->check();
+    const std::size_t length = wholeLinesIn(held);
+    if (length == 0) return next(piece);
+    const std::string_view stretch = held.substr(0, length);
+    if (readsAsItIs(stretch, s.form.utf8)) {
+        s.text.assign(stretch);
+    } else {
+        s.text.clear();
+        appendAsUtf8(stretch, s.form.utf8, s.text);
+    }
+    s.source->skip(length);
+    piece.text = s.text;
+    piece.line = 0;
+    piece.lineGoesOn = false;
     return true;
 }
 

@@ -36,8 +36,14 @@ public:
     bool binary() const;
     // The next piece; false at the end. Throws ReadFailure.
     bool next(TextPiece& piece);
+    // For counting, where lines do not matter: the next stretch of the text,
+    // many whole lines with their line ends where they are at hand, else a
+    // piece as next() gives it. A line end is a word boundary, so the
+    // stretches hold the words of the pieces, in order. No line number.
+    bool nextStretch(TextPiece& piece);
 
     static constexpr std::size_t DEFAULT_PIECE = 64 * 1024;
+    static constexpr std::size_t STRETCH = 32 * 1024;
 
 private:
     struct State;

@@ -29,6 +29,7 @@ struct Share {
     std::vector<bool> read;
     TextForm firstForm{LineEnds::Lf, true};
     bool anyRead = false;
+    bool references = false;  // each word's line is kept
 };
 
 struct Shared {
@@ -52,7 +53,10 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
     share.read[index - share.first] = true;
     TextPiece piece;
     const auto number = static_cast<std::uint32_t>(index);
-    for (std::size_t n = 0; reader.next(piece); ++n) {
+    // Without references no line number is needed: stretches of many lines.
+    const bool byLine = share.references;
+    const std::size_t asked = byLine ? 1024 : 1;  // pieces between two questions whether to go on
+    for (std::size_t n = 0; byLine ? reader.next(piece) : reader.nextStretch(piece); ++n) {
         // A failed table says why once the run has stopped.
         const int added = share.feed ? api.feed_add(share.feed.get(), &words, piece.text.data(), piece.text.size(), number, piece.line)
                                      : api.counts_add(share.counts.get(), &words, piece.text.data(), piece.text.size(), number, piece.line);
@@ -60,7 +64,7 @@ void countText(const kxa_api& api, kxa_segmenter& words, Share& share, std::size
             shared.stop = true;
             return;
         }
-        if ((n & 1023) == 1023 && (shared.stop.load(std::memory_order_relaxed) || !goOn(index))) {
+        if (n % asked == asked - 1 && (shared.stop.load(std::memory_order_relaxed) || !goOn(index))) {
             shared.stop = true;
             return;
         }
@@ -172,6 +176,7 @@ CountedTexts countTexts(const kxa_api& api, const AnalysisRun& run, bool referen
             share.feed = newFeed(api, *whole, static_cast<unsigned>(k));
         else
             share.counts = newCounts(api, options, references);
+        share.references = references;
         share.problems.assign(share.last - share.first, "");
         share.read.assign(share.last - share.first, false);
     }

@@ -143,9 +143,15 @@ std::optional<Text> takeTextItem(ByteSource& source) {
 }
 
 std::optional<Text> takeWholeLine(TextInput& source, std::size_t pieceLimit, LineEnds ends) {
-    if (look(source) == NO_BYTE) return std::nullopt;
-    // Taken straight from the source's buffer, up to the stop found there.
     Text line;
+    if (!takeWholeLineInto(source, line, pieceLimit, ends)) return std::nullopt;
+    return line;
+}
+
+bool takeWholeLineInto(TextInput& source, Text& line, std::size_t pieceLimit, LineEnds ends) {
+    line.clear();
+    if (look(source) == NO_BYTE) return false;
+    // Taken straight from the source's buffer, up to the stop found there.
     for (;;) {
         bool more = false;
         const std::string_view held = source.head(std::min(pieceLimit - line.size(), LINE_SCAN), more);
@@ -155,7 +161,7 @@ std::optional<Text> takeWholeLine(TextInput& source, std::size_t pieceLimit, Lin
         if (taken < held.size() || !more || line.size() == pieceLimit) break;
     }
     takeLineEnd(source, line, ends);
-    return line;
+    return true;
 }
 
 bool atDataEnd(ByteSource& source) { return look(source) == NO_BYTE; }

@@ -36,6 +36,9 @@ class TextInput;
 // its CR by the file rules, or up to its LF in a Unix text file.
 std::optional<Text> takeWholeLine(TextInput& source, std::size_t pieceLimit = ITEM_LIMIT,
                                   LineEnds ends = LineEnds::CrLf);
+// The same into `line`, which keeps its room from line to line; false
+// where takeWholeLine gives nothing.
+bool takeWholeLineInto(TextInput& source, Text& line, std::size_t pieceLimit, LineEnds ends);
 // True when the next byte is a Ctrl+Z or there is none.
 bool atDataEnd(ByteSource& source);
 

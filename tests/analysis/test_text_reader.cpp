@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/text_reader.h"
@@ -110,6 +111,53 @@ TEST(LongLines, KeepAMultiByteCharacterWhole) {
     for (const std::string& p : read.pieces) joined += p;
     EXPECT_EQ(joined, "ééééé");
     for (const std::uint64_t line : read.lines) EXPECT_EQ(line, 1u);
+}
+
+// The runs of bytes above ' ' in each piece, piece by piece: a word cut
+// between two pieces shows as two.
+std::vector<std::string> tokensOf(const std::string& bytes, bool stretches) {
+    TextReader reader(std::make_unique<MemorySource>(bytes));
+    std::vector<std::string> tokens;
+    TextPiece piece;
+    while (stretches ? reader.nextStretch(piece) : reader.next(piece)) {
+        std::string token;
+        for (const char c : piece.text) {
+            if (static_cast<unsigned char>(c) > ' ') {
+                token += c;
+            } else if (!token.empty()) {
+                tokens.push_back(std::move(token));
+                token.clear();
+            }
+        }
+        if (!token.empty()) tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+// Many stretches' worth of `line`, numbered so that a token lost or moved shows.
+std::string repeated(const std::string& line, std::size_t times = 4 * TextReader::STRETCH / 16) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += std::to_string(i) + line;
+    return text;
+}
+
+TEST(Stretches, HoldTheWordsOfThePiecesInOrder) {
+    const std::string longLine(TextReader::STRETCH + 100, 'w');
+    const std::pair<const char*, std::string> cases[] = {
+        {"lf", repeated(" one two\n")},
+        {"crlf", repeated(" one two\r\n")},
+        {"cr", repeated(" one two\r")},
+        {"lf_then_cr_in_crlf", "first\r\n" + repeated(" a\n\rb c\r\n")},
+        {"lfs_after_cr", repeated(" a b\r\n\n\n")},
+        {"ctrl_z_ends_the_data", repeated(" a b\n", 3000) + "x\x1ay\n" + repeated(" c d\n")},
+        {"invalid_utf8", repeated(" caf\xc3\xa9 caf\xe9 \xc3\n")},
+        {"code_page", repeated(" \x82t\xe9 \x9a\n")},
+        {"line_longer_than_a_stretch", repeated(" a b\n", 3000) + longLine + " tail\n" + repeated(" c d\n")},
+        {"long_line_of_words", repeated(" a b", 20000) + "\n" + repeated(" c\n")},
+        {"no_line_end_at_the_end", repeated(" a b\n") + "last words"},
+        {"head_without_a_line_end", longLine + "\r\n" + repeated(" a\r\nb\n")},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_EQ(tokensOf(bytes, true), tokensOf(bytes, false)) << name;
 }
 
 TEST(BinaryFiles, AreSkippedWhole) {
