@@ -16,9 +16,10 @@ std::string groupedNumber(std::uint64_t n) {
     return out;
 }
 
-std::string decimals(double value, int places) {
-    // As printf's "%.*f", and far faster for lists of many words.
-    if (!std::isfinite(value)) return "-";
+namespace {
+
+// As printf's "%.*f" writes it, through the exact conversion.
+std::string exactDecimals(double value, int places) {
     char buffer[400];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
     if (error != std::errc()) return "-";
@@ -28,26 +29,36 @@ std::string decimals(double value, int places) {
     return text;
 }
 
-std::string twoDecimals(double value) {
-    // Hundredths by integer arithmetic where the rounding is plain: below a
-    // billion hundredths the product is off by less than a millionth, so one
-    // not within a millionth of a half rounds as the exact binary value does,
-    // which is what "%.2f" rounds.
-    const double hundredths = value * 100.0;
-    if (!(hundredths >= 0.0 && hundredths < 1e9)) return decimals(value, 2);
-    const double whole = std::floor(hundredths);
-    if (std::fabs(hundredths - whole - 0.5) < 1e-6) return decimals(value, 2);
-    auto n = static_cast<std::uint64_t>(whole) + (hundredths - whole > 0.5 ? 1 : 0);
+constexpr double POWERS_OF_TEN[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+
+}  // namespace
+
+std::string decimals(double value, int places) {
+    if (!std::isfinite(value)) return "-";
+    // By integer arithmetic where the rounding is plain: below a billion
+    // units of the last place the product is off by less than a millionth,
+    // so one not within a millionth of a half rounds as the exact binary
+    // value does, which is what "%.*f" rounds.
+    if (places < 0 || places > 6) return exactDecimals(value, places);
+    const double units = std::fabs(value) * POWERS_OF_TEN[places];
+    if (!(units < 1e9)) return exactDecimals(value, places);
+    const double whole = std::floor(units);
+    if (std::fabs(units - whole - 0.5) < 1e-6) return exactDecimals(value, places);
+    auto n = static_cast<std::uint64_t>(whole) + (units - whole > 0.5 ? 1 : 0);
     char text[24];
     char* const end = text + sizeof text;
     char* first = end;
-    for (int place = 0; place < 3 || n > 0; ++place) {
-        if (place == 2) *--first = '.';
+    const bool negative = value < 0 && n > 0;
+    for (int place = 0; place <= places || n > 0; ++place) {
+        if (place == places && places > 0) *--first = '.';
         *--first = static_cast<char>('0' + n % 10);
         n /= 10;
     }
+    if (negative) *--first = '-';
     return std::string(first, end);
 }
+
+std::string twoDecimals(double value) { return decimals(value, 2); }
 
 std::size_t characterCount(std::string_view text) {
     std::size_t n = 0, i = 0;
