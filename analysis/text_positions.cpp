@@ -33,19 +33,34 @@ bool walkText(const kxa_api& api, kxa_counts& counts, kxa_segmenter& words, cons
         visitor.positions(counts, types, count);
         joined.clear();
     };
-    TextPiece piece;
-    bool lineStarts = true;
-    for (std::size_t n = 1; reader.next(piece); ++n) {
-        if (lineStarts && !piece.lineGoesOn && isEmptyLine(piece.text)) {
+    // A whole line, or a piece of one that goes on.
+    const auto take = [&](std::string_view text, bool lineStarts, bool goesOn) {
+        if (lineStarts && !goesOn && isEmptyLine(text)) {
             if (!joined.empty()) give();
             visitor.emptyLine();
-        } else {
-            joined.append(piece.text);
-            if (!piece.lineGoesOn) joined.push_back('\n');
-            if (joined.size() >= JOINED_BYTES) give();
+            return;
         }
-        lineStarts = !piece.lineGoesOn;
-        if ((n & 1023) == 0 && run.progress && !run.progress(index, run.texts.size())) return false;
+        joined.append(text);
+        if (!goesOn) joined.push_back('\n');
+        if (joined.size() >= JOINED_BYTES) give();
+    };
+    TextPiece piece;
+    bool lineStarts = true;
+    // A Unix text file comes in stretches of whole lines, split here; a DOS
+    // text's line ends are found by the reader, line by line.
+    const auto nextPiece = [&] { return reader.form().lineEnds == LineEnds::Lf ? reader.nextStretch(piece) : reader.next(piece); };
+    for (std::size_t n = 1; nextPiece(); ++n) {
+        if (piece.stretch) {
+            for (std::size_t at = 0; at < piece.text.size();) {
+                const std::size_t end = piece.text.find('\n', at);
+                take(piece.text.substr(at, end - at), true, false);
+                at = end + 1;
+            }
+        } else {
+            take(piece.text, lineStarts, piece.lineGoesOn);
+            lineStarts = !piece.lineGoesOn;
+        }
+        if ((piece.stretch || (n & 1023) == 0) && run.progress && !run.progress(index, run.texts.size())) return false;
     }
     if (!joined.empty()) give();
     visitor.endText();

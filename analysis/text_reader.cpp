@@ -175,17 +175,21 @@ bool TextReader::next(TextPiece& piece) {
     piece.text = s.text;
     piece.line = s.line;
     piece.lineGoesOn = goesOn;
+    piece.stretch = false;
+    s.inLine = goesOn;
     if (!goesOn) ++s.line;
     return true;
 }
 
 namespace {
 
-// The length of the stretch of `held` up to its last CR or LF, 0 when it
-// has none or holds a Ctrl+Z (the end of the data, found line by line).
-std::size_t wholeLinesIn(std::string_view held) {
+// The length of the stretch of `held` up to its last line end (in a DOS
+// text its last CR or LF), 0 when it has none or holds a Ctrl+Z (the end of
+// the data, found line by line).
+std::size_t wholeLinesIn(std::string_view held, LineEnds ends) {
+    const auto endsLine = [ends](char c) { return c == '\n' || (ends == LineEnds::CrLf && c == '\r'); };
     std::size_t end = held.size();
-    while (end > 0 && held[end - 1] != '\n' && held[end - 1] != '\r') --end;
+    while (end > 0 && !endsLine(held[end - 1])) --end;
     if (end == 0 || std::memchr(held.data(), '\x1a', end) != nullptr) return 0;
     return end;
 }
@@ -196,11 +200,11 @@ bool TextReader::nextStretch(TextPiece& piece) {
     State& s = *state_;
     if (s.binary) return false;
     // A head still judging its line ends, or a long line being cut, goes on line by line.
-    if (!s.endsJudged || !s.carry.empty() || !s.rawCarry.empty()) return next(piece);
+    if (!s.endsJudged || s.inLine) return next(piece);
     bool cut = false;
     const std::string_view held = s.source->head(STRETCH, cut);
     s.source->check();
-    const std::size_t length = wholeLinesIn(held);
+    const std::size_t length = wholeLinesIn(held, s.form.lineEnds);
     if (length == 0) return next(piece);
     const std::string_view stretch = held.substr(0, length);
     if (readsAsItIs(stretch, s.form.utf8)) {
@@ -213,6 +217,7 @@ bool TextReader::nextStretch(TextPiece& piece) {
     piece.text = s.text;
     piece.line = 0;
     piece.lineGoesOn = false;
+    piece.stretch = true;
     return true;
 }
 

@@ -19,6 +19,7 @@ struct TextPiece {
     std::string_view text;  // UTF-8, without the line end; valid until the next call
     std::uint64_t line = 0; // 1-based
     bool lineGoesOn = false; // another piece of the same line follows
+    bool stretch = false;    // many lines, from nextStretch: in a Unix text file whole lines, each with its LF
 };
 
 class TextReader {
@@ -36,10 +37,11 @@ public:
     bool binary() const;
     // The next piece; false at the end. Throws ReadFailure.
     bool next(TextPiece& piece);
-    // For counting, where lines do not matter: the next stretch of the text,
-    // many whole lines with their line ends where they are at hand, else a
-    // piece as next() gives it. A line end is a word boundary, so the
-    // stretches hold the words of the pieces, in order. No line number.
+    // For counting, where line numbers do not matter: the next stretch of
+    // the text, many lines with their line ends where they are at hand, else
+    // a piece as next() gives it. A stretch ends after a line end (in a DOS
+    // text after a CR or an LF, both word boundaries), so the stretches hold
+    // the words of the pieces, in order. No line number.
     bool nextStretch(TextPiece& piece);
 
     static constexpr std::size_t DEFAULT_PIECE = 64 * 1024;

@@ -2,8 +2,13 @@
 // its window runs from its first and last word, and a hit is counted once.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "analysis/collocates.h"
 #include "analysis/dispersion.h"
+#include "analysis/text_reader.h"
+#include "analysis/word_sequences.h"
 #include "tests/analysis/analysis_fixture.h"
 #include "tests/support/headless.h"
 
@@ -29,6 +34,30 @@ TEST(Dispersion, PlacesAPhraseAtItsFirstWord) {
     EXPECT_EQ(result.hits, 1u);
     EXPECT_EQ(result.texts[0].positions, 13u);
     EXPECT_EQ(result.texts[0].cells[9 * PLOT_CELLS / 13], 1u);
+}
+
+// A Unix text is walked in stretches of many lines, a DOS text line by line:
+// the same words, breaks at the same empty lines (blanks, tabs and form
+// feeds only), the same tail of a line longer than a piece.
+TEST(Positions, OfAUnixTextInStretchesAreThoseOfItsLines) {
+    TempDir dir;
+    std::string lines;
+    for (int i = 0; lines.size() < 3 * TextReader::STRETCH; ++i) {
+        lines += "the cat sat " + std::to_string(i % 7) + " on the\nmat the\n";
+        if (i % 5 == 0) lines += i % 10 == 0 ? " \t\f\n" : "\n";
+        if (i == 400) lines += std::string(TextReader::DEFAULT_PIECE - 6, 'x') + " the " + std::string(100, ' ') + "\n";
+    }
+    std::string crlf;
+    for (const char c : lines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile("unix.txt", lines);
+    writeFile("dos.txt", crlf);
+    const auto rows = [](const std::string& name) { return sequenceList(runOver({name}), {2, 1}).table.records; };
+    EXPECT_EQ(rows("unix.txt"), rows("dos.txt"));
+    const DispersionResult unix = dispersionOf(runOver({"unix.txt"}), {"\"the mat\"", "cat"});
+    const DispersionResult dos = dispersionOf(runOver({"dos.txt"}), {"\"the mat\"", "cat"});
+    EXPECT_EQ(unix.hits, dos.hits);
+    EXPECT_EQ(unix.positions, dos.positions);
+    EXPECT_GT(unix.hits, 0u);
 }
 
 }  // namespace
