@@ -92,28 +92,59 @@ const std::vector<Column> KEYNESS_COLUMNS{{"word", CellKind::Text},      {"targe
 
 std::string keynessRow(const std::vector<std::string>& cells) { return alignedRow(cells, 18, {8, 10, 8, 10, 10, 8, 8}); }
 
+std::vector<const KeyWord*> inOrder(const KeynessResult& result, KeynessOrder order) {
+    std::vector<const KeyWord*> words;
+    for (const KeyWord& w : result.words) words.push_back(&w);
+    if (order == KeynessOrder::LogRatio)
+        std::stable_sort(words.begin(), words.end(), [](const KeyWord* a, const KeyWord* b) { return a->logRatio > b->logRatio; });
+    return words;
+}
+
+std::string headingOf(const KeynessResult& result) {
+    return "RANK  keyness  " + textCount(result.report.textsRead) + "  " + groupedNumber(result.targetTokens) +
+           " tokens against " + textCount(result.referenceTexts) + "  " + groupedNumber(result.referenceTokens) + " tokens";
+}
+
+const std::string& namesRow() {
+    static const std::string names = keynessRow({"word", "target", "per M", "ref", "per M", "G2", "ratio", "BIC"});
+    return names;
+}
+
+std::string rowOf(const KeyWord& w) {
+    return keynessRow({w.word, std::to_string(w.target), twoDecimals(w.targetPm), std::to_string(w.reference),
+                       twoDecimals(w.referencePm), twoDecimals(w.g2), twoDecimals(w.logRatio), twoDecimals(w.bic)});
+}
+
+std::vector<std::string> recordOf(const KeyWord& w) {
+    return {w.word, std::to_string(w.target), decimals(w.targetPm, 4), std::to_string(w.reference), decimals(w.referencePm, 4),
+            decimals(w.g2, 4), decimals(w.logRatio, 4), decimals(w.bic, 4)};
+}
+
 }  // namespace
 
 ResultTable keynessTable(const KeynessResult& result, KeynessOrder order) {
-    std::vector<const KeyWord*> rows;
-    for (const KeyWord& w : result.words) rows.push_back(&w);
-    if (order == KeynessOrder::LogRatio)
-        std::stable_sort(rows.begin(), rows.end(), [](const KeyWord* a, const KeyWord* b) { return a->logRatio > b->logRatio; });
     ResultTable table;
-    table.heading = "RANK  keyness  " + textCount(result.report.textsRead) + "  " + groupedNumber(result.targetTokens) +
-                    " tokens against " + textCount(result.referenceTexts) + "  " + groupedNumber(result.referenceTokens) +
-                    " tokens";
+    table.heading = headingOf(result);
     table.columns = KEYNESS_COLUMNS;
-    table.rows.push_back({keynessRow({"word", "target", "per M", "ref", "per M", "G2", "ratio", "BIC"})});
-    for (const KeyWord* w : rows) {
-        table.rows.push_back({keynessRow({w->word, std::to_string(w->target), twoDecimals(w->targetPm),
-                                          std::to_string(w->reference), twoDecimals(w->referencePm), twoDecimals(w->g2),
-                                          twoDecimals(w->logRatio), twoDecimals(w->bic)})});
-        table.records.push_back({w->word, std::to_string(w->target), decimals(w->targetPm, 4), std::to_string(w->reference),
-                                 decimals(w->referencePm, 4), decimals(w->g2, 4), decimals(w->logRatio, 4),
-                                 decimals(w->bic, 4)});
+    table.rows.push_back({namesRow()});
+    for (const KeyWord* w : inOrder(result, order)) {
+        table.rows.push_back({rowOf(*w)});
+        table.records.push_back(recordOf(*w));
     }
     return table;
+}
+
+void writeKeyness(const KeynessResult& result, KeynessOrder order, TableForm form, TextForm text, const ByteSink& sink) {
+    TableWriter out(form, text, KEYNESS_COLUMNS, sink);
+    out.start(headingOf(result));
+    if (form == TableForm::Text) out.row(namesRow());
+    for (const KeyWord* w : inOrder(result, order)) {
+        if (form == TableForm::Text)
+            out.row(rowOf(*w));
+        else
+            out.record(recordOf(*w));
+    }
+    out.finish();
 }
 
 }  // namespace kx

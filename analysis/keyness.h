@@ -35,5 +35,8 @@ enum class KeynessOrder { G2 = 1, LogRatio = 2 };
 // Row 1 names both sides, a row of column names heads the rows; TSV columns word, target, target_pm, reference,
 // reference_pm, g2, log_ratio, bic; measures with 4 decimals (2 on screen).
 ResultTable keynessTable(const KeynessResult& result, KeynessOrder order);
+// The same table written in `form` as its rows are made: no form's rows
+// made for another.
+void writeKeyness(const KeynessResult& result, KeynessOrder order, TableForm form, TextForm text, const ByteSink& sink);
 
 }  // namespace kx

@@ -162,7 +162,7 @@ int keyWords(const CommandLine& line) {
     CommandLine referenceLine = line;
     referenceLine.files = line.references;
     const KeynessResult result = keyness(target, runOf(referenceLine));
-    writeResult(keynessTable(result, static_cast<KeynessOrder>(line.sort)), line.form, result.report.firstForm);
+    writeKeyness(result, static_cast<KeynessOrder>(line.sort), line.form, standardOutputForm(result.report.firstForm), writeOut);
     return reportProblems(result.report) ? TROUBLE : RESULT;
 }
 

@@ -217,6 +217,9 @@ TEST(SameBytes, AsTheModulesFilesForTheSameInput) {
         EXPECT_EQ(runKxtext("keyness --sort 2 --reference " + files.back() + " -- " + files.front()).out,
                   written(keynessTable(keyness(AnalysisRun{{run.texts.front()}, {}, 1}, reference), KeynessOrder::LogRatio),
                           TableForm::Tsv));
+        EXPECT_EQ(runKxtext("keyness --text --reference " + files.back() + " -- " + files.front()).out,
+                  written(keynessTable(keyness(AnalysisRun{{run.texts.front()}, {}, 1}, reference), KeynessOrder::G2),
+                          TableForm::Text, shown));
         EXPECT_EQ(runKxtext("collocates --csv --min-count 1 anger --" + names).out,
                   written(collocatesTable(collocatesOf(run, {"anger"}, {5, 5, 1}), CollocateOrder::G2), TableForm::Csv));
         EXPECT_EQ(runKxtext("dispersion --text anger --" + names).out,
