@@ -84,16 +84,21 @@ int expandLink(int link, UniqueFd& current, std::string& done, std::deque<std::s
     return 0;
 }
 
-WalkedPath walk(const std::string& path, const EntryChooser& choose, Goal goal) {
-    const bool absolute = path.starts_with('/');
-    UniqueFd current = openStart(absolute);
-    if (!current.valid()) return failed(errno);
-    std::string done = absolute ? "/" : "";
-    std::deque<std::string> rest = partsOf(path);
-    const bool endsAsFolder = goal == Goal::Entry && path.ends_with('/');
+// Where a walk goes on from: a folder reached, the path to it, the links met on the way.
+struct WalkStart {
+    UniqueFd folder;
+    std::string done;
+    std::vector<MetEntry> links;
+};
+
+// Walks the parts `rest` from `start`.
+WalkedPath walkOn(WalkStart start, std::deque<std::string> rest, bool endsAsFolder, const EntryChooser& choose, Goal goal) {
+    UniqueFd current = std::move(start.folder);
+    std::string done = std::move(start.done);
     bool ownLast = true;  // the last part is the path's own, not a link's
-    int hops = 0;
+    int hops = static_cast<int>(start.links.size());
     WalkedPath walked{};
+    walked.links = std::move(start.links);
     while (!rest.empty()) {
         std::string part = std::move(rest.front());
         rest.pop_front();
@@ -134,6 +139,14 @@ WalkedPath walk(const std::string& path, const EntryChooser& choose, Goal goal) 
     return failed(EISDIR);
 }
 
+WalkedPath walk(const std::string& path, const EntryChooser& choose, Goal goal) {
+    const bool absolute = path.starts_with('/');
+    UniqueFd start = openStart(absolute);
+    if (!start.valid()) return failed(errno);
+    return walkOn({std::move(start), absolute ? "/" : "", {}}, partsOf(path), goal == Goal::Entry && path.ends_with('/'),
+                  choose, goal);
+}
+
 }  // namespace
 
 WalkedPath walkPath(const std::string& path, const EntryChooser& choose) { return walk(path, choose, Goal::Entry); }
@@ -146,27 +159,11 @@ namespace {
 
 bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The entry `name` of the walked folder, as the whole walk would find it;
-// nothing when it is a link, which the whole walk follows.
-std::optional<WalkedPath> walkInFolder(const WalkedPath& folder, const std::string& name) {
-    UniqueFd entry(openat(folder.folder.get(), name.c_str(), PART_FLAGS));
-    WalkedPath walked{};
-    if (entry.valid()) {
-        struct stat info {};
-        if (fstat(entry.get(), &info) != 0) return failed(errno);
-        if (S_ISLNK(info.st_mode)) return std::nullopt;
-        if (S_ISDIR(info.st_mode)) return failed(EISDIR);
-        walked.existing = info;
-    } else if (errno != ENOENT) {
-        return failed(errno);
-    }
-    walked.folder.reset(fcntl(folder.folder.get(), F_DUPFD_CLOEXEC, 0));
-    if (!walked.folder.valid()) return failed(errno);
-    walked.folderInfo = folder.folderInfo;
-    walked.path = folder.path + "/" + name;
-    walked.name = name;
-    walked.links = folder.links;
-    return walked;
+// The entry `name` of the walked folder, walked on from it as the whole walk would.
+WalkedPath walkInFolder(const WalkedPath& folder, const std::string& name) {
+    UniqueFd start(fcntl(folder.folder.get(), F_DUPFD_CLOEXEC, 0));
+    if (!start.valid()) return failed(errno);
+    return walkOn({std::move(start), folder.path + "/", folder.links}, {name}, false, {}, Goal::Entry);
 }
 
 }  // namespace
@@ -203,9 +200,7 @@ WalkedPath FolderWalks::walkPath(const std::string& path) {
         folderPart.ends_with("/./"))
         return kx::walkPath(path);
     const std::shared_ptr<const Folder> folder = folderOf(folderPart);
-    if (!folder) return kx::walkPath(path);
-    std::optional<WalkedPath> walked = walkInFolder(folder->walked, name);
-    return walked ? std::move(*walked) : kx::walkPath(path);
+    return folder ? walkInFolder(folder->walked, name) : kx::walkPath(path);
 }
 
 std::string folderPath(int folder) {

@@ -48,10 +48,10 @@ WalkedPath walkToFolder(const std::string& path, bool create);
 
 // Walks of many entries in a few folders, as a run over the texts of a
 // folder makes: each folder is walked once and held, and an entry's path in
-// it is walked from the held descriptor once a stat of the folder's path
-// shows that it still names that folder. What cannot be walked that way (a
-// link, a path without a folder, a folder that is no longer there) is
-// walked whole. The walks may run on several threads at once.
+// it is walked on from the held descriptor once a stat of the folder's path
+// shows that it still names that folder. A path without a folder, or with
+// one that cannot be held (a link, one that is not there), is walked whole.
+// The walks may run on several threads at once.
 class FolderWalks {
 public:
     WalkedPath walkPath(const std::string& path);
