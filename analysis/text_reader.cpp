@@ -26,16 +26,7 @@ struct TextReader::State {
 namespace {
 
 // The first byte at or after `from` that is not ASCII; the size when none.
-std::size_t firstNonAscii(std::string_view bytes, std::size_t from) {
-    std::size_t i = from;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t block;
-        std::memcpy(&block, bytes.data() + i, 8);
-        if (block & 0x8080808080808080ULL) break;
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-    return i;
-}
+std::size_t firstNonAscii(std::string_view bytes, std::size_t from) { return from + asciiPrefix(bytes.substr(from)); }
 
 // Nothing to convert: ASCII, or valid UTF-8 in a UTF-8 text.
 bool readsAsItIs(std::string_view bytes, bool utf8) {
