@@ -5,7 +5,7 @@
 #include <cstring>
 #include <deque>
 
-#include "analysis/byte_blocks.h"
+#include "console/byte_blocks.h"
 #include "analysis/engine_handles.h"
 #include "analysis/result_format.h"
 #include "analysis/search_terms.h"

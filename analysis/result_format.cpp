@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "analysis/byte_blocks.h"
+#include "console/byte_blocks.h"
 
 namespace kx {
 

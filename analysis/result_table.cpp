@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "analysis/byte_blocks.h"
+#include "console/byte_blocks.h"
 #include "analysis/thread_group.h"
 #include "console/utf8.h"
 #include "console/utf8_lines.h"

@@ -1,7 +1,8 @@
 #include "console/utf8.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "console/byte_blocks.h"
 
 namespace kx {
 
@@ -63,11 +64,7 @@ std::string encodeUtf8(char32_t codePoint) {
 
 namespace {
 
-bool asciiWord(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return (word & 0x8080808080808080) == 0;
-}
+bool asciiWord(const char* bytes) { return (blocks::load(bytes) & blocks::HIGH) == 0; }
 
 }  // namespace
 

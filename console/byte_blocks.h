@@ -1,7 +1,7 @@
 #pragma once
 // Text eight bytes at a time, for the loops that run over every byte of a
-// result: tests on a block held in one 64-bit word, each byte's answer in its
-// high bit.
+// text or a result: tests on a block held in one 64-bit word, each byte's
+// answer in its high bit.
 #include <cstdint>
 #include <cstring>
 
