@@ -99,6 +99,8 @@ const StatusCase STATUS_CASES[] = {
     {"index_onto_a_full_disk", "kxtext index t.txt >/dev/full", "", 2, "", "kxtext: standard output: the disk is full\n"},
     {"kwic_onto_a_full_disk", "kxtext kwic anger -- t.txt >/dev/full", "", 2, "",
      "kxtext: standard output: the disk is full\n"},
+    {"rank_past_the_file_size_limit", "(ulimit -f 1; kxtext rank big.txt > out.tsv)", "", 2, "",
+     "kxtext: standard output: the file-size limit\n"},
     {"rank_onto_a_closed_output", "kxtext rank t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
     {"format_onto_a_closed_output", "kxtext format t.txt >&-", "", 2, "", "kxtext: standard output: Bad file descriptor\n"},
     {"rank_to_a_reader_gone", "(trap '' PIPE; kxtext rank big.txt; echo \"status $?\" >&2) | head -c 4", "", 0, "rank",
